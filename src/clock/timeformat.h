@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "settings/settings.h"
+
+namespace temparix {
+
+// The shape of a rendered time: hour digits (i70), subdivision (i83: 1 decimal,
+// otherwise 40 ms steps) and the precision switches (i7 tenths, i8 hundredths,
+// i9 thousandths).
+struct TimeFormat {
+    int hourDigits = 2;
+    int subdivision = 1;
+    bool tenths = true;
+    bool hundredths = true;
+    bool thousandths = false;
+
+    static TimeFormat From(const Settings& s) {
+        return TimeFormat{s.i70, s.i83, s.i7, s.i8, s.i9};
+    }
+};
+
+// Room for the longest text any shape can produce, with its terminating NUL.
+inline constexpr size_t kTimeTextSize = 32;
+
+// The clock display: "-" below zero, hours at least hourDigits wide (left out
+// when hourDigits is 0 or less), ":" and "," whatever the locale. Every part
+// truncates toward zero. Returns whether the minus sign is shown. Never
+// allocates; the text is cut to fit `size`.
+bool FormatDisplayTime(double seconds, const TimeFormat& format, char* out, size_t size);
+
+// A lap time in the same shape, without a sign (a negative value counts as 0).
+void FormatLapTime(double seconds, const TimeFormat& format, char* out, size_t size);
+std::string FormatLapTime(double seconds, const TimeFormat& format);
+
+}  // namespace temparix

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace temparix {
+
+// One registry hive held as text in the syntax of a registry export file.
+//
+// It knows three value kinds (DWORD, string, binary) and keeps everything else
+// it reads (other value kinds, malformed values, comments, stray lines) verbatim
+// in place, so a round trip through load and save never drops content that some
+// other program or an older version of ours put there. Key paths and value
+// names compare case-insensitively, as the registry does, and keep their
+// spelling. It does no I/O: SettingsStore reads and writes the file.
+class RegDocument {
+public:
+    enum class Kind { Dword, String, Binary, Verbatim };
+    enum class Read { Ok, Missing, WrongKind };
+
+    struct Entry {
+        std::string name;  // empty for a verbatim line that names no value
+        Kind kind = Kind::Verbatim;
+        int32_t dword = 0;
+        std::string text;             // String: the value; Verbatim: the line(s) as read
+        std::vector<uint8_t> bytes;  // Binary
+    };
+
+    struct Key {
+        std::string path;  // relative to the root, e.g. "SOFTWARE\Brandolimex"
+        std::string header;  // the bracketed line as read when it is not under our root
+        std::vector<Entry> entries;
+    };
+
+    explicit RegDocument(std::string root = "HKEY_CURRENT_USER");
+
+    // Parses export text. Returns nothing when the text is not an export at all
+    // (no header line, binary content); a text that is only whitespace is an
+    // empty document.
+    static std::optional<RegDocument> Parse(std::string_view text,
+                                            std::string root = "HKEY_CURRENT_USER");
+    std::string Serialize() const;
+
+    bool HasKey(std::string_view path) const;
+    Read ReadDword(std::string_view path, std::string_view name, int32_t& out) const;
+    Read ReadString(std::string_view path, std::string_view name, std::string& out) const;
+    Read ReadBinary(std::string_view path, std::string_view name,
+                    std::vector<uint8_t>& out) const;
+
+    // Writing creates the key when needed and replaces a value of the same name
+    // whatever its kind.
+    void CreateKey(std::string_view path);
+    void WriteDword(std::string_view path, std::string_view name, int32_t value);
+    void WriteString(std::string_view path, std::string_view name, std::string_view value);
+    void WriteBinary(std::string_view path, std::string_view name,
+                     const std::vector<uint8_t>& value);
+    bool DeleteValue(std::string_view path, std::string_view name);
+    bool DeleteKey(std::string_view path);
+
+    const std::vector<Key>& keys() const { return keys_; }
+    const std::string& root() const { return root_; }
+
+private:
+    const Entry* Find(std::string_view path, std::string_view name) const;
+    Entry& Slot(std::string_view path, std::string_view name);
+    Key* FindKey(std::string_view path);
+    const Key* FindKey(std::string_view path) const;
+
+    std::string root_;
+    std::vector<std::string> preamble_;  // lines between the header and the first key
+    std::vector<Key> keys_;
+};
+
+}  // namespace temparix

@@ -1,0 +1,159 @@
+#include "settings/settings.h"
+
+#include <cstring>
+#include <vector>
+
+namespace temparix {
+
+namespace {
+
+#define TEMPARIX_DESC_DWORD(name) {#name, SettingKind::Dword, &Settings::name, nullptr, nullptr, nullptr}
+#define TEMPARIX_DESC_FLAG(name) {#name, SettingKind::Flag, nullptr, &Settings::name, nullptr, nullptr}
+#define TEMPARIX_DESC_STRING(name) {#name, SettingKind::String, nullptr, nullptr, &Settings::name, nullptr}
+#define TEMPARIX_DESC_DOUBLE(name) {#name, SettingKind::Double, nullptr, nullptr, nullptr, &Settings::name}
+#define TEMPARIX_DESC(name, kind, def) TEMPARIX_DESC_##kind(name),
+
+const SettingField kFields[] = {TEMPARIX_SETTINGS(TEMPARIX_DESC)};
+
+#undef TEMPARIX_DESC
+#undef TEMPARIX_DESC_DWORD
+#undef TEMPARIX_DESC_FLAG
+#undef TEMPARIX_DESC_STRING
+#undef TEMPARIX_DESC_DOUBLE
+
+constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
+
+// Load order: the save order with the stop time (i48a..i48d) read after i101.
+std::vector<const SettingField*> BuildLoadOrder() {
+    std::vector<const SettingField*> order;
+    std::vector<const SettingField*> stopTime;
+    for (const SettingField& f : kFields) {
+        if (std::strncmp(f.name, "i48", 3) == 0 && f.name[3] != '\0') {
+            stopTime.push_back(&f);
+            continue;
+        }
+        order.push_back(&f);
+        if (std::strcmp(f.name, "i101") == 0)
+            order.insert(order.end(), stopTime.begin(), stopTime.end());
+    }
+    return order;
+}
+
+bool ReadField(const RegDocument& hive, std::string_view key, const SettingField& f,
+               Settings& s) {
+    using Read = RegDocument::Read;
+    switch (f.kind) {
+        case SettingKind::Dword:
+            return hive.ReadDword(key, f.name, s.*f.dword) == Read::Ok;
+        case SettingKind::Flag: {
+            int32_t v = 0;
+            if (hive.ReadDword(key, f.name, v) != Read::Ok) return false;
+            s.*f.flag = v != 0;
+            return true;
+        }
+        case SettingKind::String: {
+            std::string v;
+            Read r = hive.ReadString(key, f.name, v);
+            if (r == Read::WrongKind) return false;
+            s.*f.text = r == Read::Ok ? v : std::string();
+            return true;
+        }
+        case SettingKind::Double: {
+            std::vector<uint8_t> bytes;
+            if (hive.ReadBinary(key, f.name, bytes) != Read::Ok || bytes.size() != 8) return false;
+            uint64_t bits = 0;
+            for (int i = 7; i >= 0; --i) bits = (bits << 8) | bytes[i];
+            std::memcpy(&(s.*f.real), &bits, sizeof bits);
+            return true;
+        }
+    }
+    return false;
+}
+
+void WriteField(RegDocument& hive, std::string_view key, const SettingField& f,
+                const Settings& s) {
+    switch (f.kind) {
+        case SettingKind::Dword:
+            hive.WriteDword(key, f.name, s.*f.dword);
+            break;
+        case SettingKind::Flag:
+            hive.WriteDword(key, f.name, s.*f.flag ? 1 : 0);
+            break;
+        case SettingKind::String:
+            hive.WriteString(key, f.name, s.*f.text);
+            break;
+        case SettingKind::Double: {
+            uint64_t bits = 0;
+            std::memcpy(&bits, &(s.*f.real), sizeof bits);
+            std::vector<uint8_t> bytes(8);
+            for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+            hive.WriteBinary(key, f.name, bytes);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+const SettingField* SettingFields(size_t& count) {
+    count = kFieldCount;
+    return kFields;
+}
+
+const SettingField* FindSettingField(std::string_view name) {
+    for (const SettingField& f : kFields)
+        if (name == f.name) return &f;
+    return nullptr;
+}
+
+std::string ProfileKeyPath(std::string_view profileSuffix) {
+    return std::string(kBaseKey) + std::string(profileSuffix);
+}
+
+LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Settings& s,
+                        ScreenSize screen) {
+    static const std::vector<const SettingField*> loadOrder = BuildLoadOrder();
+    LoadResult result;
+
+    // The working geometry starts from the defaults, centred.
+    s.i1 = 250;
+    s.i2 = 780;
+    s.i3 = (screen.height - 250) / 2;
+    s.i4 = (screen.width - 780) / 2;
+
+    int32_t probe = 0;
+    std::string_view key = keyPath;
+    if (hive.ReadDword(keyPath, "i1", probe) != RegDocument::Read::Ok) {
+        key = kBaseKey;
+        result.usedBaseKey = keyPath != kBaseKey;
+    }
+
+    bool haveI5 = false;
+    for (const SettingField* f : loadOrder) {
+        if (!ReadField(hive, key, *f, s)) break;
+        ++result.valuesRead;
+        if (std::strcmp(f->name, "i5") == 0) haveI5 = true;
+        if (std::strcmp(f->name, "i6") == 0) result.faceColoursRead = haveI5;
+    }
+
+    if (s.i1 < 20 || s.i1 > screen.height) s.i1 = 200;
+    if (s.i2 < 40 || s.i2 > screen.width) s.i2 = 400;
+    if (s.i3 < 0 || s.i3 > screen.height) s.i3 = (screen.height - s.i1) / 2;
+    if (s.i4 < 0 || s.i4 > screen.width) s.i4 = (screen.width - s.i2) / 2;
+    return result;
+}
+
+void SaveSettings(RegDocument& hive, std::string_view keyPath, const Settings& s) {
+    hive.CreateKey(keyPath);
+    for (const SettingField& f : kFields) WriteField(hive, keyPath, f, s);
+}
+
+std::string LoadLanguage(const RegDocument& hive) {
+    std::string language;
+    if (hive.ReadString(kVendorKey, "Language", language) != RegDocument::Read::Ok ||
+        language.empty())
+        return "deutsch";
+    return language;
+}
+
+}  // namespace temparix

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "settings/regdocument.h"
+#include "settings/settings.h"
+
+namespace temparix {
+
+// The per-user registry file and the moments it is read and written.
+//
+// Every operation reads the file afresh and every change is written back as a
+// whole through a temporary file and a rename, so values other programs wrote
+// in between survive and a failed write leaves the previous file untouched.
+// A file that is not an export at all is moved aside as "<name>.bad" and
+// reported once per run; the program then goes on as if there were none.
+class SettingsStore {
+public:
+    using Reporter = std::function<void(const std::string& message)>;
+
+    SettingsStore(std::string path, Reporter report, std::string root = "HKEY_CURRENT_USER");
+
+    // $XDG_CONFIG_HOME/Brandolimex/user.reg, ~/.config/... when the variable is unset.
+    static std::string DefaultPath();
+
+    // The hive as it is on disk now (empty when there is no file).
+    RegDocument Read();
+    // Replaces the file atomically; on failure the system's text for the error.
+    std::optional<std::string> Write(const RegDocument& hive);
+
+    LoadResult LoadSettings(const std::string& keyPath, Settings& settings, ScreenSize screen);
+    // Reports "Error in writing the Registry (2): %s" once when the file cannot be written.
+    bool SaveSettings(const std::string& keyPath, const Settings& settings);
+
+    std::string LoadLanguage();
+    void SaveLanguage(const std::string& language);  // a failure is ignored
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    Reporter report_;
+    std::string root_;
+    bool reportedBadFile_ = false;
+};
+
+}  // namespace temparix

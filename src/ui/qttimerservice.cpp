@@ -1,0 +1,30 @@
+#include "ui/qttimerservice.h"
+
+namespace temparix {
+
+QtTimerService::QtTimerService(Handler handler, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)) {
+    for (int i = 0; i < kTimerCount; ++i) {
+        auto* t = new QTimer(this);
+        const auto id = static_cast<TimerId>(i + 1);
+        // The tick wants its 10 ms as evenly as the system gives them.
+        t->setTimerType(id == TimerId::Timer1 ? Qt::PreciseTimer : Qt::CoarseTimer);
+        connect(t, &QTimer::timeout, this, [this, id] { handler_(id); });
+        timers_[i] = t;
+    }
+}
+
+void QtTimerService::setInterval(TimerId id, int milliseconds) {
+    timer(id).setInterval(milliseconds < 0 ? 0 : milliseconds);
+}
+
+void QtTimerService::setEnabled(TimerId id, bool on) {
+    if (on && !timer(id).isActive())
+        timer(id).start();
+    else if (!on)
+        timer(id).stop();
+}
+
+bool QtTimerService::isEnabled(TimerId id) const { return timer(id).isActive(); }
+
+}  // namespace temparix

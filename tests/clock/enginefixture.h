@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "clock/engine.h"
+#include "fakes/fakecounter.h"
+#include "fakes/faketimers.h"
+#include "fakes/recordinghost.h"
+
+namespace temparix::test {
+
+// An engine on a fake counter, fake timers and a recording host. The host's
+// Start/Stop stops the clock the way the command path does, unless a test
+// makes it refuse.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest() {
+        host.onStartStop = [this] {
+            if (refuseStartStop) return;
+            engine->ReadCounter();
+            engine->state().running = false;
+        };
+        Rebuild();
+    }
+
+    void Rebuild() {
+        engine = std::make_unique<ClockEngine>(settings, counter, timers, log, host);
+        engine->SetWrapLimit(settings.i70);
+        timers.setInterval(TimerId::Timer1, 10);
+        timers.setEnabled(TimerId::Timer1, true);
+    }
+
+    // Starts the clock at `from` in the current direction, arming the targets
+    // from the settings as Start does.
+    void Start(double from) {
+        ClockState& s = engine->state();
+        engine->SetWrapLimit(settings.i70);
+        engine->SetSeconds(from);
+        s.lapStart = from;
+        s.actionInterval = s.actionTime =
+            ClockEngine::SettingSeconds(settings.i27, settings.i28, settings.i29, settings.i30);
+        s.stopTime = ClockEngine::SettingSeconds(settings.i48a, settings.i48b, settings.i48c,
+                                                 settings.i48d);
+        s.actionArmed = std::fabs(s.actionTime - from) >= 0.01;
+        s.blinkTime =
+            ClockEngine::SettingSeconds(settings.i43, settings.i44, settings.i45, settings.i46);
+        s.blinkArmed = std::fabs(s.blinkTime - from) >= 0.01;
+        s.startValue = from;
+        engine->ReadCounter();
+        engine->Timer1Timer(false);
+        s.running = true;
+    }
+
+    // One periodic tick `seconds` after the previous reading.
+    void Tick(double seconds = 0.01) {
+        counter.advance(seconds);
+        engine->Timer1Timer(true);
+    }
+
+    // Regular 10 ms ticks while the time has not yet passed `until` in the
+    // counting direction.
+    void TickUntil(double until) {
+        for (int guard = 0; guard < 1000000; ++guard) {
+            double t = engine->state().currentSeconds;
+            if (engine->countUp() ? t >= until : t <= until) return;
+            Tick();
+        }
+        FAIL() << "the clock never reached " << until;
+    }
+
+    Settings settings;
+    FakeCounter counter;
+    RecordingHost host;
+    EventLog log{"/nonexistent-dir", "/nonexistent-dir"};
+    FakeTimers timers{counter, [this](TimerId id) { engine->OnTimer(id); }};
+    std::unique_ptr<ClockEngine> engine;
+    bool refuseStartStop = false;
+};
+
+}  // namespace temparix::test

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "fakes/tempdir.h"
+#include "log/eventlog.h"
+
+namespace temparix::test {
+namespace {
+
+LogStamp Fixed() { return LogStamp{5, 3, 2011, 14, 7, 9, 123}; }
+
+TEST(EventLog, WritesNothingAndCreatesNoFileWhileOff) {
+    TempDir dir;
+    EventLog log(dir.path(), dir / "state", Fixed);
+    log.LogEvent("Start the watch.");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Temparix.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "state"));
+}
+
+TEST(EventLog, AppendsStampedLinesInCallOrder) {
+    TempDir dir;
+    WriteFile(dir / "Temparix.log", "earlier line\r\n");
+    EventLog log(dir.path(), dir / "state", Fixed);
+    log.setEnabled(true);
+    log.LogEvent("Start the watch.");
+    log.LogEvent("StartStop(%s)", "Stop");
+    log.LogEvent("Key 0x%X pressed.", 0x5A);
+    EXPECT_EQ(ReadFile(dir / "Temparix.log"),
+              "earlier line\r\n"
+              "05.03.2011 14:07:09,123: Start the watch.\r\n"
+              "05.03.2011 14:07:09,123: StartStop(Stop)\r\n"
+              "05.03.2011 14:07:09,123: Key 0x5A pressed.\r\n");
+}
+
+TEST(EventLog, CutsTheMessageAt5000Bytes) {
+    TempDir dir;
+    EventLog log(dir.path(), dir / "state", Fixed);
+    log.setEnabled(true);
+    const std::string huge(20000, 'x');
+    log.LogEvent("%s", huge.c_str());
+    const std::string text = ReadFile(dir / "Temparix.log");
+    const std::string prefix = "05.03.2011 14:07:09,123: ";
+    EXPECT_EQ(text, prefix + std::string(4999, 'x') + "\r\n");
+}
+
+TEST(EventLog, FallsBackToTheStateFolderWhenTheProgramFolderIsNotWritable) {
+    TempDir dir;
+    WriteFile(dir / "program", "a file, so no log can be created inside it");
+    EventLog log(dir / "program", dir / "state/Temparix", Fixed);
+    log.setEnabled(true);
+    log.LogEvent("Form1 created.");
+    EXPECT_EQ(ReadFile(dir / "state/Temparix/Temparix.log"),
+              "05.03.2011 14:07:09,123: Form1 created.\r\n");
+}
+
+TEST(EventLog, FallbackFolderFollowsXdgStateHome) {
+    setenv("XDG_STATE_HOME", "/var/tmp/state", 1);
+    EXPECT_EQ(EventLog::DefaultFallbackDir(), "/var/tmp/state/Temparix");
+    unsetenv("XDG_STATE_HOME");
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(EventLog::DefaultFallbackDir(), "/home/someone/.local/state/Temparix");
+}
+
+TEST(EventLog, LocalClockGivesAPlausibleStamp) {
+    LogStamp t = EventLog::LocalClock();
+    EXPECT_GE(t.year, 2024);
+    EXPECT_TRUE(t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31);
+    EXPECT_TRUE(t.millisecond >= 0 && t.millisecond <= 999);
+}
+
+}  // namespace
+}  // namespace temparix::test

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "settings/settings.h"
+
+namespace temparix {
+namespace {
+
+constexpr ScreenSize kScreen{1920, 1080};
+const std::string kBase = kBaseKey;
+
+// A record with every value changed from its default.
+Settings Changed() {
+    Settings s;
+    size_t count = 0;
+    const SettingField* fields = SettingFields(count);
+    int n = 0;
+    for (size_t i = 0; i < count; ++i, ++n) {
+        const SettingField& f = fields[i];
+        switch (f.kind) {
+            case SettingKind::Dword:
+                s.*f.dword = 100 + n;
+                break;
+            case SettingKind::Flag:
+                s.*f.flag = !(s.*f.flag);
+                break;
+            case SettingKind::String:
+                s.*f.text = std::string("value \"") + f.name + "\" \\ ä";
+                break;
+            case SettingKind::Double:
+                s.*f.real = 45123.75;
+                break;
+        }
+    }
+    return s;
+}
+
+TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
+    size_t count = 0;
+    const SettingField* fields = SettingFields(count);
+    EXPECT_EQ(count, 109u);
+    EXPECT_STREQ(fields[0].name, "i1");
+    EXPECT_STREQ(fields[count - 1].name, "i105");
+    EXPECT_EQ(FindSettingField("i86"), nullptr);
+    EXPECT_EQ(FindSettingField("i59")->kind, SettingKind::Double);
+    Settings d;
+    EXPECT_EQ(d.i5, 65280);
+    EXPECT_EQ(d.i6a, 255);
+    EXPECT_EQ(d.i26, 4);
+    EXPECT_EQ(d.i70, 2);
+    EXPECT_TRUE(d.i7 && d.i8 && !d.i9 && d.i11 && d.i67);
+}
+
+TEST(Settings, SaveThenLoadKeepsEveryValue) {
+    RegDocument hive;
+    Settings saved = Changed();
+    saved.i1 = 300;
+    saved.i2 = 900;
+    saved.i3 = 10;
+    saved.i4 = 20;
+    SaveSettings(hive, ProfileKeyPath("7"), saved);
+
+    Settings loaded;
+    LoadResult r = LoadSettings(hive, ProfileKeyPath("7"), loaded, kScreen);
+    EXPECT_FALSE(r.usedBaseKey);
+    EXPECT_EQ(r.valuesRead, 109);
+    EXPECT_TRUE(r.faceColoursRead);
+    EXPECT_EQ(loaded, saved);
+    EXPECT_TRUE(hive.HasKey("SOFTWARE\\Brandolimex\\Temparix7"));
+
+    // Yes/no values are stored as 0 and 1 and read any non-zero value as yes.
+    int32_t v = 0;
+    hive.ReadDword(ProfileKeyPath("7"), "i11", v);
+    EXPECT_EQ(v, saved.i11 ? 1 : 0);
+    hive.WriteDword(ProfileKeyPath("7"), "i19", 42);
+    LoadSettings(hive, ProfileKeyPath("7"), loaded, kScreen);
+    EXPECT_TRUE(loaded.i19);
+}
+
+TEST(Settings, SaveWritesInTableOrder) {
+    RegDocument hive;
+    SaveSettings(hive, kBase, Settings{});
+    const std::string text = hive.Serialize();
+    size_t i47 = text.find("\"i47\""), i48a = text.find("\"i48a\""), i49 = text.find("\"i49\"");
+    EXPECT_LT(i47, i48a);
+    EXPECT_LT(i48a, i49);
+    EXPECT_NE(text.find("\"i59\"=hex:00,00,00,00,00,00,00,00"), std::string::npos);
+}
+
+struct LoadCase {
+    const char* name;
+    std::function<void(RegDocument&)> change;  // applied to a fully saved base key
+    std::function<void(const Settings& loaded, const Settings& saved, const LoadResult&)> check;
+};
+
+class LoadRulesTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadRulesTest, FollowsTheLoadRules) {
+    const LoadCase& c = GetParam();
+    RegDocument hive;
+    Settings saved = Changed();
+    saved.i1 = 300;
+    saved.i2 = 900;
+    saved.i3 = 10;
+    saved.i4 = 20;
+    SaveSettings(hive, kBase, saved);
+    c.change(hive);
+    Settings loaded;
+    LoadResult r = LoadSettings(hive, kBase, loaded, kScreen);
+    c.check(loaded, saved, r);
+}
+
+// Values from `first` up to (not including) `stop` in load order came from the store.
+bool LoadedUpTo(const Settings& loaded, const Settings& saved, const char* stop) {
+    const Settings defaults;
+    bool reached = false;
+    size_t count = 0;
+    const SettingField* fields = SettingFields(count);
+    auto same = [](const Settings& a, const Settings& b, const SettingField& f) {
+        switch (f.kind) {
+            case SettingKind::Dword: return a.*f.dword == b.*f.dword;
+            case SettingKind::Flag: return a.*f.flag == b.*f.flag;
+            case SettingKind::String: return a.*f.text == b.*f.text;
+            case SettingKind::Double: return a.*f.real == b.*f.real;
+        }
+        return false;
+    };
+    // Load order: save order with i48a..i48d after i101.
+    std::vector<const SettingField*> order, late;
+    for (size_t i = 0; i < count; ++i) {
+        std::string n = fields[i].name;
+        if (n.size() == 4 && n.rfind("i48", 0) == 0) {
+            late.push_back(&fields[i]);
+            continue;
+        }
+        order.push_back(&fields[i]);
+        if (n == "i101") order.insert(order.end(), late.begin(), late.end());
+    }
+    for (const SettingField* f : order) {
+        if (std::string(f->name) == stop) reached = true;
+        if (std::string(f->name).size() == 2 && std::string(f->name) < "i5") continue;  // geometry
+        const Settings& expected = reached ? defaults : saved;
+        if (!same(loaded, expected, *f)) {
+            ADD_FAILURE() << f->name << (reached ? " should keep its default" : " should load");
+            return false;
+        }
+    }
+    return true;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, LoadRulesTest,
+    ::testing::Values(
+        LoadCase{"EmptyStoreGivesDefaultsCentred",
+                 [](RegDocument& h) { h.DeleteKey(kBaseKey); },
+                 [](const Settings& l, const Settings&, const LoadResult& r) {
+                     EXPECT_EQ(l, (Settings{250, 780, 415, 570}));
+                     EXPECT_EQ(r.valuesRead, 0);
+                 }},
+        LoadCase{"MissingValueStopsTheLoadThere",
+                 [](RegDocument& h) { h.DeleteValue(kBaseKey, "i60"); },
+                 [](const Settings& l, const Settings& s, const LoadResult&) {
+                     LoadedUpTo(l, s, "i60");
+                     EXPECT_EQ(l.i48a, 0) << "read after i101, so it keeps its default";
+                 }},
+        LoadCase{"OlderStoreWithoutTheLastEightValues",
+                 [](RegDocument& h) {
+                     for (const char* n : {"i48a", "i48b", "i48c", "i48d", "i102", "i103",
+                                           "i104", "i105"})
+                         h.DeleteValue(kBaseKey, n);
+                 },
+                 [](const Settings& l, const Settings& s, const LoadResult&) {
+                     LoadedUpTo(l, s, "i48a");
+                     EXPECT_EQ(l.i101, s.i101);
+                 }},
+        LoadCase{"MissingStringReadsEmptyAndTheLoadGoesOn",
+                 [](RegDocument& h) { h.DeleteValue(kBaseKey, "i16"); },
+                 [](const Settings& l, const Settings& s, const LoadResult& r) {
+                     EXPECT_EQ(l.i16, "");
+                     EXPECT_EQ(l.i105, s.i105);
+                     EXPECT_EQ(r.valuesRead, 109);
+                 }},
+        LoadCase{"MistypedValueStopsTheLoadButKeepsTheGeometry",
+                 [](RegDocument& h) { h.WriteString(kBaseKey, "i5", "green"); },
+                 [](const Settings& l, const Settings& s, const LoadResult& r) {
+                     LoadedUpTo(l, s, "i5");
+                     EXPECT_EQ(l.i1, 300);
+                     EXPECT_EQ(l.i4, 20);
+                     EXPECT_FALSE(r.faceColoursRead);
+                 }},
+        LoadCase{"StringStoredAsDwordStopsTheLoad",
+                 [](RegDocument& h) { h.WriteDword(kBaseKey, "i32", 7); },
+                 [](const Settings& l, const Settings& s, const LoadResult&) {
+                     LoadedUpTo(l, s, "i32");
+                 }},
+        LoadCase{"DateOfAnotherLengthStopsTheLoad",
+                 [](RegDocument& h) { h.WriteBinary(kBaseKey, "i59", {1, 2, 3, 4, 5, 6, 7}); },
+                 [](const Settings& l, const Settings& s, const LoadResult&) {
+                     LoadedUpTo(l, s, "i59");
+                 }},
+        LoadCase{"GeometryOutOfTheScreen",
+                 [](RegDocument& h) {
+                     h.WriteDword(kBaseKey, "i1", 19);
+                     h.WriteDword(kBaseKey, "i2", 30);
+                     h.WriteDword(kBaseKey, "i3", 5000);
+                     h.WriteDword(kBaseKey, "i4", -5);
+                 },
+                 [](const Settings& l, const Settings&, const LoadResult&) {
+                     EXPECT_EQ(l.i1, 200);
+                     EXPECT_EQ(l.i2, 400);
+                     EXPECT_EQ(l.i3, (1080 - 200) / 2);
+                     EXPECT_EQ(l.i4, (1920 - 400) / 2);
+                 }},
+        LoadCase{"GeometryLargerThanTheScreen",
+                 [](RegDocument& h) {
+                     h.WriteDword(kBaseKey, "i1", 1081);
+                     h.WriteDword(kBaseKey, "i2", 1920);
+                 },
+                 [](const Settings& l, const Settings&, const LoadResult&) {
+                     EXPECT_EQ(l.i1, 200);
+                     EXPECT_EQ(l.i2, 1920);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, ProfileWithoutI1LoadsTheBaseKeyAndSavesToItsOwn) {
+    RegDocument hive;
+    Settings base = Changed();
+    base.i1 = 300;
+    base.i2 = 900;
+    SaveSettings(hive, kBase, base);
+    hive.CreateKey(ProfileKeyPath("3"));
+    hive.WriteDword(ProfileKeyPath("3"), "i5", 1);  // a key with values, but no i1
+
+    Settings loaded;
+    LoadResult r = LoadSettings(hive, ProfileKeyPath("3"), loaded, kScreen);
+    EXPECT_TRUE(r.usedBaseKey);
+    EXPECT_EQ(loaded.i5, base.i5);
+    EXPECT_EQ(loaded.i10, base.i10);
+
+    SaveSettings(hive, ProfileKeyPath("3"), loaded);
+    Settings again;
+    EXPECT_FALSE(LoadSettings(hive, ProfileKeyPath("3"), again, kScreen).usedBaseKey);
+    EXPECT_EQ(again, loaded);
+}
+
+TEST(Settings, LoadOnAProfileSwitchKeepsThePreviousValuesPastAFailure) {
+    RegDocument hive;
+    SaveSettings(hive, ProfileKeyPath("2"), Settings{});
+    hive.DeleteValue(ProfileKeyPath("2"), "i70");
+    Settings current = Changed();
+    LoadSettings(hive, ProfileKeyPath("2"), current, kScreen);
+    EXPECT_EQ(current.i54, 1) << "read before i70";
+    EXPECT_EQ(current.i70, Changed().i70) << "kept from the previous profile";
+    EXPECT_EQ(current.i105, Changed().i105);
+}
+
+TEST(Settings, LanguageDefaultsToGermanAndComparesExactly) {
+    RegDocument hive;
+    EXPECT_EQ(LoadLanguage(hive), "deutsch");
+    hive.WriteString(kVendorKey, "Language", "");
+    EXPECT_EQ(LoadLanguage(hive), "deutsch");
+    hive.WriteString(kVendorKey, "Language", "Deutsch");
+    EXPECT_EQ(LoadLanguage(hive), "Deutsch");
+    hive.WriteDword(kVendorKey, "Language", 1);
+    EXPECT_EQ(LoadLanguage(hive), "deutsch");
+}
+
+TEST(Settings, ProfileKeyPathAppendsTheNumberDirectly) {
+    EXPECT_EQ(ProfileKeyPath(""), "SOFTWARE\\Brandolimex\\Temparix");
+    EXPECT_EQ(ProfileKeyPath("3"), "SOFTWARE\\Brandolimex\\Temparix3");
+}
+
+}  // namespace
+}  // namespace temparix

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "fakes/tempdir.h"
+#include "settings/settingsstore.h"
+
+namespace temparix::test {
+namespace {
+
+constexpr ScreenSize kScreen{1920, 1080};
+
+// A store file as a person or another program might have written it.
+const char* const kHandWritten =
+    "Windows Registry Editor Version 5.00\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex]\n"
+    "\"Language\"=\"english\"\n"
+    "\"OtherProduct\"=dword:00000003\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix]\n"
+    "\"i1\"=dword:0000012c\n"
+    "\"i2\"=dword:00000384\n"
+    "\"i3\"=dword:00000064\n"
+    "\"i4\"=dword:000000c8\n"
+    "\"i5\"=dword:000000ff\n"
+    "\"i6\"=dword:00ffffff\n"
+    "\"i6a\"=dword:0000ff00\n"
+    "\"i7\"=dword:00000000\n"
+    "\"i8\"=dword:00000001\n"
+    "\"i9\"=dword:00000001\n"
+    "\"i10\"=\"/home/me/laps.csv\"\n"
+    "\"i11\"=dword:00000000\n"
+    "\"i12\"=\"five\"\n"
+    "\"i13\"=dword:0000001e\n"
+    "\"future\"=hex(2):25,00,00,00\n"
+    "\n"
+    "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix\\Plugins]\n"
+    "\"x\"=\"y\"\n";
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    SettingsStore Store() {
+        return SettingsStore(dir / "Brandolimex/user.reg",
+                             [this](const std::string& m) { reports.push_back(m); });
+    }
+    TempDir dir;
+    std::vector<std::string> reports;
+};
+
+TEST_F(SettingsStoreTest, HandWrittenFileLoadsByTheRulesAndSavesBackWithItsUnknownContent) {
+    WriteFile(dir / "Brandolimex/user.reg", kHandWritten);
+    SettingsStore store = Store();
+    Settings s;
+    LoadResult r = store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    EXPECT_EQ(s.i1, 300);
+    EXPECT_EQ(s.i4, 200);
+    EXPECT_EQ(s.i5, 255);
+    EXPECT_EQ(s.i6, 0xffffff);
+    EXPECT_TRUE(r.faceColoursRead);
+    EXPECT_FALSE(s.i7);
+    EXPECT_TRUE(s.i9);
+    EXPECT_EQ(s.i10, "/home/me/laps.csv");
+    EXPECT_FALSE(s.i11);
+    EXPECT_EQ(s.i12, 0) << "a string where a number belongs ends the load";
+    EXPECT_EQ(s.i13, 0);
+    EXPECT_EQ(store.LoadLanguage(), "english");
+
+    s.i12 = 5;
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    EXPECT_TRUE(reports.empty());
+    const std::string text = ReadFile(store.path());
+    for (const char* kept : {"\"OtherProduct\"=dword:00000003", "\"future\"=hex(2):25,00,00,00",
+                             "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix\\Plugins]",
+                             "\"x\"=\"y\"", "\"Language\"=\"english\"", "\"i12\"=dword:00000005",
+                             "\"i105\"=dword:00000000"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept;
+    EXPECT_EQ(text.find("\"five\""), std::string::npos);
+
+    Settings again;
+    EXPECT_EQ(store.LoadSettings(ProfileKeyPath(""), again, kScreen).valuesRead, 109);
+    EXPECT_EQ(again, s);
+}
+
+TEST_F(SettingsStoreTest, FirstStartHasDefaultsAndTheFirstSaveWritesEveryValue) {
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    EXPECT_EQ(SettingsStore::DefaultPath(), dir / "Brandolimex/user.reg");
+    SettingsStore store = Store();
+    Settings s;
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    EXPECT_EQ(s, (Settings{250, 780, 415, 570}));
+    EXPECT_EQ(store.LoadLanguage(), "deutsch");
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    auto hive = RegDocument::Parse(ReadFile(store.path()));
+    ASSERT_TRUE(hive);
+    size_t count = 0;
+    const SettingField* fields = SettingFields(count);
+    ASSERT_EQ(hive->keys().size(), 1u);
+    EXPECT_EQ(hive->keys()[0].entries.size(), count);
+    EXPECT_EQ(std::string(hive->keys()[0].entries[0].name), fields[0].name);
+    EXPECT_EQ(std::filesystem::status(store.path()).permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndReportedOnce) {
+    const std::string garbage = "\x89PNG\r\n\x1a\n not settings at all";
+    WriteFile(dir / "Brandolimex/user.reg", garbage);
+    SettingsStore store = Store();
+    Settings s;
+    s.i70 = 4;
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    EXPECT_EQ(s.i70, 4) << "nothing was read";
+    EXPECT_EQ(ReadFile(dir / "Brandolimex/user.reg.bad"), garbage);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("user.reg.bad"), std::string::npos);
+
+    WriteFile(dir / "Brandolimex/user.reg", garbage);  // broken again in the same run
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    EXPECT_EQ(reports.size(), 1u);
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    EXPECT_TRUE(RegDocument::Parse(ReadFile(store.path())).has_value());
+}
+
+TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
+    SettingsStore store = Store();
+    Settings s;
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    const std::string before = ReadFile(store.path());
+
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    setrlimit(RLIMIT_FSIZE, &small);
+    s.i10 = "changed";
+    bool saved = store.SaveSettings(ProfileKeyPath(""), s);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "Error in writing the Registry (2): File too large");
+    EXPECT_EQ(ReadFile(store.path()), before);
+    for (const auto& e : std::filesystem::directory_iterator(dir / "Brandolimex"))
+        EXPECT_EQ(e.path().filename(), "user.reg") << "no temporary file is left behind";
+}
+
+TEST_F(SettingsStoreTest, SaveIntoAPlaceThatCannotHoldTheFileReports) {
+    WriteFile(dir / "Brandolimex", "a file where the folder should be");
+    SettingsStore store = Store();
+    EXPECT_FALSE(store.SaveSettings(ProfileKeyPath(""), Settings{}));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("Error in writing the Registry (2): ", 0), 0u);
+    store.SaveLanguage("english");  // silent
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, LanguageIsWrittenUnderTheVendorKey) {
+    SettingsStore store = Store();
+    store.SaveSettings(ProfileKeyPath("2"), Settings{});
+    store.SaveLanguage("english");
+    EXPECT_EQ(store.LoadLanguage(), "english");
+    EXPECT_NE(ReadFile(store.path()).find("[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex]\n\"Language\"=\"english\""),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace temparix::test
