@@ -29,9 +29,8 @@ QColor FromColorRef(int32_t bgr) {
 }
 
 class PlainClockWindow final : public QWidget, public EngineHost {
-public:
-    PlainClockWindow(SettingsStore& store, EventLog& log, bool logging)
-        : store_(store), log_(log) {
+  public:
+    PlainClockWindow(SettingsStore& store, EventLog& log, bool logging) : store_(store), log_(log) {
         setObjectName("Form1");
         setWindowTitle(QStringLiteral("Temparix V " TEMPARIX_VERSION));
         label_ = new QLabel(QStringLiteral("00:00:00,00"), this);
@@ -47,8 +46,8 @@ public:
         settings_.i53 = log_.enabled();
         log_.LogEvent("Form1 created.");
 
-        timers_ = std::make_unique<QtTimerService>([this](TimerId id) { engine_->OnTimer(id); },
-                                                   this);
+        timers_ =
+            std::make_unique<QtTimerService>([this](TimerId id) { engine_->OnTimer(id); }, this);
         engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, log_, *this);
         engine_->SetWrapLimit(settings_.i70);
         SetDigitColour(settings_.i5);
@@ -77,7 +76,7 @@ public:
         QMessageBox::information(this, QStringLiteral("Information"), QString::fromStdString(text));
     }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent*) override {
         QFont f = label_->font();
         f.setPixelSize(std::max(12, std::min(height() * 2 / 3, width() / 7)));
@@ -93,7 +92,7 @@ protected:
         event->accept();
     }
 
-private:
+  private:
     SettingsStore& store_;
     EventLog& log_;
     Settings settings_;
@@ -113,12 +112,12 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "-log") == 0) logging = true;
 
     temparix::EventLog log(QCoreApplication::applicationDirPath().toStdString());
-    temparix::SettingsStore store(temparix::SettingsStore::DefaultPath(),
-                                  [](const std::string& text) {
-                                      QApplication::beep();
-                                      QMessageBox::information(nullptr, QStringLiteral("Information"),
-                                                               QString::fromStdString(text));
-                                  });
+    temparix::SettingsStore store(
+        temparix::SettingsStore::DefaultPath(), [](const std::string& text) {
+            QApplication::beep();
+            QMessageBox::information(nullptr, QStringLiteral("Information"),
+                                     QString::fromStdString(text));
+        });
     temparix::PlainClockWindow window(store, log, logging);
     window.show();
     return app.exec();

@@ -8,7 +8,7 @@ namespace temparix {
 // A monotonic counter with a known number of counts per second. Only
 // differences of readings move the clock, so wall-clock changes never do.
 class Counter {
-public:
+  public:
     virtual ~Counter() = default;
     // A reading, or nothing with the system's error code in errorCode().
     virtual std::optional<int64_t> read() = 0;
@@ -18,12 +18,12 @@ public:
 
 // The system's monotonic clock in nanoseconds (frequency 1 000 000 000).
 class MonotonicCounter final : public Counter {
-public:
+  public:
     std::optional<int64_t> read() override;
     int64_t frequency() const override { return 1000000000; }
     int errorCode() const override { return error_; }
 
-private:
+  private:
     int error_ = 0;
 };
 

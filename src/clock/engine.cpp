@@ -28,8 +28,8 @@ double StepsPast(double value, double limit, double interval) {
 
 }  // namespace
 
-ClockEngine::ClockEngine(Settings& settings, Counter& counter, TimerService& timers,
-                         EventLog& log, EngineHost& host)
+ClockEngine::ClockEngine(Settings& settings, Counter& counter, TimerService& timers, EventLog& log,
+                         EngineHost& host)
     : settings_(settings), counter_(counter), timers_(timers), log_(log), host_(host) {
     // The periodic timers' fixed intervals; the one-shot timers get theirs when armed.
     timers_.setInterval(TimerId::Timer1, 10);
@@ -103,9 +103,9 @@ void ClockEngine::TakeInElapsed() {
         return;
     }
     counterFailing_ = false;
-    const double delta =
-        frequency_ > 0 ? static_cast<double>(*now - state_.lastCounter) / static_cast<double>(frequency_)
-                       : 0.0;
+    const double delta = frequency_ > 0 ? static_cast<double>(*now - state_.lastCounter) /
+                                              static_cast<double>(frequency_)
+                                        : 0.0;
     // Stored before anything that may open a modal window, so nested ticks
     // and commands count only the time after this reading.
     state_.lastCounter = *now;
@@ -255,8 +255,8 @@ void ClockEngine::Timer3Timer() {
 }
 
 void ClockEngine::SetWrapLimit(int hourDigits) {
-    static constexpr double kLimits[] = {3599.99,     35999.99,     359999.99,
-                                         3599999.99,  35999999.99,  359999999.99};
+    static constexpr double kLimits[] = {3599.99,    35999.99,    359999.99,
+                                         3599999.99, 35999999.99, 359999999.99};
     if (hourDigits >= 0 && hourDigits <= 5) wrapLimit_ = kLimits[hourDigits];
 }
 
@@ -270,9 +270,10 @@ void ClockEngine::suiRadioButton1Click() {
     SetBlinking(false);
     ClockState& s = state_;
     if (s.actionInterval > 0 && s.actionTime < s.currentSeconds) {
-        s.actionTime += std::ceil((s.currentSeconds - s.actionTime) / s.actionInterval) *
-                        s.actionInterval;
-        for (int i = 0; i < 4 && s.actionTime < s.currentSeconds; ++i) s.actionTime += s.actionInterval;
+        s.actionTime +=
+            std::ceil((s.currentSeconds - s.actionTime) / s.actionInterval) * s.actionInterval;
+        for (int i = 0; i < 4 && s.actionTime < s.currentSeconds; ++i)
+            s.actionTime += s.actionInterval;
     }
 }
 
@@ -281,9 +282,10 @@ void ClockEngine::suiRadioButton2Click() {
     SetBlinking(false);
     ClockState& s = state_;
     if (s.actionInterval > 0 && s.actionTime > s.currentSeconds) {
-        s.actionTime -= std::ceil((s.actionTime - s.currentSeconds) / s.actionInterval) *
-                        s.actionInterval;
-        for (int i = 0; i < 4 && s.actionTime > s.currentSeconds; ++i) s.actionTime -= s.actionInterval;
+        s.actionTime -=
+            std::ceil((s.actionTime - s.currentSeconds) / s.actionInterval) * s.actionInterval;
+        for (int i = 0; i < 4 && s.actionTime > s.currentSeconds; ++i)
+            s.actionTime -= s.actionInterval;
     }
 }
 

@@ -15,7 +15,7 @@ namespace temparix {
 // Every call happens on the thread that drives the engine; a call may open a
 // modal window and so run nested ticks before it returns.
 class EngineHost {
-public:
+  public:
     virtual ~EngineHost() = default;
     // The clock labels (main window and overlay) show `text`; called only when it changes.
     virtual void SetClockText(const char* text) = 0;
@@ -62,7 +62,7 @@ struct ClockState {
 // commands. It is not the command path: Start/Stop, lap and reset live above
 // it and use TakeInElapsed, ReadCounter and SetSeconds to move the time.
 class ClockEngine {
-public:
+  public:
     ClockEngine(Settings& settings, Counter& counter, TimerService& timers, EventLog& log,
                 EngineHost& host);
 
@@ -103,7 +103,7 @@ public:
     static double SettingSeconds(int32_t hours, int32_t minutes, int32_t seconds,
                                  int32_t hundredths);
 
-private:
+  private:
     void Advance(double delta);
     void NoteWrap(double rawValue);
     bool Crossed(double target) const;

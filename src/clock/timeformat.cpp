@@ -29,7 +29,7 @@ Split SplitTime(double value, double limit) {
 
 // A small writer that never runs past its buffer and always terminates it.
 class Writer {
-public:
+  public:
     Writer(char* out, size_t size)
         : p_(size ? out : nullptr), end_(size ? out + size - 1 : nullptr) {}
     ~Writer() {
@@ -49,7 +49,7 @@ public:
         while (n) put(digits[--n]);
     }
 
-private:
+  private:
     char* p_;
     char* end_;
 };

@@ -12,7 +12,7 @@ inline constexpr int kTimerCount = 7;
 // clock back with the timer's id when it fires; a timer keeps firing until it
 // is disabled, as a window timer does.
 class TimerService {
-public:
+  public:
     virtual ~TimerService() = default;
     virtual void setInterval(TimerId id, int milliseconds) = 0;
     virtual void setEnabled(TimerId id, bool on) = 0;

@@ -40,8 +40,12 @@ LogStamp EventLog::LocalClock() {
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
     localtime_r(&ts.tv_sec, &local);
-    return LogStamp{local.tm_mday,  local.tm_mon + 1, local.tm_year + 1900,
-                    local.tm_hour,  local.tm_min,     local.tm_sec,
+    return LogStamp{local.tm_mday,
+                    local.tm_mon + 1,
+                    local.tm_year + 1900,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
                     static_cast<int>(ts.tv_nsec / 1000000)};
 }
 

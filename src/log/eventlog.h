@@ -19,7 +19,7 @@ struct LogStamp {
 // directory cannot be written (an installed copy under /opt) the line goes to
 // the fallback directory instead; only when both fail is it lost, silently.
 class EventLog {
-public:
+  public:
     using Clock = std::function<LogStamp()>;
 
     static constexpr size_t kMessageSize = 5000;
@@ -40,7 +40,7 @@ public:
     std::string primaryPath() const { return programDir_ + "/Temparix.log"; }
     std::string fallbackPath() const { return fallbackDir_ + "/Temparix.log"; }
 
-private:
+  private:
     bool Append(const std::string& path, const char* line, size_t length);
 
     std::string programDir_;

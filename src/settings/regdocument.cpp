@@ -225,7 +225,8 @@ std::optional<RegDocument> RegDocument::Parse(std::string_view text, std::string
     std::vector<std::string_view> physical;
     for (size_t start = 0;;) {
         size_t end = text.find('\n', start);
-        std::string_view raw = text.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string_view raw =
+            text.substr(start, end == std::string_view::npos ? end : end - start);
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         physical.push_back(raw);
         if (end == std::string_view::npos) break;
@@ -259,7 +260,8 @@ std::optional<RegDocument> RegDocument::Parse(std::string_view text, std::string
         if (t.front() == '[' && t.back() == ']') {
             std::string_view inner = t.substr(1, t.size() - 2);
             Key key;
-            if (inner.size() > prefix.size() && EqualNoCase(inner.substr(0, prefix.size()), prefix)) {
+            if (inner.size() > prefix.size() &&
+                EqualNoCase(inner.substr(0, prefix.size()), prefix)) {
                 key.path = std::string(inner.substr(prefix.size()));
                 Key* existing = doc.FindKey(key.path);
                 if (existing) {
@@ -333,9 +335,8 @@ std::string RegDocument::Serialize() const {
                     out += buf;
                     break;
                 case Kind::String: {
-                    bool plain = std::none_of(e.text.begin(), e.text.end(), [](char c) {
-                        return c == '\n' || c == '\r';
-                    });
+                    bool plain = std::none_of(e.text.begin(), e.text.end(),
+                                              [](char c) { return c == '\n' || c == '\r'; });
                     // A line break cannot stand inside a quoted export string.
                     out += plain ? Quote(e.text) : "hex(1):" + HexList(Utf8ToUtf16Le(e.text));
                     break;
@@ -363,7 +364,9 @@ const RegDocument::Key* RegDocument::FindKey(std::string_view path) const {
     return const_cast<RegDocument*>(this)->FindKey(path);
 }
 
-bool RegDocument::HasKey(std::string_view path) const { return FindKey(path) != nullptr; }
+bool RegDocument::HasKey(std::string_view path) const {
+    return FindKey(path) != nullptr;
+}
 
 const RegDocument::Entry* RegDocument::Find(std::string_view path, std::string_view name) const {
     const Key* key = FindKey(path);
@@ -470,11 +473,10 @@ bool RegDocument::DeleteValue(std::string_view path, std::string_view name) {
 
 bool RegDocument::DeleteKey(std::string_view path) {
     auto before = keys_.size();
-    keys_.erase(std::remove_if(keys_.begin(), keys_.end(),
-                               [&](const Key& k) {
-                                   return k.header.empty() && EqualNoCase(k.path, path);
-                               }),
-                keys_.end());
+    keys_.erase(
+        std::remove_if(keys_.begin(), keys_.end(),
+                       [&](const Key& k) { return k.header.empty() && EqualNoCase(k.path, path); }),
+        keys_.end());
     return keys_.size() != before;
 }
 

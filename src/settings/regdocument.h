@@ -17,7 +17,7 @@ namespace temparix {
 // names compare case-insensitively, as the registry does, and keep their
 // spelling. It does no I/O: SettingsStore reads and writes the file.
 class RegDocument {
-public:
+  public:
     enum class Kind { Dword, String, Binary, Verbatim };
     enum class Read { Ok, Missing, WrongKind };
 
@@ -25,12 +25,12 @@ public:
         std::string name;  // empty for a verbatim line that names no value
         Kind kind = Kind::Verbatim;
         int32_t dword = 0;
-        std::string text;             // String: the value; Verbatim: the line(s) as read
+        std::string text;            // String: the value; Verbatim: the line(s) as read
         std::vector<uint8_t> bytes;  // Binary
     };
 
     struct Key {
-        std::string path;  // relative to the root, e.g. "SOFTWARE\Brandolimex"
+        std::string path;    // relative to the root, e.g. "SOFTWARE\Brandolimex"
         std::string header;  // the bracketed line as read when it is not under our root
         std::vector<Entry> entries;
     };
@@ -47,8 +47,7 @@ public:
     bool HasKey(std::string_view path) const;
     Read ReadDword(std::string_view path, std::string_view name, int32_t& out) const;
     Read ReadString(std::string_view path, std::string_view name, std::string& out) const;
-    Read ReadBinary(std::string_view path, std::string_view name,
-                    std::vector<uint8_t>& out) const;
+    Read ReadBinary(std::string_view path, std::string_view name, std::vector<uint8_t>& out) const;
 
     // Writing creates the key when needed and replaces a value of the same name
     // whatever its kind.
@@ -63,7 +62,7 @@ public:
     const std::vector<Key>& keys() const { return keys_; }
     const std::string& root() const { return root_; }
 
-private:
+  private:
     const Entry* Find(std::string_view path, std::string_view name) const;
     Entry& Slot(std::string_view path, std::string_view name);
     Key* FindKey(std::string_view path);

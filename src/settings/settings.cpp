@@ -7,10 +7,14 @@ namespace temparix {
 
 namespace {
 
-#define TEMPARIX_DESC_DWORD(name) {#name, SettingKind::Dword, &Settings::name, nullptr, nullptr, nullptr}
-#define TEMPARIX_DESC_FLAG(name) {#name, SettingKind::Flag, nullptr, &Settings::name, nullptr, nullptr}
-#define TEMPARIX_DESC_STRING(name) {#name, SettingKind::String, nullptr, nullptr, &Settings::name, nullptr}
-#define TEMPARIX_DESC_DOUBLE(name) {#name, SettingKind::Double, nullptr, nullptr, nullptr, &Settings::name}
+#define TEMPARIX_DESC_DWORD(name) \
+    { #name, SettingKind::Dword, &Settings::name, nullptr, nullptr, nullptr }
+#define TEMPARIX_DESC_FLAG(name) \
+    { #name, SettingKind::Flag, nullptr, &Settings::name, nullptr, nullptr }
+#define TEMPARIX_DESC_STRING(name) \
+    { #name, SettingKind::String, nullptr, nullptr, &Settings::name, nullptr }
+#define TEMPARIX_DESC_DOUBLE(name) \
+    { #name, SettingKind::Double, nullptr, nullptr, nullptr, &Settings::name }
 #define TEMPARIX_DESC(name, kind, def) TEMPARIX_DESC_##kind(name),
 
 const SettingField kFields[] = {TEMPARIX_SETTINGS(TEMPARIX_DESC)};
@@ -39,8 +43,7 @@ std::vector<const SettingField*> BuildLoadOrder() {
     return order;
 }
 
-bool ReadField(const RegDocument& hive, std::string_view key, const SettingField& f,
-               Settings& s) {
+bool ReadField(const RegDocument& hive, std::string_view key, const SettingField& f, Settings& s) {
     using Read = RegDocument::Read;
     switch (f.kind) {
         case SettingKind::Dword:
@@ -70,8 +73,7 @@ bool ReadField(const RegDocument& hive, std::string_view key, const SettingField
     return false;
 }
 
-void WriteField(RegDocument& hive, std::string_view key, const SettingField& f,
-                const Settings& s) {
+void WriteField(RegDocument& hive, std::string_view key, const SettingField& f, const Settings& s) {
     switch (f.kind) {
         case SettingKind::Dword:
             hive.WriteDword(key, f.name, s.*f.dword);

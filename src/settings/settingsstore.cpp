@@ -138,7 +138,9 @@ bool SettingsStore::SaveSettings(const std::string& keyPath, const Settings& set
     return true;
 }
 
-std::string SettingsStore::LoadLanguage() { return temparix::LoadLanguage(Read()); }
+std::string SettingsStore::LoadLanguage() {
+    return temparix::LoadLanguage(Read());
+}
 
 void SettingsStore::SaveLanguage(const std::string& language) {
     RegDocument hive = Read();

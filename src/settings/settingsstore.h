@@ -17,7 +17,7 @@ namespace temparix {
 // A file that is not an export at all is moved aside as "<name>.bad" and
 // reported once per run; the program then goes on as if there were none.
 class SettingsStore {
-public:
+  public:
     using Reporter = std::function<void(const std::string& message)>;
 
     SettingsStore(std::string path, Reporter report, std::string root = "HKEY_CURRENT_USER");
@@ -39,7 +39,7 @@ public:
 
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
     Reporter report_;
     std::string root_;

@@ -25,6 +25,8 @@ void QtTimerService::setEnabled(TimerId id, bool on) {
         timer(id).stop();
 }
 
-bool QtTimerService::isEnabled(TimerId id) const { return timer(id).isActive(); }
+bool QtTimerService::isEnabled(TimerId id) const {
+    return timer(id).isActive();
+}
 
 }  // namespace temparix

@@ -13,7 +13,7 @@ namespace temparix {
 // handler with its id; timers keep firing until disabled, like window timers.
 class QtTimerService final : public QObject, public TimerService {
     Q_OBJECT
-public:
+  public:
     using Handler = std::function<void(TimerId)>;
 
     explicit QtTimerService(Handler handler, QObject* parent = nullptr);
@@ -22,7 +22,7 @@ public:
     void setEnabled(TimerId id, bool on) override;
     bool isEnabled(TimerId id) const override;
 
-private:
+  private:
     QTimer& timer(TimerId id) { return *timers_[static_cast<int>(id) - 1]; }
     const QTimer& timer(TimerId id) const { return *timers_[static_cast<int>(id) - 1]; }
 

@@ -130,27 +130,27 @@ TEST_P(TargetTest, FiresExactlyOnceEvenWhenATickComesLate) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engine, TargetTest,
-    ::testing::Values(TargetCase{"StopUpOnTime", Target::Stop, true, 0.01},
-                      TargetCase{"StopUp30ms", Target::Stop, true, 0.03},
-                      TargetCase{"StopUp150ms", Target::Stop, true, 0.15},
-                      TargetCase{"StopUp5s", Target::Stop, true, 5.0},
-                      TargetCase{"StopDown30ms", Target::Stop, false, 0.03},
-                      TargetCase{"StopDown150ms", Target::Stop, false, 0.15},
-                      TargetCase{"StopDown5s", Target::Stop, false, 5.0},
-                      TargetCase{"BlinkUpOnTime", Target::Blink, true, 0.01},
-                      TargetCase{"BlinkUp150ms", Target::Blink, true, 0.15},
-                      TargetCase{"BlinkUp5s", Target::Blink, true, 5.0},
-                      TargetCase{"BlinkDown30ms", Target::Blink, false, 0.03},
-                      TargetCase{"BlinkDown150ms", Target::Blink, false, 0.15},
-                      TargetCase{"BlinkDown5s", Target::Blink, false, 5.0},
-                      TargetCase{"ActionUpOnTime", Target::Action, true, 0.01},
-                      TargetCase{"ActionUp30ms", Target::Action, true, 0.03},
-                      TargetCase{"ActionUp5s", Target::Action, true, 5.0},
-                      TargetCase{"ActionDown150ms", Target::Action, false, 0.15},
-                      TargetCase{"ActionDown5s", Target::Action, false, 5.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Engine, TargetTest,
+                         ::testing::Values(TargetCase{"StopUpOnTime", Target::Stop, true, 0.01},
+                                           TargetCase{"StopUp30ms", Target::Stop, true, 0.03},
+                                           TargetCase{"StopUp150ms", Target::Stop, true, 0.15},
+                                           TargetCase{"StopUp5s", Target::Stop, true, 5.0},
+                                           TargetCase{"StopDown30ms", Target::Stop, false, 0.03},
+                                           TargetCase{"StopDown150ms", Target::Stop, false, 0.15},
+                                           TargetCase{"StopDown5s", Target::Stop, false, 5.0},
+                                           TargetCase{"BlinkUpOnTime", Target::Blink, true, 0.01},
+                                           TargetCase{"BlinkUp150ms", Target::Blink, true, 0.15},
+                                           TargetCase{"BlinkUp5s", Target::Blink, true, 5.0},
+                                           TargetCase{"BlinkDown30ms", Target::Blink, false, 0.03},
+                                           TargetCase{"BlinkDown150ms", Target::Blink, false, 0.15},
+                                           TargetCase{"BlinkDown5s", Target::Blink, false, 5.0},
+                                           TargetCase{"ActionUpOnTime", Target::Action, true, 0.01},
+                                           TargetCase{"ActionUp30ms", Target::Action, true, 0.03},
+                                           TargetCase{"ActionUp5s", Target::Action, true, 5.0},
+                                           TargetCase{"ActionDown150ms", Target::Action, false,
+                                                      0.15},
+                                           TargetCase{"ActionDown5s", Target::Action, false, 5.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, LateTickAtTheEndOfACountdownStopsAtZeroInsteadOfWrapping) {
     settings.i48 = true;  // stop at 00:00:00,00

@@ -15,7 +15,7 @@ namespace temparix::test {
 // Start/Stop stops the clock the way the command path does, unless a test
 // makes it refuse.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     EngineTest() {
         host.onStartStop = [this] {
             if (refuseStartStop) return;
@@ -41,8 +41,8 @@ protected:
         s.lapStart = from;
         s.actionInterval = s.actionTime =
             ClockEngine::SettingSeconds(settings.i27, settings.i28, settings.i29, settings.i30);
-        s.stopTime = ClockEngine::SettingSeconds(settings.i48a, settings.i48b, settings.i48c,
-                                                 settings.i48d);
+        s.stopTime =
+            ClockEngine::SettingSeconds(settings.i48a, settings.i48b, settings.i48c, settings.i48d);
         s.actionArmed = std::fabs(s.actionTime - from) >= 0.01;
         s.blinkTime =
             ClockEngine::SettingSeconds(settings.i43, settings.i44, settings.i45, settings.i46);

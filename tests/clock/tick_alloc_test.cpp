@@ -3,39 +3,24 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "enginefixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "fakes/countingnew.h"
 
 namespace temparix::test {
 namespace {
 
 TEST_F(EngineTest, RunningTicksWithTargetsAndRenderingDoNotAllocate) {
-    settings.i9 = true;    // thousandths: the label changes on every tick
-    settings.i47 = true;   // blink, stop and repeated action all armed
+    settings.i9 = true;   // thousandths: the label changes on every tick
+    settings.i47 = true;  // blink, stop and repeated action all armed
     settings.i45 = 30;
     settings.i48 = true;
     settings.i48b = 1;
     settings.i54 = 2;
     settings.i29 = 1;
     Start(0.0);
-    const long before = allocations.load();
+    const long before = test::AllocationCount();
     for (int i = 0; i < 3000; ++i) Tick();  // 30 s: the actions fire, blinking starts
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(test::AllocationCount() - before, 0);
     EXPECT_GE(host.actions, 29);
 }
 

@@ -10,7 +10,7 @@ namespace temparix::test {
 
 // A counter that moves only when the test says so; nanosecond resolution.
 class FakeCounter final : public Counter {
-public:
+  public:
     std::optional<int64_t> read() override {
         ++reads;
         if (failing) return std::nullopt;

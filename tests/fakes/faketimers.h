@@ -11,7 +11,7 @@ namespace temparix::test {
 // Timers that fire only when the test advances time. Advancing moves the fake
 // counter along, so timer events and counter readings agree.
 class FakeTimers final : public TimerService {
-public:
+  public:
     FakeTimers(FakeCounter& counter, std::function<void(TimerId)> fire)
         : counter_(counter), fire_(std::move(fire)) {}
 
@@ -44,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Slot {
         int interval = 0;
         bool enabled = false;

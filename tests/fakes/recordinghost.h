@@ -10,7 +10,7 @@ namespace temparix::test {
 
 // Records what the engine asks of its window, for the test to read back.
 class RecordingHost : public EngineHost {
-public:
+  public:
     void SetClockText(const char* text) override {
         label = text;
         ++labelSets;

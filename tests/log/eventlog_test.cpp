@@ -8,7 +8,9 @@
 namespace temparix::test {
 namespace {
 
-LogStamp Fixed() { return LogStamp{5, 3, 2011, 14, 7, 9, 123}; }
+LogStamp Fixed() {
+    return LogStamp{5, 3, 2011, 14, 7, 9, 123};
+}
 
 TEST(EventLog, WritesNothingAndCreatesNoFileWhileOff) {
     TempDir dir;

@@ -50,8 +50,8 @@ TEST(RegDocument, ReadsTheThreeKindsAndTellsMissingFromWrongKind) {
     EXPECT_EQ(hive->ReadString(key, "wide", s), Read::Ok);
     EXPECT_EQ(s, "H\xC3\xA4");
 
-    EXPECT_EQ(hive->ReadDword(key, "i5", d), Read::WrongKind);    // a string
-    EXPECT_EQ(hive->ReadDword(key, "i6", d), Read::WrongKind);    // out of range
+    EXPECT_EQ(hive->ReadDword(key, "i5", d), Read::WrongKind);  // a string
+    EXPECT_EQ(hive->ReadDword(key, "i6", d), Read::WrongKind);  // out of range
     EXPECT_EQ(hive->ReadString(key, "multi", s), Read::WrongKind);
     EXPECT_EQ(hive->ReadString(key, "i10", s), Read::Ok);
     EXPECT_EQ(hive->ReadDword(key, "i7", d), Read::Missing);
@@ -121,17 +121,18 @@ const std::string kHead = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, RegParseTest,
-    ::testing::Values(ParseCase{"Empty", "", true}, ParseCase{"Blank", "\n \r\n", true},
-                      ParseCase{"Garbage", "PK\x03\x04 not a registry export", false},
-                      ParseCase{"NulBytes", std::string("Windows Registry Editor Version 5.00\n\0\0", 40), false},
-                      ParseCase{"Old", "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"b\"\n", true},
-                      ParseCase{"TruncatedString", kHead + "\"i10\"=\"abc", true},
-                      ParseCase{"TruncatedName", kHead + "\"i1", true},
-                      ParseCase{"TruncatedDword", kHead + "\"i1\"=dwo", true},
-                      ParseCase{"TruncatedHex", kHead + "\"i59\"=hex:00,0", true},
-                      ParseCase{"DanglingContinuation", kHead + "\"i59\"=hex:00,\\", true},
-                      ParseCase{"UnclosedKey", kHead + "[HKEY_CURRENT_USER\\K", true},
-                      ParseCase{"ValueBeforeKey", "REGEDIT4\n\"a\"=dword:1\n", true}),
+    ::testing::Values(
+        ParseCase{"Empty", "", true}, ParseCase{"Blank", "\n \r\n", true},
+        ParseCase{"Garbage", "PK\x03\x04 not a registry export", false},
+        ParseCase{"NulBytes", std::string("Windows Registry Editor Version 5.00\n\0\0", 40), false},
+        ParseCase{"Old", "REGEDIT4\n[HKEY_CURRENT_USER\\K]\n\"a\"=\"b\"\n", true},
+        ParseCase{"TruncatedString", kHead + "\"i10\"=\"abc", true},
+        ParseCase{"TruncatedName", kHead + "\"i1", true},
+        ParseCase{"TruncatedDword", kHead + "\"i1\"=dwo", true},
+        ParseCase{"TruncatedHex", kHead + "\"i59\"=hex:00,0", true},
+        ParseCase{"DanglingContinuation", kHead + "\"i59\"=hex:00,\\", true},
+        ParseCase{"UnclosedKey", kHead + "[HKEY_CURRENT_USER\\K", true},
+        ParseCase{"ValueBeforeKey", "REGEDIT4\n\"a\"=dword:1\n", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegDocument, MalformedValuesReadAsWrongKind) {

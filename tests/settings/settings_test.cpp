@@ -119,10 +119,14 @@ bool LoadedUpTo(const Settings& loaded, const Settings& saved, const char* stop)
     const SettingField* fields = SettingFields(count);
     auto same = [](const Settings& a, const Settings& b, const SettingField& f) {
         switch (f.kind) {
-            case SettingKind::Dword: return a.*f.dword == b.*f.dword;
-            case SettingKind::Flag: return a.*f.flag == b.*f.flag;
-            case SettingKind::String: return a.*f.text == b.*f.text;
-            case SettingKind::Double: return a.*f.real == b.*f.real;
+            case SettingKind::Dword:
+                return a.*f.dword == b.*f.dword;
+            case SettingKind::Flag:
+                return a.*f.flag == b.*f.flag;
+            case SettingKind::String:
+                return a.*f.text == b.*f.text;
+            case SettingKind::Double:
+                return a.*f.real == b.*f.real;
         }
         return false;
     };
@@ -151,76 +155,78 @@ bool LoadedUpTo(const Settings& loaded, const Settings& saved, const char* stop)
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, LoadRulesTest,
-    ::testing::Values(
-        LoadCase{"EmptyStoreGivesDefaultsCentred",
-                 [](RegDocument& h) { h.DeleteKey(kBaseKey); },
-                 [](const Settings& l, const Settings&, const LoadResult& r) {
-                     EXPECT_EQ(l, (Settings{250, 780, 415, 570}));
-                     EXPECT_EQ(r.valuesRead, 0);
-                 }},
-        LoadCase{"MissingValueStopsTheLoadThere",
-                 [](RegDocument& h) { h.DeleteValue(kBaseKey, "i60"); },
-                 [](const Settings& l, const Settings& s, const LoadResult&) {
-                     LoadedUpTo(l, s, "i60");
-                     EXPECT_EQ(l.i48a, 0) << "read after i101, so it keeps its default";
-                 }},
-        LoadCase{"OlderStoreWithoutTheLastEightValues",
-                 [](RegDocument& h) {
-                     for (const char* n : {"i48a", "i48b", "i48c", "i48d", "i102", "i103",
-                                           "i104", "i105"})
-                         h.DeleteValue(kBaseKey, n);
-                 },
-                 [](const Settings& l, const Settings& s, const LoadResult&) {
-                     LoadedUpTo(l, s, "i48a");
-                     EXPECT_EQ(l.i101, s.i101);
-                 }},
-        LoadCase{"MissingStringReadsEmptyAndTheLoadGoesOn",
-                 [](RegDocument& h) { h.DeleteValue(kBaseKey, "i16"); },
-                 [](const Settings& l, const Settings& s, const LoadResult& r) {
-                     EXPECT_EQ(l.i16, "");
-                     EXPECT_EQ(l.i105, s.i105);
-                     EXPECT_EQ(r.valuesRead, 109);
-                 }},
-        LoadCase{"MistypedValueStopsTheLoadButKeepsTheGeometry",
-                 [](RegDocument& h) { h.WriteString(kBaseKey, "i5", "green"); },
-                 [](const Settings& l, const Settings& s, const LoadResult& r) {
-                     LoadedUpTo(l, s, "i5");
-                     EXPECT_EQ(l.i1, 300);
-                     EXPECT_EQ(l.i4, 20);
-                     EXPECT_FALSE(r.faceColoursRead);
-                 }},
-        LoadCase{"StringStoredAsDwordStopsTheLoad",
-                 [](RegDocument& h) { h.WriteDword(kBaseKey, "i32", 7); },
-                 [](const Settings& l, const Settings& s, const LoadResult&) {
-                     LoadedUpTo(l, s, "i32");
-                 }},
-        LoadCase{"DateOfAnotherLengthStopsTheLoad",
-                 [](RegDocument& h) { h.WriteBinary(kBaseKey, "i59", {1, 2, 3, 4, 5, 6, 7}); },
-                 [](const Settings& l, const Settings& s, const LoadResult&) {
-                     LoadedUpTo(l, s, "i59");
-                 }},
-        LoadCase{"GeometryOutOfTheScreen",
-                 [](RegDocument& h) {
-                     h.WriteDword(kBaseKey, "i1", 19);
-                     h.WriteDword(kBaseKey, "i2", 30);
-                     h.WriteDword(kBaseKey, "i3", 5000);
-                     h.WriteDword(kBaseKey, "i4", -5);
-                 },
-                 [](const Settings& l, const Settings&, const LoadResult&) {
-                     EXPECT_EQ(l.i1, 200);
-                     EXPECT_EQ(l.i2, 400);
-                     EXPECT_EQ(l.i3, (1080 - 200) / 2);
-                     EXPECT_EQ(l.i4, (1920 - 400) / 2);
-                 }},
-        LoadCase{"GeometryLargerThanTheScreen",
-                 [](RegDocument& h) {
-                     h.WriteDword(kBaseKey, "i1", 1081);
-                     h.WriteDword(kBaseKey, "i2", 1920);
-                 },
-                 [](const Settings& l, const Settings&, const LoadResult&) {
-                     EXPECT_EQ(l.i1, 200);
-                     EXPECT_EQ(l.i2, 1920);
-                 }}),
+    ::testing::Values(LoadCase{"EmptyStoreGivesDefaultsCentred",
+                               [](RegDocument& h) { h.DeleteKey(kBaseKey); },
+                               [](const Settings& l, const Settings&, const LoadResult& r) {
+                                   EXPECT_EQ(l, (Settings{250, 780, 415, 570}));
+                                   EXPECT_EQ(r.valuesRead, 0);
+                               }},
+                      LoadCase{"MissingValueStopsTheLoadThere",
+                               [](RegDocument& h) { h.DeleteValue(kBaseKey, "i60"); },
+                               [](const Settings& l, const Settings& s, const LoadResult&) {
+                                   LoadedUpTo(l, s, "i60");
+                                   EXPECT_EQ(l.i48a, 0)
+                                       << "read after i101, so it keeps its default";
+                               }},
+                      LoadCase{"OlderStoreWithoutTheLastEightValues",
+                               [](RegDocument& h) {
+                                   for (const char* n : {"i48a", "i48b", "i48c", "i48d", "i102",
+                                                         "i103", "i104", "i105"})
+                                       h.DeleteValue(kBaseKey, n);
+                               },
+                               [](const Settings& l, const Settings& s, const LoadResult&) {
+                                   LoadedUpTo(l, s, "i48a");
+                                   EXPECT_EQ(l.i101, s.i101);
+                               }},
+                      LoadCase{"MissingStringReadsEmptyAndTheLoadGoesOn",
+                               [](RegDocument& h) { h.DeleteValue(kBaseKey, "i16"); },
+                               [](const Settings& l, const Settings& s, const LoadResult& r) {
+                                   EXPECT_EQ(l.i16, "");
+                                   EXPECT_EQ(l.i105, s.i105);
+                                   EXPECT_EQ(r.valuesRead, 109);
+                               }},
+                      LoadCase{"MistypedValueStopsTheLoadButKeepsTheGeometry",
+                               [](RegDocument& h) { h.WriteString(kBaseKey, "i5", "green"); },
+                               [](const Settings& l, const Settings& s, const LoadResult& r) {
+                                   LoadedUpTo(l, s, "i5");
+                                   EXPECT_EQ(l.i1, 300);
+                                   EXPECT_EQ(l.i4, 20);
+                                   EXPECT_FALSE(r.faceColoursRead);
+                               }},
+                      LoadCase{"StringStoredAsDwordStopsTheLoad",
+                               [](RegDocument& h) { h.WriteDword(kBaseKey, "i32", 7); },
+                               [](const Settings& l, const Settings& s, const LoadResult&) {
+                                   LoadedUpTo(l, s, "i32");
+                               }},
+                      LoadCase{"DateOfAnotherLengthStopsTheLoad",
+                               [](RegDocument& h) {
+                                   h.WriteBinary(kBaseKey, "i59", {1, 2, 3, 4, 5, 6, 7});
+                               },
+                               [](const Settings& l, const Settings& s, const LoadResult&) {
+                                   LoadedUpTo(l, s, "i59");
+                               }},
+                      LoadCase{"GeometryOutOfTheScreen",
+                               [](RegDocument& h) {
+                                   h.WriteDword(kBaseKey, "i1", 19);
+                                   h.WriteDword(kBaseKey, "i2", 30);
+                                   h.WriteDword(kBaseKey, "i3", 5000);
+                                   h.WriteDword(kBaseKey, "i4", -5);
+                               },
+                               [](const Settings& l, const Settings&, const LoadResult&) {
+                                   EXPECT_EQ(l.i1, 200);
+                                   EXPECT_EQ(l.i2, 400);
+                                   EXPECT_EQ(l.i3, (1080 - 200) / 2);
+                                   EXPECT_EQ(l.i4, (1920 - 400) / 2);
+                               }},
+                      LoadCase{"GeometryLargerThanTheScreen",
+                               [](RegDocument& h) {
+                                   h.WriteDword(kBaseKey, "i1", 1081);
+                                   h.WriteDword(kBaseKey, "i2", 1920);
+                               },
+                               [](const Settings& l, const Settings&, const LoadResult&) {
+                                   EXPECT_EQ(l.i1, 200);
+                                   EXPECT_EQ(l.i2, 1920);
+                               }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, ProfileWithoutI1LoadsTheBaseKeyAndSavesToItsOwn) {

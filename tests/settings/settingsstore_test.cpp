@@ -41,7 +41,7 @@ const char* const kHandWritten =
     "\"x\"=\"y\"\n";
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     SettingsStore Store() {
         return SettingsStore(dir / "Brandolimex/user.reg",
                              [this](const std::string& m) { reports.push_back(m); });
@@ -72,10 +72,10 @@ TEST_F(SettingsStoreTest, HandWrittenFileLoadsByTheRulesAndSavesBackWithItsUnkno
     ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
     EXPECT_TRUE(reports.empty());
     const std::string text = ReadFile(store.path());
-    for (const char* kept : {"\"OtherProduct\"=dword:00000003", "\"future\"=hex(2):25,00,00,00",
-                             "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix\\Plugins]",
-                             "\"x\"=\"y\"", "\"Language\"=\"english\"", "\"i12\"=dword:00000005",
-                             "\"i105\"=dword:00000000"})
+    for (const char* kept :
+         {"\"OtherProduct\"=dword:00000003", "\"future\"=hex(2):25,00,00,00",
+          "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix\\Plugins]", "\"x\"=\"y\"",
+          "\"Language\"=\"english\"", "\"i12\"=dword:00000005", "\"i105\"=dword:00000000"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     EXPECT_EQ(text.find("\"five\""), std::string::npos);
 
@@ -100,8 +100,9 @@ TEST_F(SettingsStoreTest, FirstStartHasDefaultsAndTheFirstSaveWritesEveryValue) 
     ASSERT_EQ(hive->keys().size(), 1u);
     EXPECT_EQ(hive->keys()[0].entries.size(), count);
     EXPECT_EQ(std::string(hive->keys()[0].entries[0].name), fields[0].name);
-    EXPECT_EQ(std::filesystem::status(store.path()).permissions() & std::filesystem::perms::others_read,
-              std::filesystem::perms::none);
+    EXPECT_EQ(
+        std::filesystem::status(store.path()).permissions() & std::filesystem::perms::others_read,
+        std::filesystem::perms::none);
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndReportedOnce) {
@@ -163,7 +164,8 @@ TEST_F(SettingsStoreTest, LanguageIsWrittenUnderTheVendorKey) {
     store.SaveSettings(ProfileKeyPath("2"), Settings{});
     store.SaveLanguage("english");
     EXPECT_EQ(store.LoadLanguage(), "english");
-    EXPECT_NE(ReadFile(store.path()).find("[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex]\n\"Language\"=\"english\""),
+    EXPECT_NE(ReadFile(store.path())
+                  .find("[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex]\n\"Language\"=\"english\""),
               std::string::npos);
 }
 
