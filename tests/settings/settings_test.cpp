@@ -10,7 +10,7 @@ namespace {
 constexpr ScreenSize kScreen{1920, 1080};
 const std::string kBase = kBaseKey;
 
-// A record with every value changed from its default.
+// A record with every value changed from its default, in a window that fits the screen.
 Settings Changed() {
     Settings s;
     size_t count = 0;
@@ -33,6 +33,10 @@ Settings Changed() {
                 break;
         }
     }
+    s.i1 = 300;
+    s.i2 = 900;
+    s.i3 = 10;
+    s.i4 = 20;
     return s;
 }
 
@@ -54,11 +58,7 @@ TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
 
 TEST(Settings, SaveThenLoadKeepsEveryValue) {
     RegDocument hive;
-    Settings saved = Changed();
-    saved.i1 = 300;
-    saved.i2 = 900;
-    saved.i3 = 10;
-    saved.i4 = 20;
+    const Settings saved = Changed();
     SaveSettings(hive, ProfileKeyPath("7"), saved);
 
     Settings loaded;
@@ -99,11 +99,7 @@ class LoadRulesTest : public ::testing::TestWithParam<LoadCase> {};
 TEST_P(LoadRulesTest, FollowsTheLoadRules) {
     const LoadCase& c = GetParam();
     RegDocument hive;
-    Settings saved = Changed();
-    saved.i1 = 300;
-    saved.i2 = 900;
-    saved.i3 = 10;
-    saved.i4 = 20;
+    const Settings saved = Changed();
     SaveSettings(hive, kBase, saved);
     c.change(hive);
     Settings loaded;
@@ -231,9 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Settings, ProfileWithoutI1LoadsTheBaseKeyAndSavesToItsOwn) {
     RegDocument hive;
-    Settings base = Changed();
-    base.i1 = 300;
-    base.i2 = 900;
+    const Settings base = Changed();
     SaveSettings(hive, kBase, base);
     hive.CreateKey(ProfileKeyPath("3"));
     hive.WriteDword(ProfileKeyPath("3"), "i5", 1);  // a key with values, but no i1
