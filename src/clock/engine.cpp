@@ -82,26 +82,17 @@ void ClockEngine::OnTimer(TimerId id) {
     }
 }
 
-void ClockEngine::ReadCounter() {
-    if (auto now = counter_.read()) {
-        counterFailing_ = false;
-        state_.lastCounter = *now;
-    }
+bool ClockEngine::ReadCounter() {
+    std::optional<int64_t> now = counter_.read();
+    if (!now) return false;
+    counterFailing_ = false;
+    state_.lastCounter = *now;
+    return true;
 }
 
-void ClockEngine::TakeInElapsed() {
+bool ClockEngine::TakeInElapsed() {
     std::optional<int64_t> now = counter_.read();
-    if (!now) {
-        // One box per failing stretch, not one every 10 ms.
-        if (!counterFailing_) {
-            counterFailing_ = true;
-            char text[128];
-            std::snprintf(text, sizeof text, "Error %d in QueryPerformanceCounter",
-                          counter_.errorCode());
-            host_.ShowMessageText(text);
-        }
-        return;
-    }
+    if (!now) return false;
     counterFailing_ = false;
     const double delta = frequency_ > 0 ? static_cast<double>(*now - state_.lastCounter) /
                                               static_cast<double>(frequency_)
@@ -110,6 +101,7 @@ void ClockEngine::TakeInElapsed() {
     // and commands count only the time after this reading.
     state_.lastCounter = *now;
     Advance(delta);
+    return true;
 }
 
 void ClockEngine::Advance(double delta) {
@@ -182,7 +174,14 @@ void ClockEngine::Timer1Timer(bool periodic) {
     if (!s.running && periodic) return;
     const bool frozen = timers_.isEnabled(TimerId::Timer6);
 
-    TakeInElapsed();
+    if (!TakeInElapsed() && !counterFailing_) {
+        // One box per failing stretch, not one every 10 ms.
+        counterFailing_ = true;
+        char text[128];
+        std::snprintf(text, sizeof text, "Error %d in QueryPerformanceCounter",
+                      counter_.errorCode());
+        host_.ShowMessageText(text);
+    }
 
     if (!frozen && !displayGuard_) {
         displayGuard_ = true;
@@ -268,20 +267,26 @@ void ClockEngine::SetBlinking(bool on) {
 void ClockEngine::suiRadioButton1Click() {
     log_.LogEvent("Plus");
     SetBlinking(false);
-    ClockState& s = state_;
-    if (s.actionInterval > 0 && s.actionTime < s.currentSeconds) {
-        s.actionTime +=
-            std::ceil((s.currentSeconds - s.actionTime) / s.actionInterval) * s.actionInterval;
-        for (int i = 0; i < 4 && s.actionTime < s.currentSeconds; ++i)
-            s.actionTime += s.actionInterval;
-    }
+    AlignActionTime();
 }
 
 void ClockEngine::suiRadioButton2Click() {
     log_.LogEvent("Minus");
     SetBlinking(false);
+    AlignActionTime();
+}
+
+void ClockEngine::AlignActionTime() {
     ClockState& s = state_;
-    if (s.actionInterval > 0 && s.actionTime > s.currentSeconds) {
+    if (!(s.actionInterval > 0)) return;
+    // Whole steps at once: a small interval far from the clock would take
+    // billions of single steps.
+    if (countUp() && s.actionTime < s.currentSeconds) {
+        s.actionTime +=
+            std::ceil((s.currentSeconds - s.actionTime) / s.actionInterval) * s.actionInterval;
+        for (int i = 0; i < 4 && s.actionTime < s.currentSeconds; ++i)
+            s.actionTime += s.actionInterval;
+    } else if (!countUp() && s.actionTime > s.currentSeconds) {
         s.actionTime -=
             std::ceil((s.actionTime - s.currentSeconds) / s.actionInterval) * s.actionInterval;
         for (int i = 0; i < 4 && s.actionTime > s.currentSeconds; ++i)

@@ -26,6 +26,7 @@ class EngineHost {
     // Repaint the clock labels now, not at the next idle moment.
     virtual void RepaintClockNow() {}
     virtual void SetApplicationTitle(const char* text) { (void)text; }
+    // A lock-out ended: the command path's button is usable again.
     virtual void EnableStartStopButton() {}
     virtual void EnableLapButton() {}
     // The command path's Start/Stop, which applies its own release and lock-out checks.
@@ -87,14 +88,20 @@ class ClockEngine {
     void suiRadioButton1Click();
     void suiRadioButton2Click();
     void SetCountUp(bool up);
+    // Moves the action time by whole intervals until it is no longer behind
+    // the clock in the counting direction.
+    void AlignActionTime();
 
     void RenderTime(double seconds);
 
     // Adds the time since the last counter reading, as a tick does (wrap
     // included), so a command acts on the exact time of the moment it comes.
-    void TakeInElapsed();
+    // False when the counter cannot be read; the time then stays.
+    bool TakeInElapsed();
     // Reads the counter into lastCounter without moving the time.
-    void ReadCounter();
+    bool ReadCounter();
+    int counterError() const { return counter_.errorCode(); }
+    bool frozen() const { return timers_.isEnabled(TimerId::Timer6); }
     // Sets the time outright (start value, reset, preset): targets are then
     // judged from this value on, not from the jump.
     void SetSeconds(double seconds);

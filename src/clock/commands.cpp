@@ -1,0 +1,327 @@
+#include "clock/commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "clock/countdown.h"
+
+namespace temparix {
+
+namespace {
+
+// The longest lock-out a timer can hold in milliseconds (about 24 days).
+constexpr int32_t kLongestLockoutSeconds = 2147483;
+
+// The translated text with its "%02d" fields filled in order. The text is
+// not used as a format, so whatever a translation holds stays plain text.
+std::string FillNumbers(const std::string& format, const int32_t (&values)[4]) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (next < 4 && format.compare(i, 4, "%02d") == 0) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%02d", values[next++]);
+            out += number;
+            i += 3;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+double CommandHost::NowEpoch() const {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+Commands::Commands(Settings& settings, ClockEngine& engine, TimerService& timers, EventLog& log,
+                   LapList& laps, CommandHost& host)
+    : settings_(settings), engine_(engine), timers_(timers), log_(log), laps_(laps), host_(host) {}
+
+void Commands::SetStartStopEnabled(bool on) {
+    buttons_.startStopEnabled = on;
+    host_.ButtonsChanged();
+}
+
+void Commands::SetLapEnabled(bool on) {
+    buttons_.lapEnabled = on;
+    host_.ButtonsChanged();
+}
+
+void Commands::ArmLockout(TimerId id, int32_t seconds) {
+    if (seconds > kLongestLockoutSeconds) seconds = kLongestLockoutSeconds;
+    timers_.setInterval(id, seconds * 1000);
+    timers_.setEnabled(id, true);
+}
+
+double Commands::PresetSeconds(const Settings& s) {
+    // 10^i70, with the exponent kept where 64 bits hold it.
+    int64_t p = 1;
+    for (int i = 0; i < s.i70 && i < 18; ++i) p *= 10;
+    const int64_t hours = s.i70 != 0 ? (s.i12 < 0 ? 0 : s.i12) % p : 0;
+    auto nonNegative = [](int32_t v) { return v < 0 ? int64_t{0} : int64_t{v}; };
+    const uint32_t whole =
+        static_cast<uint32_t>(hours * 3600 + nonNegative(s.i13) * 60 + nonNegative(s.i14));
+    return static_cast<double>(whole) + static_cast<double>(nonNegative(s.i15)) * 0.01 + 0.0005;
+}
+
+void Commands::StartStop() {
+    if (!IsReleased()) return;
+    if (!buttons_.startStopEnabled) return;
+    if (settings_.i92 != 0) host_.SendKeyCode(settings_.i92, settings_.i93);
+    if (settings_.i84 > 0) {
+        ArmLockout(TimerId::Timer4, settings_.i84);
+        SetStartStopEnabled(false);
+    }
+    log_.LogEvent("StartStop(%s)", startStopCaption());
+
+    // A stop takes in the time since the last tick, so the clock stops at the
+    // moment of the command, not up to a tick before it.
+    const bool stopping = engine_.state().running;
+    const bool counterRead = stopping ? engine_.TakeInElapsed() : engine_.ReadCounter();
+    if (!counterRead) {
+        char text[128];
+        std::snprintf(text, sizeof text, "Error %d in QueryPerformanceCounter()",
+                      engine_.counterError());
+        host_.ShowMessageText(text);
+        return;
+    }
+    if (stopping)
+        Stop();
+    else
+        Start();
+}
+
+void Commands::Start() {
+    ClockState& s = engine_.state();
+    log_.LogEvent("Start the watch.");
+    engine_.SetWrapLimit(settings_.i70);
+    if (settings_.i98 > 0) {
+        ArmLockout(TimerId::Timer7, settings_.i98);
+        SetLapEnabled(false);
+    }
+    if (settings_.i90) engine_.SetSeconds(0);
+    s.lapStart = s.currentSeconds;
+    if (settings_.i66) SignalCOM(1);
+
+    s.actionInterval = s.actionTime =
+        ClockEngine::SettingSeconds(settings_.i27, settings_.i28, settings_.i29, settings_.i30);
+    s.stopTime =
+        ClockEngine::SettingSeconds(settings_.i48a, settings_.i48b, settings_.i48c, settings_.i48d);
+    if (settings_.i54 == 2) engine_.AlignActionTime();
+    s.actionArmed = std::fabs(s.actionTime - s.currentSeconds) >= 0.01;
+    s.blinkTime =
+        ClockEngine::SettingSeconds(settings_.i43, settings_.i44, settings_.i45, settings_.i46);
+    s.blinkArmed = std::fabs(s.blinkTime - s.currentSeconds) >= 0.01;
+
+    if (settings_.i60) {
+        std::optional<double> left =
+            CountdownSeconds(settings_.i59, host_.NowEpoch(), settings_.i94);
+        if (left && *left > 0) {
+            engine_.SetSeconds(*left);
+            engine_.SetCountUp(false);
+            engine_.SetBlinking(false);
+        }
+    }
+    s.startValue = s.currentSeconds;
+    engine_.Timer1Timer(false);
+    if (settings_.i100) ClearLapList();
+    timers_.setEnabled(TimerId::Timer2, true);
+    engine_.RenderTime(s.currentSeconds);
+    firstLapRow = 0;
+    firstLapColumn = 0;
+    s.running = true;  // the caption reads "Stop" from here on
+    host_.ButtonsChanged();
+}
+
+void Commands::Stop() {
+    ClockState& s = engine_.state();
+    log_.LogEvent("Stop the watch.");
+    if (settings_.i66) SignalCOM(2);
+    timers_.setEnabled(TimerId::Timer2, false);
+    engine_.RenderTime(s.currentSeconds);
+    engine_.Timer2Timer();
+    s.running = false;  // the caption reads "Start" from here on
+    if (settings_.i82 && buttons_.releaseVisible) {
+        buttons_.released = false;
+        buttons_.startStopEnabled = false;
+    }
+    host_.ButtonsChanged();
+    if (settings_.i87) host_.CopyTimeToClipboard();
+    if (host_.LapWindowVisible()) TakeLap(true);
+    if (settings_.i101) host_.InsertIntoExcel(s.currentSeconds, true);
+}
+
+void Commands::TakeLap(bool fromStop) {
+    ClockState& s = engine_.state();
+    if (timers_.isEnabled(TimerId::Timer5) || timers_.isEnabled(TimerId::Timer7)) return;
+    if (!s.running && !fromStop) return;
+    // The lap gets the time of the command, not that of the last tick; a
+    // stop has taken it in already. An unreadable counter leaves the last tick's.
+    if (s.running) engine_.TakeInElapsed();
+    if (settings_.i91 > 0 && !fromStop) {
+        // The held digits show the moment of this lap.
+        engine_.RenderTime(s.currentSeconds);
+        ArmLockout(TimerId::Timer6, settings_.i91);
+    }
+    if (settings_.i89 > 0) {
+        ArmLockout(TimerId::Timer5, settings_.i89);
+        SetLapEnabled(false);
+    }
+    log_.LogEvent("Zwischenzeit()");
+    const double lap = std::fabs(s.currentSeconds - s.lapStart);
+    if (settings_.i88) host_.CopyTimeToClipboard();
+    if (settings_.i103) host_.InsertIntoExcel(s.currentSeconds, false);
+    if (!host_.LapWindowVisible()) {
+        host_.DockCompanions();
+        host_.ShowLapWindow();
+        if (buttons_.startStopEnabled) host_.FocusStartStopButton();
+    }
+    if (engine_.displayText()[0] != '\0') {
+        // The line shows the time of the lap itself, also while a display
+        // freeze holds the digits on an older time.
+        char display[kTimeTextSize];
+        FormatDisplayTime(s.currentSeconds, TimeFormat::From(settings_), display, sizeof display);
+        laps_.AddLapLine(display, FormatLapTime(lap, TimeFormat::From(settings_)));
+        host_.LapListChanged();
+    }
+    s.lapStart = s.currentSeconds;
+}
+
+void Commands::ResetClock(bool withDialog) {
+    ClockState& s = engine_.state();
+    host_.ResetInputLatches();
+    log_.LogEvent("Reset-Button.");
+    engine_.SetBlinking(false);
+
+    if (settings_.i55) {
+        s.stopArmed = s.blinkArmed = s.actionArmed = false;
+        engine_.SetSeconds(PresetSeconds(settings_));
+    } else {
+        const bool wasOnTop = host_.StaysOnTop();
+        if (wasOnTop) host_.SetStayOnTop(false);
+        bool accepted = false;
+        if (withDialog) {
+            PresetTime time{settings_.i12, settings_.i13, settings_.i14, settings_.i15};
+            modalOpen = true;
+            accepted = host_.ShowPresetDialog(time);
+            modalOpen = false;
+            if (accepted) {
+                settings_.i12 = time.hours;
+                settings_.i13 = time.minutes;
+                settings_.i14 = time.seconds;
+                settings_.i15 = time.hundredths;
+            }
+        }
+        if (accepted || !withDialog) {
+            engine_.SetSeconds(PresetSeconds(settings_));
+            s.actionTime = engine_.countUp() ? s.currentSeconds + s.actionInterval
+                                             : s.currentSeconds - s.actionInterval;
+        }
+        s.stopArmed = s.actionArmed = s.blinkArmed = false;
+        if (settings_.i19 && !host_.StaysOnTop()) host_.SetStayOnTop(true);
+    }
+    log_.LogEvent("Reset()");
+    s.lapStart = s.currentSeconds;
+    engine_.RenderTime(s.currentSeconds);
+    engine_.Timer2Timer();
+}
+
+bool Commands::IsReleased() const {
+    return !buttons_.releaseVisible || buttons_.released;
+}
+
+void Commands::suiButton4Click() {
+    if (!buttons_.released) {
+        buttons_.released = true;
+        buttons_.startStopEnabled = true;
+        host_.ButtonsChanged();
+        host_.FocusStartStopButton();
+    } else {
+        buttons_.released = false;
+        buttons_.startStopEnabled = false;
+        host_.ButtonsChanged();
+    }
+}
+
+void Commands::UpdateReleaseButton(int windowWidth) {
+    constexpr int kNarrowest = 635;
+    if (buttons_.releaseVisible && (windowWidth < kNarrowest || !settings_.i81)) {
+        buttons_.releaseVisible = false;
+        buttons_.startStopEnabled = IsReleased();
+        host_.ButtonsChanged();
+    } else if (!buttons_.releaseVisible && windowWidth > kNarrowest && settings_.i81) {
+        buttons_.releaseVisible = true;
+        buttons_.startStopEnabled = IsReleased();
+        host_.ButtonsChanged();
+    }
+}
+
+void Commands::RouteKey(int key, unsigned modifiers) {
+    const bool ctrl = modifiers & CtrlKey;
+    if ((modifiers & (ShiftKey | AltKey | CtrlKey)) == 0) log_.LogEvent("Key 0x%X pressed.", key);
+    if (key == vk::F1) host_.ShowHelp();
+    if (key == vk::Q && ctrl) host_.CloseMainWindow();
+    if (key == vk::C && ctrl) host_.CopyTimeToClipboard();
+    if (key == vk::B) engine_.SetBlinking(false);
+    if (key == vk::Insert && ctrl) host_.CopyTimeToClipboard();
+    if (key == vk::Space) StartStop();
+    if (key == vk::Escape) ResetClock(false);
+    if (key == vk::Plus || key == vk::Add) {
+        engine_.SetCountUp(true);
+        engine_.SetBlinking(false);
+    }
+    if (key == vk::Minus || key == vk::Subtract) {
+        engine_.SetCountUp(false);
+        engine_.SetBlinking(false);
+    }
+    if (key == vk::Z && !settings_.i49) TakeLap(false);
+    if (key == vk::T) host_.ToggleTransparency();
+}
+
+void Commands::StartStopButtonDown() {
+    log_.LogEvent("Start-/Stop-Button.");
+    host_.ResetNoiseCounters();
+    StartStop();
+}
+
+void Commands::LapButtonDown() {
+    log_.LogEvent("Zwischenzeit-Button.");
+    TakeLap(false);
+}
+
+void Commands::ClearLapList() {
+    laps_.Clear();
+    host_.LapListChanged();
+    if (buttons_.startStopEnabled) host_.FocusStartStopButton();
+}
+
+void Commands::SignalCOM(int kind) {
+    log_.LogEvent("SignalCOM()...");
+    host_.Post(AppMessage::SerialSignal, kind, std::string());
+}
+
+void Commands::RunTargetActions() {
+    if (actionsGuard_) return;
+    actionsGuard_ = true;
+    host_.BringClockIntoView(settings_.i49);
+    if (!modalOpen) host_.BringToForeground();
+    if (!settings_.i17.empty()) host_.RunProgram(settings_.i17);
+    if (!settings_.i16.empty()) host_.Post(AppMessage::Sound, 0, settings_.i16);
+    if (settings_.i64 || settings_.i65) SignalCOM(0);
+    if (settings_.i18) {
+        const int32_t time[4] = {settings_.i27, settings_.i28, settings_.i29, settings_.i30};
+        const std::string text =
+            FillNumbers(host_.Translate(settings_.i54 == 2 ? "T7" : "T4"), time);
+        host_.Post(AppMessage::ActionMessage, 0, text);
+    }
+    if (settings_.i31) host_.ShutDownWindows();
+    actionsGuard_ = false;
+}
+
+}  // namespace temparix

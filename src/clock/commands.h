@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "clock/engine.h"
+#include "clock/laplist.h"
+#include "clock/preset.h"
+#include "log/eventlog.h"
+#include "settings/settings.h"
+
+namespace temparix {
+
+// Requests the command path queues for the window to handle after the
+// current event (the tick, a key) has finished.
+enum class AppMessage {
+    Sound = 5,           // play the action sound; text: the file
+    ActionMessage = 18,  // show the message window; text: the message
+    SerialSignal = 21,   // set the serial output lines; value: 0 action time, 1 start, 2 stop
+};
+
+// Key codes as the program knows them (the Windows virtual-key codes); the
+// window maps its toolkit's keys to these.
+namespace vk {
+inline constexpr int Escape = 0x1B, Space = 0x20, Insert = 0x2D, B = 0x42, C = 0x43, Q = 0x51,
+                     T = 0x54, Z = 0x5A, Add = 0x6B, Subtract = 0x6D, F1 = 0x70, Plus = 0xBB,
+                     Minus = 0xBD;
+}
+// Modifier bits of a key event.
+enum KeyModifier : unsigned { ShiftKey = 1, AltKey = 2, CtrlKey = 4 };
+
+// What the command path asks of the window, the companion windows and the
+// outputs. Every call that belongs to a feature not present yet does nothing
+// by default, so the commands call each at its proper place from the start.
+class CommandHost {
+  public:
+    virtual ~CommandHost() = default;
+
+    // The Start/Stop, lap and release buttons show new captions or states.
+    virtual void ButtonsChanged() {}
+    virtual void FocusStartStopButton() {}
+    virtual void CloseMainWindow() {}
+    virtual void ShowHelp() {}
+    virtual void ToggleTransparency() {}
+    virtual bool StaysOnTop() const { return false; }
+    virtual void SetStayOnTop(bool on) { (void)on; }
+    virtual void DockCompanions() {}
+    // Modal; true when the user pressed "Übernehmen". `time` holds the
+    // selection going in and the chosen time coming out.
+    virtual bool ShowPresetDialog(PresetTime& time) {
+        (void)time;
+        return false;
+    }
+    virtual bool LapWindowVisible() const { return false; }
+    virtual void ShowLapWindow() {}
+    virtual void LapListChanged() {}
+
+    // Inputs whose one-shot state a reset clears (serial latch, noise counters).
+    virtual void ResetInputLatches() {}
+    virtual void ResetNoiseCounters() {}
+
+    // Outputs.
+    virtual void SendKeyCode(int32_t key, int32_t modifiers) { (void)key, (void)modifiers; }
+    virtual void CopyTimeToClipboard() {}
+    virtual void InsertIntoExcel(double seconds, bool stopEntry) { (void)seconds, (void)stopEntry; }
+    virtual void RunProgram(const std::string& target) { (void)target; }
+    virtual void ShutDownWindows() {}
+    virtual void Post(AppMessage message, int value, const std::string& text) {
+        (void)message, (void)value, (void)text;
+    }
+
+    // The target actions bring the clock into view: the overlay when the
+    // transparent mode is on, the main window otherwise.
+    virtual void BringClockIntoView(bool transparent) { (void)transparent; }
+    virtual void BringToForeground() {}
+
+    // A text of the active language by its key ("T4", "T7").
+    virtual std::string Translate(const std::string& key) { return key; }
+    virtual void ShowMessageText(const std::string& text) { (void)text; }
+    // The wall clock, seconds since 1970-01-01 UTC; only the countdown to a
+    // date and time reads it.
+    virtual double NowEpoch() const;
+};
+
+// The state of the main window's command buttons. The Start/Stop caption is
+// not stored: it follows the clock's running flag.
+struct CommandButtons {
+    bool startStopEnabled = true;
+    bool lapEnabled = true;
+    bool releaseVisible = false;
+    bool released = false;  // the release button reads "Sperren"
+};
+
+// Start/Stop, lap, reset and release, the key router and the target actions:
+// the one path every source of commands goes through, so lock-outs, release
+// and logging apply to all of them alike. It works on the engine's state and
+// asks the window for everything else.
+class Commands {
+  public:
+    Commands(Settings& settings, ClockEngine& engine, TimerService& timers, EventLog& log,
+             LapList& laps, CommandHost& host);
+
+    void StartStop();
+    void TakeLap(bool fromStop);
+    void ResetClock(bool withDialog);
+    void RunTargetActions();
+
+    bool IsReleased() const;
+    void suiButton4Click();
+    void UpdateReleaseButton(int windowWidth);
+
+    // `modifiers`: KeyModifier bits.
+    void RouteKey(int key, unsigned modifiers);
+
+    // The buttons: Start/Stop and lap act on mouse-down.
+    void StartStopButtonDown();
+    void LapButtonDown();
+    void ResetButtonClick() { ResetClock(true); }
+
+    void ClearLapList();
+    // Serial output request (0 action time, 1 start, 2 stop).
+    void SignalCOM(int kind);
+
+    const char* startStopCaption() const { return engine_.state().running ? "Stop" : "Start"; }
+    const char* releaseCaption() const { return buttons_.released ? "Sperren" : "Freigeben"; }
+    const CommandButtons& buttons() const { return buttons_; }
+    void SetStartStopEnabled(bool on);
+    void SetLapEnabled(bool on);
+
+    // A modal window of the program is open.
+    bool modalOpen = false;
+    // The spreadsheet cursor after a Start.
+    int firstLapRow = 0;
+    int firstLapColumn = 0;
+
+    // The preset in seconds as reset sets it: hours modulo 10^i70, and half a
+    // millisecond so the truncating display shows it exactly.
+    static double PresetSeconds(const Settings& settings);
+
+  private:
+    void Start();
+    void Stop();
+    void ArmLockout(TimerId id, int32_t seconds);
+    void MoveActionTimeBehindTheClock();
+
+    Settings& settings_;
+    ClockEngine& engine_;
+    TimerService& timers_;
+    EventLog& log_;
+    LapList& laps_;
+    CommandHost& host_;
+    CommandButtons buttons_;
+    bool actionsGuard_ = false;
+};
+
+}  // namespace temparix

@@ -1,0 +1,504 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "clock/countdown.h"
+#include "commandfixture.h"
+
+namespace temparix::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// --- Start and Stop -------------------------------------------------------
+
+TEST_F(CommandTest, StartAndStopLogTheirStepsAndKeepCaptionAndStateTogether) {
+    EXPECT_STREQ(commands->startStopCaption(), "Start");
+    commands->StartStop();
+    EXPECT_TRUE(running());
+    EXPECT_STREQ(commands->startStopCaption(), "Stop");
+    EXPECT_TRUE(timers.isEnabled(TimerId::Timer2));
+    Wait(1000);
+    commands->StartStop();
+    EXPECT_FALSE(running());
+    EXPECT_STREQ(commands->startStopCaption(), "Start");
+    EXPECT_FALSE(timers.isEnabled(TimerId::Timer2));
+    EXPECT_EQ(TakeLog(), (Lines{"StartStop(Start)", "Start the watch.", "StartStop(Stop)",
+                                "Stop the watch."}));
+    EXPECT_EQ(window.label, "00:00:01,00");
+}
+
+TEST_F(CommandTest, StopTakesInTheTimeSinceTheLastTick) {
+    commands->StartStop();
+    Wait(1005);  // the last tick was 5 ms ago
+    commands->StartStop();
+    EXPECT_NEAR(state().currentSeconds, 1.005, 1e-9);
+    Wait(1000);
+    EXPECT_NEAR(state().currentSeconds, 1.005, 1e-9);
+}
+
+TEST_F(CommandTest, StartArmsTargetsFromTheSettings) {
+    settings.i90 = true;  // always from zero
+    settings.i28 = 1;     // action at 1 min, repeated
+    settings.i54 = 2;
+    settings.i48d = 50;  // stop at 0,50 s
+    settings.i45 = 10;   // blink at 10 s
+    settings.i100 = true;
+    laps.AddLapLine("x", "y");
+    engine->SetSeconds(150);
+    commands->StartStop();
+    EXPECT_DOUBLE_EQ(state().currentSeconds, 0.0);
+    EXPECT_DOUBLE_EQ(state().actionTime, 60.0);
+    EXPECT_DOUBLE_EQ(state().stopTime, 0.5);
+    EXPECT_DOUBLE_EQ(state().blinkTime, 10.0);
+    EXPECT_TRUE(state().actionArmed && state().blinkArmed);
+    EXPECT_TRUE(laps.lines().empty());
+
+    commands->StartStop();  // stop at 0
+    settings.i90 = false;
+    engine->SetSeconds(150);
+    commands->StartStop();  // a repeated action lands on the next step ahead
+    EXPECT_DOUBLE_EQ(state().actionTime, 180.0);
+    EXPECT_DOUBLE_EQ(state().startValue, 150.0);
+}
+
+TEST_F(CommandTest, StartAndStopCallTheirOutputsInOrder) {
+    settings.i92 = 0x20;
+    settings.i93 = 2;
+    settings.i66 = true;
+    settings.i87 = true;
+    settings.i101 = true;
+    commands->StartStop();
+    EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Post21(1,)"}));
+    window.calls.clear();
+    window.lapWindowVisible = true;
+    Wait(2000);
+    commands->StartStop();
+    EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Post21(2,)", "Clipboard", "Excel(2,stop)"}));
+    ASSERT_EQ(laps.lines().size(), 1u) << "the final lap of a stop";
+    EXPECT_EQ(LapList::Text(laps.lines()[0]), "01:\t00:00:02,00\t00:00:02,00");
+}
+
+TEST_F(CommandTest, CounterFailureAbandonsTheCommandAfterItsChecks) {
+    settings.i84 = 2;
+    counter.failing = true;
+    commands->StartStop();
+    EXPECT_FALSE(running());
+    EXPECT_EQ(window.messages, Lines{"Error 5 in QueryPerformanceCounter()"});
+    EXPECT_FALSE(commands->buttons().startStopEnabled) << "the lock-out was armed before";
+    EXPECT_EQ(TakeLog(), Lines{"StartStop(Start)"});
+}
+
+// --- lock-outs ------------------------------------------------------------
+
+struct Source {
+    const char* name;
+    std::function<void(Commands&)> startStop;
+};
+
+class StartStopLockoutTest : public CommandTest, public ::testing::WithParamInterface<Source> {};
+
+// With i84 = 3 a second Start/Stop within 3 s does nothing, whatever its source.
+TEST_P(StartStopLockoutTest, SecondStartStopWithinTheLockoutIsIgnored) {
+    settings.i84 = 3;
+    commands->StartStop();
+    ASSERT_TRUE(running());
+    TakeLog();
+    Wait(1000);
+    GetParam().startStop(*commands);
+    EXPECT_TRUE(running());
+    for (const auto& line : TakeLog())
+        EXPECT_EQ(line.find("StartStop("), std::string::npos) << line;
+    Wait(2100);
+    EXPECT_TRUE(commands->buttons().startStopEnabled);
+    GetParam().startStop(*commands);
+    EXPECT_FALSE(running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StartStopLockoutTest,
+    ::testing::Values(Source{"SpaceKey", [](Commands& c) { c.RouteKey(vk::Space, 0); }},
+                      Source{"Button", [](Commands& c) { c.StartStopButtonDown(); }},
+                      Source{"Direct", [](Commands& c) { c.StartStop(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, AutomaticStopDuringTheLockoutPinsTheTimeAndCountsOn) {
+    settings.i84 = 3;
+    settings.i48 = true;
+    settings.i48c = 2;  // stop at 2 s
+    commands->StartStop();
+    Wait(2500);
+    EXPECT_TRUE(running());
+    EXPECT_GT(state().currentSeconds, 2.5);  // pinned to 2 s a tick or two early
+    EXPECT_LT(state().currentSeconds, 2.53);
+    EXPECT_EQ(window.startStops, 1);
+}
+
+TEST_F(CommandTest, LapLockoutsAfterALapAndAfterStart) {
+    settings.i89 = 2;  // after a lap
+    settings.i98 = 2;  // after Start
+    commands->StartStop();
+    Wait(1000);
+    commands->RouteKey(vk::Z, 0);
+    EXPECT_TRUE(laps.lines().empty()) << "within 2 s of Start";
+    Wait(1100);
+    commands->RouteKey(vk::Z, 0);
+    EXPECT_EQ(laps.lines().size(), 1u);
+    Wait(1000);
+    commands->LapButtonDown();
+    EXPECT_EQ(laps.lines().size(), 1u) << "within 2 s of the last lap";
+    EXPECT_FALSE(commands->buttons().lapEnabled);
+    Wait(1100);
+    EXPECT_TRUE(commands->buttons().lapEnabled);
+    commands->StartStop();  // Stop arms no lap lock-out after Start...
+    EXPECT_FALSE(timers.isEnabled(TimerId::Timer7));
+    EXPECT_TRUE(timers.isEnabled(TimerId::Timer5)) << "...but the final lap arms its own";
+}
+
+TEST_F(CommandTest, LockoutsOutOfRangeNeverArmATimerWrongly) {
+    settings.i84 = -3;
+    settings.i89 = -1;
+    settings.i91 = -1;
+    settings.i98 = std::numeric_limits<int32_t>::max();
+    commands->StartStop();
+    EXPECT_FALSE(timers.isEnabled(TimerId::Timer4));
+    EXPECT_TRUE(timers.isEnabled(TimerId::Timer7));
+    EXPECT_EQ(timers.interval(TimerId::Timer7), 2147483000);
+}
+
+TEST_F(CommandTest, LapsWithoutAStopOrWhileStoppedAreIgnored) {
+    commands->TakeLap(false);
+    EXPECT_TRUE(laps.lines().empty());
+    EXPECT_FALSE(window.lapWindowVisible);
+}
+
+// --- laps and the display freeze -----------------------------------------
+
+TEST_F(CommandTest, LapsOpenTheWindowOnceAndMeasureFromTheLastLap) {
+    settings.i88 = true;
+    settings.i103 = true;
+    commands->StartStop();
+    Wait(1500);
+    commands->RouteKey(vk::Z, 0);
+    EXPECT_EQ(window.calls,
+              (Lines{"Clipboard", "Excel(1.5,lap)", "Dock", "ShowLapWindow", "FocusStartStop"}));
+    Wait(2250);
+    commands->LapButtonDown();
+    ASSERT_EQ(laps.lines().size(), 2u);
+    EXPECT_EQ(LapList::Text(laps.lines()[1]), "02:\t00:00:03,75\t00:00:02,25");
+    EXPECT_EQ(TakeLog(), (Lines{"StartStop(Start)", "Start the watch.", "Key 0x5A pressed.",
+                                "Zwischenzeit()", "Zwischenzeit-Button.", "Zwischenzeit()"}));
+}
+
+TEST_F(CommandTest, LapDuringAFreezeRecordsItsTrueTime) {
+    settings.i91 = 5;  // the display stands 5 s after a lap
+    commands->StartStop();
+    Wait(1000);
+    commands->TakeLap(false);
+    Wait(2000);
+    EXPECT_EQ(window.label, "00:00:01,00");
+    commands->TakeLap(false);  // restarts the freeze
+    ASSERT_EQ(laps.lines().size(), 2u);
+    EXPECT_EQ(LapList::Text(laps.lines()[1]), "02:\t00:00:03,00\t00:00:02,00");
+    Wait(4900);
+    EXPECT_EQ(window.label, "00:00:03,00");
+    Wait(200);
+    EXPECT_EQ(window.label, "00:00:08,10");
+}
+
+// --- reset ----------------------------------------------------------------
+
+TEST_F(CommandTest, ResetWhileRunningJumpsToThePresetAndKeepsRunning) {
+    settings.i55 = true;  // no dialog
+    settings.i12 = 1;
+    settings.i13 = 30;
+    settings.i15 = 50;
+    commands->StartStop();
+    Wait(5000);
+    commands->RouteKey(vk::Escape, 0);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(window.label, "01:30:00,50");
+    Wait(1000);
+    commands->TakeLap(false);
+    EXPECT_EQ(laps.lines()[0].lap, "00:00:01,00");
+    EXPECT_EQ(TakeLog(), (Lines{"StartStop(Start)", "Start the watch.", "Key 0x1B pressed.",
+                                "Reset-Button.", "Reset()", "Zwischenzeit()"}));
+}
+
+TEST_F(CommandTest, ResetWithTheDialogTakesTheChosenPreset) {
+    window.onTop = true;
+    settings.i19 = true;
+    settings.i28 = 1;  // action interval 1 min
+    commands->StartStop();
+    commands->StartStop();
+    window.calls.clear();
+    window.presetAnswer = PresetTime{1, 30, 0, 50};
+    commands->ResetButtonClick();
+    EXPECT_EQ(window.calls, (Lines{"ResetLatches", "NotOnTop", "PresetDialog", "StayOnTop"}));
+    EXPECT_TRUE(window.dialogSawModal);
+    EXPECT_FALSE(commands->modalOpen);
+    EXPECT_EQ(window.label, "01:30:00,50");
+    EXPECT_EQ(settings.i12, 1);
+    EXPECT_EQ(settings.i15, 50);
+    EXPECT_NEAR(state().actionTime, 5400.5 + 60, 1e-3);
+}
+
+TEST_F(CommandTest, CancelledPresetDialogKeepsTheTimeButDisarmsAndMovesTheLapOrigin) {
+    settings.i12 = 5;
+    commands->StartStop();
+    Wait(3000);
+    ASSERT_TRUE(state().actionArmed && state().stopArmed && state().blinkArmed);
+    commands->ResetClock(true);  // the dialog is cancelled
+    EXPECT_NEAR(state().currentSeconds, 3.0, 1e-9);
+    EXPECT_FALSE(state().actionArmed || state().stopArmed || state().blinkArmed);
+    EXPECT_DOUBLE_EQ(state().lapStart, state().currentSeconds);
+    EXPECT_EQ(settings.i12, 5);
+}
+
+struct PresetCase {
+    int32_t hours, minutes, seconds, hundredths;
+    int32_t hourDigits;
+    const char* display;
+};
+
+class PresetResetTest : public CommandTest, public ::testing::WithParamInterface<PresetCase> {};
+
+TEST_P(PresetResetTest, ResetShowsThePresetInTheHourDigits) {
+    const PresetCase& c = GetParam();
+    settings.i12 = c.hours;
+    settings.i13 = c.minutes;
+    settings.i14 = c.seconds;
+    settings.i15 = c.hundredths;
+    settings.i70 = c.hourDigits;
+    commands->ResetClock(false);
+    EXPECT_EQ(window.label, c.display);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, PresetResetTest,
+                         ::testing::Values(PresetCase{123, 4, 5, 67, 2, "23:04:05,67"},
+                                           PresetCase{1, 30, 0, 50, 2, "01:30:00,50"},
+                                           PresetCase{999, 59, 59, 99, 3, "999:59:59,99"},
+                                           PresetCase{7, 1, 2, 3, 0, "01:02,03"},
+                                           PresetCase{5000, 0, 0, 0, 9, "000005000:00:00,00"},
+                                           PresetCase{-4, -1, 70, 10, 2, "00:01:10,10"}));
+
+// --- release --------------------------------------------------------------
+
+TEST_F(CommandTest, ReleaseButtonGatesStartStopAndFollowsTheWindowWidth) {
+    settings.i81 = true;
+    settings.i82 = true;
+    commands->UpdateReleaseButton(700);
+    ASSERT_TRUE(commands->buttons().releaseVisible);
+    EXPECT_STREQ(commands->releaseCaption(), "Freigeben");
+    EXPECT_FALSE(commands->buttons().startStopEnabled);
+    commands->RouteKey(vk::Space, 0);
+    EXPECT_FALSE(running());
+
+    commands->suiButton4Click();
+    EXPECT_STREQ(commands->releaseCaption(), "Sperren");
+    commands->RouteKey(vk::Space, 0);
+    EXPECT_TRUE(running());
+    commands->RouteKey(vk::Space, 0);  // Stop withdraws the release (i82)
+    EXPECT_FALSE(running());
+    EXPECT_STREQ(commands->releaseCaption(), "Freigeben");
+    commands->RouteKey(vk::Space, 0);
+    EXPECT_FALSE(running());
+
+    commands->UpdateReleaseButton(635);  // exactly 635 keeps the state
+    EXPECT_TRUE(commands->buttons().releaseVisible);
+    commands->UpdateReleaseButton(634);
+    EXPECT_FALSE(commands->buttons().releaseVisible);
+    EXPECT_TRUE(commands->buttons().startStopEnabled);
+    commands->RouteKey(vk::Space, 0);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(CommandTest, ReleaseButtonStaysHiddenWithoutTheSetting) {
+    commands->UpdateReleaseButton(1200);
+    EXPECT_FALSE(commands->buttons().releaseVisible);
+    EXPECT_TRUE(commands->IsReleased());
+}
+
+// --- key router -----------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    int key;
+    unsigned modifiers;
+    Lines calls;
+    bool logged;
+};
+
+class KeyRouteTest : public CommandTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyRouteTest, RoutesTheKey) {
+    const KeyCase& c = GetParam();
+    commands->RouteKey(c.key, c.modifiers);
+    EXPECT_EQ(window.calls, c.calls);
+    Lines log = TakeLog();
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "Key 0x%X pressed.", c.key);
+    EXPECT_EQ(!log.empty() && log[0] == expected, c.logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, KeyRouteTest,
+    ::testing::Values(KeyCase{"F1", vk::F1, ShiftKey, {"Help"}, false},
+                      KeyCase{"CtrlQ", vk::Q, CtrlKey, {"Close"}, false},
+                      KeyCase{"PlainQ", vk::Q, 0, {}, true},
+                      KeyCase{"CtrlC", vk::C, CtrlKey, {"Clipboard"}, false},
+                      KeyCase{"CtrlInsert", vk::Insert, CtrlKey, {"Clipboard"}, false},
+                      KeyCase{"ShiftInsert", vk::Insert, ShiftKey, {}, false},
+                      KeyCase{"T", vk::T, AltKey, {"ToggleTransparency"}, false},
+                      KeyCase{"Escape", vk::Escape, 0, {"ResetLatches"}, true},
+                      KeyCase{"UnknownKey", 0x99, 0, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, DirectionKeysAndBStopBlinking) {
+    engine->SetBlinking(true);
+    commands->RouteKey(vk::Subtract, 0);
+    EXPECT_FALSE(engine->countUp());
+    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    commands->RouteKey(vk::Plus, ShiftKey);
+    EXPECT_TRUE(engine->countUp());
+    engine->SetBlinking(true);
+    commands->RouteKey(vk::B, 0);
+    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    EXPECT_EQ(TakeLog(), (Lines{"Key 0x6D pressed.", "Minus", "Plus", "Key 0x42 pressed."}));
+}
+
+TEST_F(CommandTest, LapKeyIsIgnoredInTransparentMode) {
+    settings.i49 = true;
+    commands->StartStop();
+    commands->RouteKey(vk::Z, 0);
+    EXPECT_TRUE(laps.lines().empty());
+}
+
+// --- countdown to a date and time ------------------------------------------
+
+TEST_F(CommandTest, CountdownToATimeOfDayCountsDownOrLeavesAPastTargetAlone) {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+    settings.i60 = true;
+    settings.i59 = 0.5;  // 12:00 today; it is 10:00
+    engine->SetBlinking(true);
+    commands->StartStop();
+    EXPECT_NEAR(state().currentSeconds, 7200.0, 1e-6);
+    EXPECT_FALSE(engine->countUp());
+    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    EXPECT_EQ(window.label, "02:00:00,00");
+    commands->StartStop();
+
+    settings.i59 = 0.25;  // 06:00 has passed
+    engine->SetCountUp(true);
+    engine->SetSeconds(42);
+    commands->StartStop();
+    EXPECT_DOUBLE_EQ(state().currentSeconds, 42.0);
+    EXPECT_TRUE(engine->countUp());
+}
+
+TEST(Countdown, EndsAtTheLocalMomentAcrossADaylightSavingChange) {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    // Saturday 2026-03-28 12:00 local (UTC+1) to Sunday 12:00 local (UTC+2): 23 hours.
+    const double now = 1774695600.0;
+    const double sunday = std::floor(LocalDayNumber(now)) + 1 + 0.5;
+    EXPECT_NEAR(*CountdownSeconds(sunday, now, false), 23 * 3600.0, 1e-3);
+    // The autumn change makes a day of 25 hours.
+    const double octoberSat = 1792836000.0;  // 2026-10-24 12:00 local (UTC+2)
+    const double octoberSun = std::floor(LocalDayNumber(octoberSat)) + 1 + 0.5;
+    EXPECT_NEAR(*CountdownSeconds(octoberSun, octoberSat, false), 25 * 3600.0, 1e-3);
+    // Daily: the date is ignored, the time of day counts today.
+    EXPECT_NEAR(*CountdownSeconds(12345.75, now, true), 6 * 3600.0, 1e-3);
+    setenv("TZ", "UTC0", 1);
+    tzset();
+}
+
+TEST(Countdown, TargetsTheCalendarCannotHoldGiveNoCountdown) {
+    const double now = 1774695600.0;
+    EXPECT_FALSE(CountdownSeconds(std::nan(""), now, false));
+    EXPECT_FALSE(CountdownSeconds(1e300, now, false));
+    EXPECT_FALSE(CountdownSeconds(-1e9, now, false));
+    EXPECT_LT(*CountdownSeconds(2.0, now, false), 0) << "1900 lies in the past";
+    EXPECT_GT(*CountdownSeconds(2958465.5, now, false), 0) << "the year 9999";
+}
+
+// --- target actions -------------------------------------------------------
+
+TEST_F(CommandTest, TargetActionsRunInTheirOrder) {
+    settings.i29 = 2;
+    settings.i17 = "/usr/bin/true";
+    settings.i16 = "/tmp/gong.wav";
+    settings.i64 = true;
+    settings.i18 = true;
+    settings.i31 = true;
+    commands->StartStop();
+    window.calls.clear();
+    Wait(2000);
+    EXPECT_EQ(window.calls,
+              (Lines{"ShowMain", "Foreground", "Run(/usr/bin/true)", "Post5(0,/tmp/gong.wav)",
+                     "Post21(0,)", "Post18(0,Temparix: 00:00:02,00 ist erreicht!)", "ShutDown"}));
+}
+
+TEST_F(CommandTest, TargetActionsWithEverythingOffStillBringTheClockIntoView) {
+    settings.i29 = 1;
+    commands->StartStop();
+    Wait(1000);
+    EXPECT_EQ(window.calls, (Lines{"ShowMain", "Foreground"}));
+    window.calls.clear();
+    settings.i49 = true;  // transparent mode, a modal window open
+    commands->modalOpen = true;
+    commands->RunTargetActions();
+    EXPECT_EQ(window.calls, (Lines{"ShowOverlay"}));
+}
+
+TEST_F(CommandTest, RepeatedActionsRecurAndSayTheyElapsed) {
+    settings.i54 = 2;
+    settings.i28 = 1;
+    settings.i18 = true;
+    commands->StartStop();
+    Wait(3 * 60 * 1000 + 50);
+    EXPECT_EQ(window.actions, 3);
+    EXPECT_EQ(window.calls.back(), "Post18(0,Temparix: 00:01:00,00 sind verstrichen!)");
+}
+
+TEST_F(CommandTest, OneTimeActionWithRestartRepeatsTheCountdown) {
+    settings.i99 = true;
+    settings.i13 = 5;  // countdown from 5 min to the action time 0
+    commands->ResetClock(false);
+    commands->RouteKey(vk::Minus, 0);
+    commands->StartStop();
+    Wait(5 * 60 * 1000 + 50);
+    EXPECT_EQ(window.actions, 1);
+    EXPECT_GT(state().currentSeconds, 299.0);
+    EXPECT_TRUE(running());
+}
+
+TEST_F(CommandTest, NestedTargetActionsReturnAtOnce) {
+    // The program runner's error box is modal; a second call comes in under it.
+    class Reentering : public FakeWindow {
+      public:
+        void RunProgram(const std::string& target) override {
+            FakeWindow::RunProgram(target);
+            commands->RunTargetActions();
+        }
+    } host;
+    settings.i17 = "x";
+    Commands reentered(settings, *engine, timers, log, laps, host);
+    host.commands = &reentered;
+    reentered.RunTargetActions();
+    EXPECT_EQ(host.calls, (Lines{"ShowMain", "Foreground", "Run(x)"}));
+}
+
+TEST_F(CommandTest, ActionModeOutOfRangeCountsAsOneTime) {
+    settings.i54 = 7;
+    settings.i29 = 1;
+    commands->StartStop();
+    Wait(5000);
+    EXPECT_EQ(window.actions, 1);
+    EXPECT_DOUBLE_EQ(state().actionTime, 1.0);
+}
+
+}  // namespace
+}  // namespace temparix::test
