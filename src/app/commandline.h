@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace temparix {
+
+// What the stopwatch takes from its command line.
+struct CommandLine {
+    bool registerOnly = false;  // "-register": register and end without a window
+    bool logging = false;       // "-log": event log on from the first line
+    std::string profileSuffix;  // the profile number as text; empty for the standard profile
+};
+
+// Every argument is looked at in order and compared exactly. Any argument
+// other than "-register" and "-log" is read as a number from its second
+// character on (at most ten characters, leading digits, like atol), so "-3"
+// and "/3" both pick profile 3; a later number replaces an earlier one, and a
+// number that is not above 0 picks nothing.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace temparix

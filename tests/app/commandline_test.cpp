@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "app/commandline.h"
+
+namespace temparix {
+namespace {
+
+struct LineCase {
+    std::vector<std::string> arguments;
+    bool registerOnly;
+    bool logging;
+    const char* profile;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTest, ReadsSwitchesAndTheLastProfileNumber) {
+    const LineCase& c = GetParam();
+    CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.registerOnly, c.registerOnly);
+    EXPECT_EQ(line.logging, c.logging);
+    EXPECT_EQ(line.profileSuffix, c.profile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineTest,
+    ::testing::Values(LineCase{{}, false, false, ""},
+                      LineCase{{"-register"}, true, false, ""},
+                      LineCase{{"-log", "-5"}, false, true, "5"},
+                      LineCase{{"-log"}, false, true, ""},
+                      LineCase{{"-2", "-7"}, false, false, "7"},
+                      LineCase{{"-7", "-0"}, false, false, "7"},  // 0 picks nothing
+                      LineCase{{"/3"}, false, false, "3"},
+                      LineCase{{"-0"}, false, false, ""},
+                      LineCase{{"-abc"}, false, false, ""},
+                      LineCase{{"-hide"}, false, false, ""},
+                      LineCase{{"-LOG"}, false, false, ""},  // compared exactly
+                      LineCase{{"-3x"}, false, false, "3"},
+                      LineCase{{"- 4"}, false, false, "4"},  // atol skips blanks
+                      LineCase{{"--4"}, false, false, ""},
+                      LineCase{{"-+4"}, false, false, "4"},
+                      LineCase{{""}, false, false, ""},
+                      LineCase{{"-"}, false, false, ""},
+                      LineCase{{"-004"}, false, false, "4"},
+                      LineCase{{"-99999999999999999999"}, false, false, "9999999999"},
+                      LineCase{{"x12345678901234"}, false, false, "1234567890"},
+                      LineCase{{"-\xC3\xA4\xE2\x82\xAC"}, false, false, ""},
+                      LineCase{{"-register", "-log", "-9"}, true, true, "9"}));
+
+}  // namespace
+}  // namespace temparix
