@@ -14,7 +14,8 @@ int64_t LeadingNumber(const std::string& text, size_t from, size_t limit) {
     bool negative = false;
     if (i < part.size() && (part[i] == '+' || part[i] == '-')) negative = part[i++] == '-';
     int64_t value = 0;
-    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) value = value * 10 + (part[i] - '0');
+    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i)
+        value = value * 10 + (part[i] - '0');
     return negative ? -value : value;
 }
 

@@ -297,6 +297,7 @@ void ClockEngine::AlignActionTime() {
 void ClockEngine::SetCountUp(bool up) {
     if (up == settings_.i11) return;
     settings_.i11 = up;
+    host_.DirectionChanged(up);
     if (up)
         suiRadioButton1Click();
     else

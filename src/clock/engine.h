@@ -34,6 +34,8 @@ class EngineHost {
     virtual void RunTargetActions() {}
     virtual void SpeakDue(double seconds) { (void)seconds; }
     virtual void ShowMessageText(const std::string& text) { (void)text; }
+    // The count direction changed (the "+" and "-" buttons follow it).
+    virtual void DirectionChanged(bool up) { (void)up; }
     // False while the program's windows are still being created at start-up.
     virtual bool WindowsCreated() const { return true; }
 };

@@ -19,14 +19,32 @@ void QtTimerService::setInterval(TimerId id, int milliseconds) {
 }
 
 void QtTimerService::setEnabled(TimerId id, bool on) {
-    if (on && !timer(id).isActive())
+    if (id == TimerId::Timer1) {
+        tickEnabled_ = on;
+        UpdateTick();
+    } else if (on && !timer(id).isActive()) {
         timer(id).start();
-    else if (!on)
+    } else if (!on) {
         timer(id).stop();
+    }
 }
 
 bool QtTimerService::isEnabled(TimerId id) const {
-    return timer(id).isActive();
+    return id == TimerId::Timer1 ? tickEnabled_ : timer(id).isActive();
+}
+
+void QtTimerService::setTickWanted(bool wanted) {
+    tickWanted_ = wanted;
+    UpdateTick();
+}
+
+void QtTimerService::UpdateTick() {
+    QTimer& tick = timer(TimerId::Timer1);
+    const bool run = tickEnabled_ && tickWanted_;
+    if (run && !tick.isActive())
+        tick.start();
+    else if (!run && tick.isActive())
+        tick.stop();
 }
 
 }  // namespace temparix

@@ -22,11 +22,20 @@ class QtTimerService final : public QObject, public TimerService {
     void setEnabled(TimerId id, bool on) override;
     bool isEnabled(TimerId id) const override;
 
+    // While the clock stands its periodic tick has nothing to do: the tick
+    // timer then sleeps, though it counts as enabled, so an idle clock causes
+    // no wake-ups.
+    void setTickWanted(bool wanted);
+
   private:
     QTimer& timer(TimerId id) { return *timers_[static_cast<int>(id) - 1]; }
     const QTimer& timer(TimerId id) const { return *timers_[static_cast<int>(id) - 1]; }
 
+    void UpdateTick();
+
     std::array<QTimer*, kTimerCount> timers_{};
+    bool tickEnabled_ = false;
+    bool tickWanted_ = true;
     Handler handler_;
 };
 

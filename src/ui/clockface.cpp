@@ -1,0 +1,180 @@
+#include "ui/clockface.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QPaintEvent>
+#include <QPainter>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+
+namespace temparix {
+
+QColor FromColorRef(int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+ClockFont MakeClockFont(const QString& face, bool bold, int cellHeight, int averageWidth) {
+    ClockFont f;
+    f.font = QFont(face);
+    f.font.setPixelSize(cellHeight);
+    f.font.setWeight(bold ? QFont::Bold : QFont::Medium);
+    f.font.setItalic(false);
+    f.font.setUnderline(false);
+    f.font.setStrikeOut(false);
+    f.font.setKerning(false);
+    f.font.setHintingPreference(QFont::PreferNoHinting);  // widths scale smoothly with the size
+    f.cellHeight = cellHeight;
+    f.averageWidth = averageWidth;
+    const double natural = QFontMetricsF(f.font).averageCharWidth();
+    f.xScale = natural > 0 ? averageWidth / natural : 1.0;
+    return f;
+}
+
+int MeasureClockText(const ClockFont& font, const QString& text) {
+    return static_cast<int>(QFontMetricsF(font.font).horizontalAdvance(text) * font.xScale);
+}
+
+FitOutcome FitClockFont(int W, int H, const QString& text, const QString& face, bool bold) {
+    FitOutcome out;
+    const int a = face.toLower().contains(QLatin1String("digital dream")) ? H / 15 : 0;
+    out.band = a;
+    const int n = static_cast<int>(text.size());
+    if (W <= 100 || H - a <= 10 || n == 0) return out;
+
+    const int h = H - a;
+    int c = (W - 90) / n;
+    constexpr int M = 13;
+    int s = 0;
+    ClockFont font;
+    // Each width is tried at most once per direction, so the search always ends.
+    for (int guard = 0; guard <= W + 2; ++guard) {
+        font = MakeClockFont(face, bold, h, c);
+        ++out.fontsMade;
+        const int t = MeasureClockText(font, text);
+        const int m = (W - t) / 2;
+        if (m > M) {
+            if (s == 2) break;
+            s = 1;
+            ++c;
+        } else if (m < M) {
+            if (s == 1) break;
+            s = 2;
+            if (c <= 1) break;  // no narrower font to try
+            --c;
+        } else {
+            break;
+        }
+    }
+    out.changed = true;
+    out.font = font;
+    return out;
+}
+
+ClockLabel::ClockLabel(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Label1"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+}
+
+void ClockLabel::setText(const QString& text) {
+    if (text == text_) return;
+    const bool lengthChanged = text.size() != text_.size();
+    text_ = text;
+    if (lengthChanged) AdjustSize();
+    update();
+}
+
+void ClockLabel::setClockFont(const ClockFont& font) {
+    font_ = font;
+    AdjustSize();
+    update();
+}
+
+void ClockLabel::setColour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    update();
+}
+
+void ClockLabel::AdjustSize() {
+    if (!font_.valid()) return;
+    resize(MeasureClockText(font_, text_) + 2, font_.cellHeight);
+}
+
+void ClockLabel::paintEvent(QPaintEvent*) {
+    ++repaints_;
+    if (!font_.valid()) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(colour_);
+    p.setFont(font_.font);
+    p.scale(font_.xScale, 1.0);
+    const QFontMetricsF metrics(font_.font);
+    p.drawText(QPointF(0, metrics.ascent()), text_);
+}
+
+ClockBox::ClockBox(QWidget* parent) : QWidget(parent), label_(new ClockLabel(this)) {
+    setObjectName(QStringLiteral("suiGroupBox1"));
+    label_->setText(QStringLiteral("00:00:00,00"));  // the designed caption
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ClockBox::setBackground(const QColor& colour) {
+    if (colour == background_) return;
+    background_ = colour;
+    update();
+}
+
+bool ClockBox::Fit(const QString& face, bool bold) {
+    FitOutcome fit = FitClockFont(width(), height(), label_->text(), face, bold);
+    if (!fit.changed) return false;
+    label_->setClockFont(fit.font);
+    label_->move(10, fit.band + 3);
+    return true;
+}
+
+void ClockBox::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.fillRect(event->rect(), background_);
+}
+
+void ClockBox::resizeEvent(QResizeEvent*) {
+    emit resized();
+}
+
+void ClockFonts::Register(const QString& programDir,
+                          const std::function<void(const QString&)>& report) {
+    ids_.clear();
+    for (const char* file : kFiles) {
+        const QString path = programDir + QLatin1Char('/') + QLatin1String(file);
+        int id = -1;
+        int error = 0;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = f.exists() ? EACCES : ENOENT;
+        } else {
+            id = QFontDatabase::addApplicationFontFromData(f.readAll());
+            if (id < 0) error = EINVAL;  // not a font the system can use
+        }
+        if (id < 0) {
+            char text[1024];
+            std::snprintf(text, sizeof text, "Error %d in AddFontResource (%s) 1", error,
+                          path.toLocal8Bit().constData());
+            report(QString::fromLocal8Bit(text));
+        }
+        ids_.push_back(id);
+    }
+}
+
+void ClockFonts::Unregister(const std::function<void(const QString&)>& report) {
+    for (int id : ids_) {
+        if (id < 0) continue;  // never added: nothing to remove
+        if (!QFontDatabase::removeApplicationFont(id))
+            report(QStringLiteral("Error %1 in RemoveFontResource 1").arg(EINVAL));
+    }
+    ids_.clear();
+}
+
+}  // namespace temparix

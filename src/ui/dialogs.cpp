@@ -1,0 +1,62 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/language.h"
+
+namespace temparix {
+
+Dialogs::Responder& Dialogs::CurrentResponder() {
+    static Responder responder;
+    return responder;
+}
+
+void Dialogs::SetResponder(Responder responder) {
+    CurrentResponder() = std::move(responder);
+}
+
+QString Dialogs::Cut(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() < kTextSize) return text;
+    int end = kTextSize - 1;
+    while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
+    return QString::fromUtf8(bytes.left(end));
+}
+
+void Dialogs::ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen) {
+    QApplication::beep();
+    BoxRequest request{
+        BoxRequest::Information, QStringLiteral("Information"), Cut(text), {QStringLiteral("Ok")}};
+    if (modalOpen) *modalOpen = true;
+    if (CurrentResponder()) {
+        CurrentResponder()(request);
+    } else {
+        QMessageBox box(QMessageBox::Information, request.caption, request.text,
+                        QMessageBox::NoButton, parent);
+        box.setObjectName(QStringLiteral("suiMessageDialog1"));
+        box.addButton(request.buttons[0], QMessageBox::AcceptRole);
+        box.exec();
+    }
+    if (modalOpen) *modalOpen = false;
+}
+
+int Dialogs::AskQuestion(QWidget* parent, const QString& text) {
+    BoxRequest request{
+        BoxRequest::Question, Tr("Frage"), Cut(text), {Tr("Ja"), Tr("Nein"), Tr("Abbrechen")}};
+    if (CurrentResponder()) return CurrentResponder()(request);
+    QMessageBox box(QMessageBox::Information, request.caption, request.text, QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("suiMessageDialog1"));
+    QPushButton* yes = box.addButton(request.buttons[0], QMessageBox::YesRole);
+    QPushButton* no = box.addButton(request.buttons[1], QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(request.buttons[2], QMessageBox::RejectRole);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Yes;
+    if (box.clickedButton() == no) return No;
+    return Cancel;
+}
+
+}  // namespace temparix

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace temparix {
+
+// The information box and the question box every part of the program uses.
+//
+// Tests answer boxes through the seam instead of a person: while a responder
+// is set, no window opens and the responder's answer is taken.
+struct BoxRequest {
+    enum Kind { Information, Question };
+    Kind kind;
+    QString caption;
+    QString text;
+    QStringList buttons;
+};
+
+class Dialogs {
+  public:
+    enum Answer { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+    using Responder = std::function<int(const BoxRequest&)>;
+
+    // The longest text a box holds, in bytes of its 8-bit form.
+    static constexpr int kTextSize = 1024;
+
+    // Beeps and shows the text with "Information" and "Ok". `modalOpen`, when
+    // given, is set while the box is open.
+    static void ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen = nullptr);
+    // Yes, No or Cancel, with the translated "Ja", "Nein", "Abbrechen" and "Frage".
+    static int AskQuestion(QWidget* parent, const QString& text);
+
+    static void SetResponder(Responder responder);
+
+    // The text as a fixed 1024-byte buffer would keep it: never split inside a character.
+    static QString Cut(const QString& text);
+
+  private:
+    static Responder& CurrentResponder();
+};
+
+}  // namespace temparix

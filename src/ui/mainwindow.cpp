@@ -1,0 +1,617 @@
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+
+#include "ui/dialogs.h"
+#include "ui/keymap.h"
+#include "ui/language.h"
+#include "ui/skins.h"
+
+namespace temparix {
+
+namespace {
+
+// The design client area below the menu bar, and where the controls sit in it.
+constexpr int kDesignWidth = 530;
+constexpr int kDesignHeight = 262;
+
+// A button that acts when a mouse button goes down, not on the click.
+class PressButton final : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+    std::function<void()> onPress;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QPushButton::mousePressEvent(event);
+        if (onPress) onPress();
+    }
+};
+
+std::function<bool(const QUrl&)>& UrlOpener() {
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
+    return opener;
+}
+
+}  // namespace
+
+QEvent::Type AppMessageEvent::Type() {
+    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+void MainWindow::SetUrlOpener(std::function<bool(const QUrl&)> opener) {
+    UrlOpener() = std::move(opener);
+}
+
+MainWindow::MainWindow(const CommandLine& commandLine, const QString& programDir,
+                       const QString& settingsPath)
+    : programDir_(programDir) {
+    // Construction: the controls, the store, the first deferred step, the
+    // command line, the counter, the fonts.
+    setObjectName(QStringLiteral("Form1"));
+    log_ = std::make_unique<EventLog>(programDir.toStdString());
+    BuildUi();
+    store_ = std::make_unique<SettingsStore>(
+        settingsPath.toStdString(), [this](const std::string& text) { ShowMessageText(text); });
+    PostAppMessage(kCaptionStep);
+    log_->setEnabled(commandLine.logging);
+    profileSuffix_ = commandLine.profileSuffix;
+    timers_ = std::make_unique<QtTimerService>([this](TimerId id) { engine_->OnTimer(id); }, this);
+    engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
+    commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
+    fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
+
+    FormCreate();
+    windowsCreated_ = true;
+}
+
+MainWindow::~MainWindow() {
+    // The destroy sequence: adapter, serial port, language, hotkeys, fonts.
+    log_->LogEvent("Form1 destroyed.");
+    log_->LogEvent("StopWatch Exit.");
+    store_->SaveLanguage(Language::Name().toStdString());
+    // No window is left to show a box in: a failure goes to the log.
+    fonts_.Unregister(
+        [this](const QString& text) { log_->LogEvent("%s", text.toLocal8Bit().constData()); });
+}
+
+void MainWindow::FormCreate() {
+    log_->LogEvent("Form1 created.");
+    settings_ = Settings{};
+    // "-log" holds until the stored switch, if there is one, replaces it.
+    settings_.i53 = log_->enabled();
+    engine_->SetCountUp(true);
+
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect(0, 0, 1024, 768);
+    LoadResult loaded = store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_,
+                                             {screen.width(), screen.height()});
+    log_->setEnabled(settings_.i53);
+    resize(settings_.i2, settings_.i1);
+    move(settings_.i4, settings_.i3);
+    if (loaded.faceColoursRead) {
+        clock_->label()->setColour(FromColorRef(settings_.i5));
+        clock_->setBackground(FromColorRef(settings_.i6));
+    }
+    DirectionChanged(engine_->countUp());
+    engine_->SetWrapLimit(settings_.i70);
+    if (settings_.i19) PostAppMessage(kStayOnTop);
+
+    SetLanguage(QString::fromStdString(store_->LoadLanguage()));
+    digitsTransparentAction_->setChecked(settings_.i49);
+    UpdateTransparencyCaption();
+    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+
+    timers_->setEnabled(TimerId::Timer1, true);
+    timers_->setTickWanted(false);
+    if (settings_.i34) {
+        engine_->SetSeconds(ClockEngine::SettingSeconds(settings_.i36, settings_.i37, settings_.i38,
+                                                        settings_.i39));
+        PostAppMessage(kAutostart);
+    } else {
+        engine_->SetSeconds(0);
+        PostAppMessage(kPortRequest, settings_.i41);
+    }
+    log_->LogEvent("StopWatch started.");
+}
+
+void MainWindow::FormShow() {
+    ApplySkin(settings_.i26);
+    FitClockFont();
+    engine_->RenderTime(engine_->state().currentSeconds);
+    PostAppMessage(kTransparentMode);
+    PostAppMessage(kShowNotice, 1);
+    SetNoiseControlButtons();
+    commands_->SetStartStopEnabled(commands_->IsReleased());
+    clock_->label()->setColour(FromColorRef(settings_.i5));
+    clock_->setBackground(FromColorRef(settings_.i6));
+}
+
+// --- controls ----------------------------------------------------------
+
+void MainWindow::BuildUi() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+    setMinimumSize(130, 23);
+
+    clock_ = new ClockBox(central);
+    clock_->setContextMenuPolicy(Qt::CustomContextMenu);
+    clock_->label()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
+
+    auto* startStop = new PressButton(central);
+    startStop->onPress = [this] { commands_->StartStopButtonDown(); };
+    startStopButton_ = startStop;
+    startStopButton_->setObjectName(QStringLiteral("suiButton1"));
+    auto* lap = new PressButton(central);
+    lap->onPress = [this] { commands_->LapButtonDown(); };
+    lapButton_ = lap;
+    lapButton_->setObjectName(QStringLiteral("suiButton2"));
+    resetButton_ = new QPushButton(central);
+    resetButton_->setObjectName(QStringLiteral("suiButton3"));
+    connect(resetButton_, &QPushButton::clicked, this, [this] { commands_->ResetButtonClick(); });
+    releaseButton_ = new QPushButton(central);
+    releaseButton_->setObjectName(QStringLiteral("suiButton4"));
+    releaseButton_->hide();
+    connect(releaseButton_, &QPushButton::clicked, this, [this] { commands_->suiButton4Click(); });
+
+    upButton_ = new QRadioButton(QStringLiteral("+"), central);
+    upButton_->setObjectName(QStringLiteral("suiRadioButton1"));
+    downButton_ = new QRadioButton(QStringLiteral("-"), central);
+    downButton_->setObjectName(QStringLiteral("suiRadioButton2"));
+    for (QRadioButton* r : {upButton_, downButton_}) {
+        QFont f = r->font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        r->setFont(f);
+    }
+    connect(upButton_, &QRadioButton::clicked, this, [this] { engine_->SetCountUp(true); });
+    connect(downButton_, &QRadioButton::clicked, this, [this] { engine_->SetCountUp(false); });
+
+    auto makeTool = [central](const char* name, QStyle::StandardPixmap icon) {
+        auto* b = new QToolButton(central);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoRaise(true);
+        b->setIcon(b->style()->standardIcon(icon));
+        b->setIconSize(QSize(22, 22));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    noiseOffButton_ = makeTool("SpeedButton1", QStyle::SP_MediaVolume);
+    noiseOnButton_ = makeTool("SpeedButton2", QStyle::SP_MediaVolumeMuted);
+    soundStopButton_ = makeTool("SpeedButton3", QStyle::SP_MediaStop);
+    soundStopButton_->hide();
+    connect(noiseOffButton_, &QToolButton::clicked, this, [this] {
+        settings_.i71 = false;
+        SetNoiseControlButtons();
+    });
+    connect(noiseOnButton_, &QToolButton::clicked, this, [this] {
+        settings_.i71 = true;
+        SetNoiseControlButtons();
+    });
+    connect(soundStopButton_, &QToolButton::clicked, this, [this] { soundStopButton_->hide(); });
+
+    // Keys reach the key router whichever control has the focus.
+    for (QWidget* w : std::initializer_list<QWidget*>{startStopButton_, lapButton_, resetButton_,
+                                                      releaseButton_, upButton_, downButton_})
+        w->installEventFilter(this);
+
+    BuildMenus();
+    connect(clock_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { digitsMenu_->popup(clock_->mapToGlobal(p)); });
+    connect(clock_->label(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { digitsMenu_->popup(clock_->label()->mapToGlobal(p)); });
+    Retranslate();
+    resize(kDesignWidth, kDesignHeight + menuBar()->sizeHint().height());
+}
+
+void MainWindow::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    fileMenu_ = bar->addMenu(QString());
+    quitAction_ = fileMenu_->addAction(QString(), this, [this] { close(); });
+    quitAction_->setObjectName(QStringLiteral("Beenden1"));
+    quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    editMenu_ = bar->addMenu(QString());
+    copyAction_ = editMenu_->addAction(QString(), this, [this] { CopyTimeToClipboard(); });
+    copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+
+    toolsMenu_ = bar->addMenu(QString());
+    settingsAction_ = toolsMenu_->addAction(QString(), this, [this] { OpenSettingsDialog(); });
+    languageMenu_ = toolsMenu_->addMenu(QString());
+    auto* languages = new QActionGroup(this);
+    germanAction_ = languageMenu_->addAction(QStringLiteral("Deutsch"));
+    englishAction_ = languageMenu_->addAction(QStringLiteral("English"));
+    for (QAction* a : {germanAction_, englishAction_}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    connect(germanAction_, &QAction::triggered, this, [this] { SetLanguage("deutsch"); });
+    connect(englishAction_, &QAction::triggered, this, [this] { SetLanguage("english"); });
+    skinMenu_ = toolsMenu_->addMenu(QString());
+    skinGroup_ = new QActionGroup(this);
+    for (int skin = 1; skin <= kSkinCount; ++skin) {
+        QAction* a = skinMenu_->addAction(SkinName(skin));
+        a->setCheckable(true);
+        a->setData(skin);
+        skinGroup_->addAction(a);
+        connect(a, &QAction::triggered, this, [this, skin] {
+            settings_.i26 = skin;
+            ApplySkin(skin);
+        });
+    }
+    transparencyAction_ = toolsMenu_->addAction(QString(), this, [this] { ToggleTransparency(); });
+    transparencyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    helpMenu_ = bar->addMenu(QString());
+    helpAction_ = helpMenu_->addAction(QString(), this, [this] { ShowHelp(); });
+    helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
+    forumAction_ = helpMenu_->addAction(QString(), this, [this] { OpenForum(); });
+    forumAction_->setShortcut(QKeySequence(Qt::Key_F5));
+    updateAction_ = helpMenu_->addAction(QString(), this, [] {});
+    infoAction_ = helpMenu_->addAction(QString(), this, [] {});
+
+    digitsMenu_ = new QMenu(this);
+    digitsMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    digitsSettingsAction_ =
+        digitsMenu_->addAction(QString(), this, [this] { OpenSettingsDialog(); });
+    digitsCopyAction_ = digitsMenu_->addAction(QString(), this, [this] { CopyTimeToClipboard(); });
+    digitsCopyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    digitsCopyAction_->setShortcutContext(Qt::WidgetShortcut);  // the menu bar's Ctrl+C serves
+    digitsTransparentAction_ =
+        digitsMenu_->addAction(QString(), this, [this] { ToggleTransparency(); });
+    digitsTransparentAction_->setCheckable(true);
+}
+
+void MainWindow::Retranslate() {
+    fileMenu_->setTitle(tr("&Datei"));
+    quitAction_->setText(tr("&Beenden"));
+    editMenu_->setTitle(tr("&Bearbeiten"));
+    copyAction_->setText(tr("&Kopieren"));
+    toolsMenu_->setTitle(tr("&Extras"));
+    settingsAction_->setText(tr("&Einstellungen"));
+    languageMenu_->setTitle(tr("Sprache"));
+    skinMenu_->setTitle(tr("Oberfläche"));
+    transparencyAction_->setText(tr("Transparenz ein/aus"));
+    helpMenu_->setTitle(tr("&?"));
+    helpAction_->setText(tr("Hilfe"));
+    forumAction_->setText(tr("Internet-Forum"));
+    updateAction_->setText(tr("Neue Version suchen"));
+    infoAction_->setText(tr("&Info"));
+    digitsSettingsAction_->setText(tr("Einstellungen"));
+    digitsCopyAction_->setText(tr("Kopieren"));
+
+    startStopButton_->setText(
+        QString::fromLatin1(commands_ ? commands_->startStopCaption() : "Start"));
+    lapButton_->setText(tr("Zwischenzeit"));
+    resetButton_->setText(tr("Reset"));
+    releaseButton_->setText(commands_ ? tr(commands_->releaseCaption()) : tr("Freigeben"));
+    upButton_->setToolTip(tr("Vorwärts zählen"));
+    downButton_->setToolTip(tr("Rückwärts zählen"));
+    noiseOffButton_->setToolTip(tr("Geräusch-Steuerung Aus"));
+    noiseOnButton_->setToolTip(tr("Geräusch-Steuerung Ein"));
+    soundStopButton_->setToolTip(tr("Medienwiedergabe auschalten"));
+    if (commands_) UpdateTransparencyCaption();
+}
+
+void MainWindow::LayOut() {
+    QWidget* c = centralWidget();
+    const int W = c->width();
+    const int H = c->height();
+    // Anchored left/top/right/bottom, left/bottom, right/bottom, or bottom
+    // with the horizontal place kept in proportion.
+    clock_->setGeometry(7, 7, W - (kDesignWidth - 515), H - (kDesignHeight - 206));
+    auto bottom = [H](int designTop) { return H - (kDesignHeight - designTop); };
+    auto proportional = [W](int designLeft, int width) {
+        return (2 * designLeft + width) * W / (2 * kDesignWidth) - width / 2;
+    };
+    startStopButton_->setGeometry(8, bottom(224), 80, 27);
+    upButton_->setGeometry(92, bottom(219), 29, 20);
+    downButton_->setGeometry(92, bottom(236), 26, 20);
+    noiseOffButton_->setGeometry(127, bottom(223), 29, 29);
+    noiseOnButton_->setGeometry(127, bottom(223), 29, 29);
+    soundStopButton_->setGeometry(162, bottom(223), 29, 29);
+    lapButton_->setGeometry(proportional(220, 80), bottom(224), 80, 27);
+    releaseButton_->setGeometry(proportional(332, 80), bottom(224), 80, 27);
+    resetButton_->setGeometry(W - (kDesignWidth - 442), bottom(224), 80, 27);
+}
+
+void MainWindow::UpdateCaption() {
+    caption_ = QStringLiteral("Temparix ") + QLatin1String(kVersionText);
+    if (!profileSuffix_.empty())
+        caption_ += QStringLiteral(" - Profil <") + QString::fromStdString(profileSuffix_) +
+                    QStringLiteral("> ");
+    if (!engine_->state().taskbarShowsTime) setWindowTitle(caption_);
+}
+
+void MainWindow::SetLanguage(const QString& name) {
+    Language::Set(name);
+    germanAction_->setChecked(Language::IsGerman());
+    englishAction_->setChecked(!Language::IsGerman());
+    Retranslate();  // a missing translation sends no change event
+}
+
+void MainWindow::UpdateTransparencyCaption() {
+    digitsTransparentAction_->setText(Tr("Transparenz") + QLatin1Char(' ') +
+                                      (settings_.i49 ? Tr("Off") : Tr("On")));
+}
+
+void MainWindow::SetNoiseControlButtons() {
+    noiseOffButton_->setVisible(settings_.i71);
+    noiseOnButton_->setVisible(!settings_.i71);
+}
+
+// --- events --------------------------------------------------------------
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();  // a restore from the task bar is no new show
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (settings_.i71) {
+        event->ignore();
+        ShowMessageText("Bitte zuerst die Geräusch-Steuerung deaktivieren!");
+        return;
+    }
+    SaveSettingsNow();
+    log_->LogEvent("Form1 closed.");
+    event->accept();
+}
+
+void MainWindow::SaveSettingsNow() {
+    const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
+    settings_.i1 = normal.height();
+    settings_.i2 = normal.width();
+    settings_.i3 = isMinimized() || isMaximized() ? normal.top() : y();
+    settings_.i4 = isMinimized() || isMaximized() ? normal.left() : x();
+    store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
+}
+
+void MainWindow::SaveForSessionEnd() {
+    SaveSettingsNow();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat()) return;  // one command per press
+    commands_->RouteKey(VirtualKeyOf(*event), KeyModifiersOf(*event));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab keeps moving the focus; every other key is the router's.
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return QMainWindow::eventFilter(watched, event);
+        if (!key->isAutoRepeat()) commands_->RouteKey(VirtualKeyOf(*key), KeyModifiersOf(*key));
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    LayOut();
+    DockCompanions();
+    commands_->UpdateReleaseButton(frameGeometry().width());
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    DockCompanions();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && commands_) {
+        Retranslate();
+    } else if (event->type() == QEvent::WindowStateChange && engine_) {
+        ClockState& s = engine_->state();
+        if (isMinimized() && !s.taskbarShowsTime) {
+            s.taskbarShowsTime = true;
+            engine_->RenderTime(s.currentSeconds);
+            engine_->Timer2Timer();
+        } else if (!isMinimized() && s.taskbarShowsTime) {
+            s.taskbarShowsTime = false;
+            setWindowTitle(caption_);
+        }
+    }
+}
+
+void MainWindow::PostAppMessage(int number, int wParam, const QString& text) {
+    QCoreApplication::postEvent(this, new AppMessageEvent(number, wParam, text));
+}
+
+void MainWindow::customEvent(QEvent* event) {
+    if (event->type() != AppMessageEvent::Type()) return;
+    const auto* m = static_cast<AppMessageEvent*>(event);
+    switch (m->number) {
+        case kRestoreWindow:
+            RestoreFromOutside();
+            break;
+        case kCaptionStep:
+            UpdateCaption();
+            if (settings_.i56 != 0) PostAppMessage(kDesktopCover, settings_.i56);
+            break;
+        case kAutostart:
+            log_->LogEvent("AutoStart.");
+            engine_->SetCountUp(settings_.i35 == 1);
+            commands_->StartStop();
+            break;
+        case kStayOnTop:
+            SetStayOnTop(true);
+            break;
+        default:
+            // Serial port, transparent mode, notice, sound, speech, message
+            // window, desktop cover and adapter commands are handled by their
+            // own parts of the program as they come.
+            break;
+    }
+}
+
+int MainWindow::PositionQuery(int which) const {
+    if (which == 1) return y();
+    if (which == 2) return x();
+    return -1;
+}
+
+void MainWindow::RestoreFromOutside() {
+    show();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+// --- what the clock and the commands ask -----------------------------------
+
+void MainWindow::SetClockText(const char* text) {
+    clock_->label()->setText(QString::fromLatin1(text));
+}
+
+void MainWindow::FitClockFont() {
+    clock_->Fit(QString::fromStdString(settings_.i32), settings_.i33);
+}
+
+void MainWindow::SetDigitColour(int32_t colour) {
+    clock_->label()->setColour(FromColorRef(colour));
+}
+
+void MainWindow::RepaintClockNow() {
+    clock_->label()->repaint();
+}
+
+void MainWindow::SetApplicationTitle(const char* text) {
+    setWindowTitle(QString::fromLatin1(text));
+}
+
+void MainWindow::EnableStartStopButton() {
+    commands_->SetStartStopEnabled(true);
+}
+
+void MainWindow::EnableLapButton() {
+    commands_->SetLapEnabled(true);
+}
+
+void MainWindow::StartStop() {
+    commands_->StartStop();
+}
+
+void MainWindow::RunTargetActions() {
+    commands_->RunTargetActions();
+}
+
+void MainWindow::DirectionChanged(bool up) {
+    upButton_->setChecked(up);
+    downButton_->setChecked(!up);
+}
+
+void MainWindow::ButtonsChanged() {
+    const CommandButtons& b = commands_->buttons();
+    startStopButton_->setText(QString::fromLatin1(commands_->startStopCaption()));
+    startStopButton_->setEnabled(b.startStopEnabled);
+    lapButton_->setEnabled(b.lapEnabled);
+    releaseButton_->setVisible(b.releaseVisible);
+    releaseButton_->setText(tr(commands_->releaseCaption()));
+    timers_->setTickWanted(engine_->state().running);
+}
+
+void MainWindow::FocusStartStopButton() {
+    if (startStopButton_->isEnabled()) startStopButton_->setFocus();
+}
+
+void MainWindow::CloseMainWindow() {
+    close();
+}
+
+void MainWindow::ShowHelp() {
+    // The help page of the active language beside the program; a missing page
+    // or browser is no error worth a box.
+    const QString page = programDir_ + QLatin1Char('/') + Tr("Temparix.chm");
+    if (QFileInfo::exists(page)) OpenUrl(QUrl::fromLocalFile(page));
+}
+
+void MainWindow::OpenForum() {
+    if (!OpenUrl(QUrl(QString::fromLatin1(kForumAddress))))
+        QMessageBox::critical(this, QStringLiteral("Fehler"),
+                              QStringLiteral("Error ShellExecuteEx"), QMessageBox::Ok);
+}
+
+bool MainWindow::OpenUrl(const QUrl& url) {
+    return UrlOpener()(url);
+}
+
+void MainWindow::ToggleTransparency() {
+    log_->LogEvent("Toggle Transparency");
+    settings_.i49 = !settings_.i49;
+    digitsTransparentAction_->setChecked(settings_.i49);
+    UpdateTransparencyCaption();
+}
+
+bool MainWindow::StaysOnTop() const {
+    return windowFlags() & Qt::WindowStaysOnTopHint;
+}
+
+void MainWindow::SetStayOnTop(bool on) {
+    if (StaysOnTop() == on) return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) show();  // a changed flag hides the window
+}
+
+void MainWindow::DockCompanions() {}
+
+std::string MainWindow::Translate(const std::string& key) {
+    return Tr(key.c_str()).toStdString();
+}
+
+void MainWindow::ShowMessageText(const std::string& text) {
+    Dialogs::ShowMessageText(this, QString::fromStdString(text),
+                             commands_ ? &commands_->modalOpen : nullptr);
+}
+
+void MainWindow::ShowInfo(const QString& text) {
+    Dialogs::ShowMessageText(this, text, commands_ ? &commands_->modalOpen : nullptr);
+}
+
+void MainWindow::Post(AppMessage message, int value, const std::string& text) {
+    PostAppMessage(static_cast<int>(message), value, QString::fromStdString(text));
+}
+
+void MainWindow::OpenSettingsDialog() {
+    commands_->modalOpen = true;
+    const bool wasOnTop = StaysOnTop();
+    if (wasOnTop) SetStayOnTop(false);
+    // The settings dialog itself shows here once it exists.
+    commands_->modalOpen = false;
+    if (settings_.i19 && !StaysOnTop()) SetStayOnTop(true);
+    if (!settings_.i19 && StaysOnTop()) SetStayOnTop(false);
+    if (settings_.i84 == 0 && !settings_.i81) commands_->SetStartStopEnabled(true);
+    if (settings_.i89 == 0 && settings_.i98 == 0 && !settings_.i81) commands_->SetLapEnabled(true);
+    PostAppMessage(kPortRequest, settings_.i41);
+}
+
+}  // namespace temparix

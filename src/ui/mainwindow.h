@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QEvent>
+#include <QMainWindow>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+#include "app/commandline.h"
+#include "clock/commands.h"
+#include "clock/counter.h"
+#include "clock/engine.h"
+#include "clock/laplist.h"
+#include "log/eventlog.h"
+#include "settings/settingsstore.h"
+#include "ui/clockface.h"
+#include "ui/qttimerservice.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace temparix {
+
+// The main window's own messages, queued on the event loop (WM_APP + n).
+enum AppMessageNumber {
+    kRestoreWindow = 3,
+    kPlaySound = 5,
+    kCaptionStep = 9,
+    kPositionQuery = 11,
+    kAutostart = 12,
+    kPortRequest = 13,
+    kTransparentMode = 14,
+    kShowNotice = 15,
+    kSpeak = 16,
+    kStayOnTop = 17,
+    kActionMessage = 18,
+    kDesktopCover = 19,
+    kAdapterCommand = 20,
+    kSerialSignal = 21,
+};
+
+class AppMessageEvent final : public QEvent {
+  public:
+    static QEvent::Type Type();
+    AppMessageEvent(int number, int wParam, QString text = {})
+        : QEvent(Type()), number(number), wParam(wParam), text(std::move(text)) {}
+    int number;
+    int wParam;
+    QString text;
+};
+
+// The version the caption, the about box and the update check show.
+inline constexpr const char* kVersionText = "V 8.15.4";
+// The product's discussion forum, opened by "Internet-Forum".
+inline constexpr const char* kForumAddress = "https://temparix.example.org/forum/";
+
+// The main window: the clock face, the command buttons, the menus, and the
+// owner of the clock, the settings and every companion window. It turns
+// toolkit events into the command path's calls and shows what the commands
+// and the clock ask it to show. It is not the command path: what a button or
+// key does is decided there.
+class MainWindow final : public QMainWindow, public EngineHost, public CommandHost {
+    Q_OBJECT
+  public:
+    MainWindow(const CommandLine& commandLine, const QString& programDir,
+               const QString& settingsPath);
+    ~MainWindow() override;
+
+    // Opens URLs (help pages, the forum); tests replace it.
+    static void SetUrlOpener(std::function<bool(const QUrl&)> opener);
+
+    ClockEngine& engine() { return *engine_; }
+    Commands& commands() { return *commands_; }
+    Settings& settings() { return settings_; }
+    EventLog& log() { return *log_; }
+    ClockBox* clockBox() const { return clock_; }
+    QString caption() const { return caption_; }
+    const std::string& profileSuffix() const { return profileSuffix_; }
+
+    void UpdateCaption();
+    void SetLanguage(const QString& name);
+    void PostAppMessage(int number, int wParam = 0, const QString& text = {});
+    // WM_APP+11: the window's top for 1, its left for 2, -1 otherwise.
+    int PositionQuery(int which) const;
+    void RestoreFromOutside();
+    // The desktop session ends: save whatever the noise control says.
+    void SaveForSessionEnd();
+    void SaveSettingsNow();
+
+    // EngineHost
+    void SetClockText(const char* text) override;
+    void FitClockFont() override;
+    void SetDigitColour(int32_t colour) override;
+    void RepaintClockNow() override;
+    void SetApplicationTitle(const char* text) override;
+    void EnableStartStopButton() override;
+    void EnableLapButton() override;
+    void StartStop() override;
+    void RunTargetActions() override;
+    void DirectionChanged(bool up) override;
+    bool WindowsCreated() const override { return windowsCreated_; }
+
+    // CommandHost
+    void ButtonsChanged() override;
+    void FocusStartStopButton() override;
+    void CloseMainWindow() override;
+    void ShowHelp() override;
+    void ToggleTransparency() override;
+    bool StaysOnTop() const override;
+    void SetStayOnTop(bool on) override;
+    void DockCompanions() override;
+    std::string Translate(const std::string& key) override;
+    void ShowMessageText(const std::string& text) override;
+    void Post(AppMessage message, int value, const std::string& text) override;
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void customEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void BuildUi();
+    void BuildMenus();
+    void Retranslate();
+    void LayOut();
+    void FormCreate();
+    void FormShow();
+    void UpdateTransparencyCaption();
+    void SetNoiseControlButtons();
+    void OpenSettingsDialog();
+    void OpenForum();
+    bool OpenUrl(const QUrl& url);
+    void ShowInfo(const QString& text);
+
+    // Settings and clock, in the order they come to life.
+    Settings settings_;
+    std::unique_ptr<EventLog> log_;
+    std::unique_ptr<SettingsStore> store_;
+    MonotonicCounter counter_;
+    std::unique_ptr<QtTimerService> timers_;
+    std::unique_ptr<ClockEngine> engine_;
+    LapList laps_;
+    std::unique_ptr<Commands> commands_;
+    ClockFonts fonts_;
+
+    QString programDir_;
+    std::string profileSuffix_;
+    QString caption_;
+    bool windowsCreated_ = false;
+
+    ClockBox* clock_ = nullptr;
+    QPushButton* startStopButton_ = nullptr;  // suiButton1
+    QPushButton* lapButton_ = nullptr;        // suiButton2
+    QPushButton* resetButton_ = nullptr;      // suiButton3
+    QPushButton* releaseButton_ = nullptr;    // suiButton4
+    QRadioButton* upButton_ = nullptr;        // suiRadioButton1
+    QRadioButton* downButton_ = nullptr;      // suiRadioButton2
+    QToolButton* noiseOffButton_ = nullptr;   // SpeedButton1
+    QToolButton* noiseOnButton_ = nullptr;    // SpeedButton2
+    QToolButton* soundStopButton_ = nullptr;  // SpeedButton3
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QMenu* digitsMenu_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* settingsAction_ = nullptr;
+    QAction* germanAction_ = nullptr;
+    QAction* englishAction_ = nullptr;
+    QAction* transparencyAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* forumAction_ = nullptr;
+    QAction* updateAction_ = nullptr;
+    QAction* infoAction_ = nullptr;
+    QAction* digitsSettingsAction_ = nullptr;
+    QAction* digitsCopyAction_ = nullptr;
+    QAction* digitsTransparentAction_ = nullptr;
+    QActionGroup* skinGroup_ = nullptr;
+    QMenu* skinMenu_ = nullptr;
+};
+
+}  // namespace temparix

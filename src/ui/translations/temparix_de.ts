@@ -1,0 +1,18 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE" sourcelanguage="de_DE">
+<context>
+    <name>Keys</name>
+    <message><source>Ja</source><translation>ja</translation></message>
+    <message><source>Nein</source><translation>Nein</translation></message>
+    <message><source>Abbrechen</source><translation>Abbrechen</translation></message>
+    <message><source>Frage</source><translation>Frage</translation></message>
+    <message><source>T3</source><translation>Fehler beim Öffnen des Programms/der Anwendung&quot;</translation></message>
+    <message><source>T4</source><translation>Temparix: %02d:%02d:%02d,%02d ist erreicht!</translation></message>
+    <message><source>T7</source><translation>Temparix: %02d:%02d:%02d,%02d sind verstrichen!</translation></message>
+    <message><source>Transparenz</source><translation>Transparenz</translation></message>
+    <message><source>On</source><translation>Ein</translation></message>
+    <message><source>Off</source><translation>Aus</translation></message>
+    <message><source>Temparix.chm</source><translation>Temparix-de.html</translation></message>
+</context>
+</TS>

@@ -1,0 +1,46 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="de_DE">
+<context>
+    <name>Keys</name>
+    <message><source>Ja</source><translation>Yes</translation></message>
+    <message><source>Nein</source><translation>No</translation></message>
+    <message><source>Abbrechen</source><translation>Cancel</translation></message>
+    <message><source>Frage</source><translation>Question</translation></message>
+    <message><source>T3</source><translation>Error while trying to start the program/application.</translation></message>
+    <message><source>T4</source><translation>Stopwatch: reached %02d:%02d:%02d,%02d</translation></message>
+    <message><source>T7</source><translation>StopWatch: %02d:%02d:%02d,%02d are elapsed!</translation></message>
+    <message><source>Transparenz</source><translation>Transparency</translation></message>
+    <message><source>On</source><translation>On</translation></message>
+    <message><source>Off</source><translation>Off</translation></message>
+    <message><source>Temparix.chm</source><translation>Temparix-en.html</translation></message>
+</context>
+<context>
+    <name>temparix::MainWindow</name>
+    <message><source>&amp;Datei</source><translation>File</translation></message>
+    <message><source>&amp;Beenden</source><translation>Quit</translation></message>
+    <message><source>&amp;Bearbeiten</source><translation>Edit</translation></message>
+    <message><source>&amp;Kopieren</source><translation>Copy</translation></message>
+    <message><source>&amp;Extras</source><translation>Tools</translation></message>
+    <message><source>&amp;Einstellungen</source><translation>Settings</translation></message>
+    <message><source>Sprache</source><translation>Language</translation></message>
+    <message><source>Oberfläche</source><translation>Skin</translation></message>
+    <message><source>Transparenz ein/aus</source><translation>Transparency on/off</translation></message>
+    <message><source>&amp;?</source><translation>?</translation></message>
+    <message><source>Hilfe</source><translation>Help</translation></message>
+    <message><source>Internet-Forum</source><translation>Internet-Forum</translation></message>
+    <message><source>Neue Version suchen</source><translation>Look for a newer version</translation></message>
+    <message><source>&amp;Info</source><translation>Info</translation></message>
+    <message><source>Einstellungen</source><translation>Einstellungen</translation></message>
+    <message><source>Kopieren</source><translation>Copy</translation></message>
+    <message><source>Zwischenzeit</source><translation>Interim</translation></message>
+    <message><source>Reset</source><translation>Reset</translation></message>
+    <message><source>Freigeben</source><translation>Freigeben</translation></message>
+    <message><source>Sperren</source><translation>Sperren</translation></message>
+    <message><source>Vorwärts zählen</source><translation>Count forwards</translation></message>
+    <message><source>Rückwärts zählen</source><translation>Count backwards</translation></message>
+    <message><source>Geräusch-Steuerung Aus</source><translation>Noise control off</translation></message>
+    <message><source>Geräusch-Steuerung Ein</source><translation>Noise control on</translation></message>
+    <message><source>Medienwiedergabe auschalten</source><translation>Stop sound playback</translation></message>
+</context>
+</TS>
