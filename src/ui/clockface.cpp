@@ -80,14 +80,24 @@ ClockLabel::ClockLabel(QWidget* parent) : QWidget(parent) {
 
 void ClockLabel::setText(const QString& text) {
     if (text == text_) return;
-    const bool lengthChanged = text.size() != text_.size();
+    if (text.size() != text_.size() || !font_.valid()) {
+        text_ = text;
+        AdjustSize();
+        update();
+        return;
+    }
+    // Most ticks change only the last digits: repaint from the first changed
+    // character on, not the whole clock.
+    qsizetype first = 0;
+    while (text[first] == text_[first]) ++first;
     text_ = text;
-    if (lengthChanged) AdjustSize();
-    update();
+    const int x = static_cast<int>(Advance(text_.left(first)));
+    update(QRect(x - 1, 0, width() - x + 1, height()));
 }
 
 void ClockLabel::setClockFont(const ClockFont& font) {
     font_ = font;
+    glyphs_.clear();
     AdjustSize();
     update();
 }
@@ -95,6 +105,7 @@ void ClockLabel::setClockFont(const ClockFont& font) {
 void ClockLabel::setColour(const QColor& colour) {
     if (colour == colour_) return;
     colour_ = colour;
+    glyphs_.clear();
     update();
 }
 
@@ -103,16 +114,42 @@ void ClockLabel::AdjustSize() {
     resize(MeasureClockText(font_, text_) + 2, font_.cellHeight);
 }
 
-void ClockLabel::paintEvent(QPaintEvent*) {
-    ++repaints_;
-    if (!font_.valid()) return;
-    QPainter p(this);
+double ClockLabel::Advance(const QString& prefix) const {
+    return QFontMetricsF(font_.font).horizontalAdvance(prefix) * font_.xScale;
+}
+
+const QPixmap& ClockLabel::Glyph(QChar c) {
+    auto it = glyphs_.find(c);
+    if (it != glyphs_.end()) return *it;
+    const QFontMetricsF metrics(font_.font);
+    const double advance = metrics.horizontalAdvance(c) * font_.xScale;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(QSize(static_cast<int>(std::ceil(advance)) + 2, font_.cellHeight) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(colour_);
     p.setFont(font_.font);
     p.scale(font_.xScale, 1.0);
+    p.drawText(QPointF(0, metrics.ascent()), QString(c));
+    p.end();
+    return *glyphs_.insert(c, pixmap);
+}
+
+void ClockLabel::paintEvent(QPaintEvent* event) {
+    ++repaints_;
+    if (!font_.valid()) return;
+    QPainter p(this);
+    const QRect area = event->rect();
     const QFontMetricsF metrics(font_.font);
-    p.drawText(QPointF(0, metrics.ascent()), text_);
+    double x = 0;
+    for (QChar c : text_) {
+        const double advance = metrics.horizontalAdvance(c) * font_.xScale;
+        if (x + advance + 2 >= area.left() && x <= area.right())
+            p.drawPixmap(QPointF(std::floor(x), 0), Glyph(c));
+        x += advance;
+    }
 }
 
 ClockBox::ClockBox(QWidget* parent) : QWidget(parent), label_(new ClockLabel(this)) {

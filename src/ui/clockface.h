@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -58,6 +60,12 @@ class ClockLabel final : public QWidget {
 
   private:
     void AdjustSize();
+    const QPixmap& Glyph(QChar c);
+    double Advance(const QString& prefix) const;
+
+    // Each character drawn once per font and colour: a tick then only copies
+    // a few small pictures instead of filling large glyph outlines.
+    QHash<QChar, QPixmap> glyphs_;
     QString text_;
     ClockFont font_;
     QColor colour_{0, 255, 0};

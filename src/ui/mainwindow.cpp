@@ -86,8 +86,13 @@ MainWindow::MainWindow(const CommandLine& commandLine, const QString& programDir
 MainWindow::~MainWindow() {
     // The destroy sequence: adapter, serial port, language, hotkeys, fonts.
     log_->LogEvent("Form1 destroyed.");
+    StopAdapter();
+    ClosePort();
     log_->LogEvent("StopWatch Exit.");
+    PortRequest(0);
+    StopMediaPlayer();
     store_->SaveLanguage(Language::Name().toStdString());
+    ReleaseHotkeys();
     // No window is left to show a box in: a failure goes to the log.
     fonts_.Unregister(
         [this](const QString& text) { log_->LogEvent("%s", text.toLocal8Bit().constData()); });
@@ -121,6 +126,7 @@ void MainWindow::FormCreate() {
     UpdateTransparencyCaption();
     if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
 
+    RegisterHotkeys();
     timers_->setEnabled(TimerId::Timer1, true);
     timers_->setTickWanted(false);
     if (settings_.i34) {
@@ -131,6 +137,8 @@ void MainWindow::FormCreate() {
         engine_->SetSeconds(0);
         PostAppMessage(kPortRequest, settings_.i41);
     }
+    LoadSpeechTable();
+    LoadAdapter();
     log_->LogEvent("StopWatch started.");
 }
 
@@ -268,8 +276,8 @@ void MainWindow::BuildMenus() {
     helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
     forumAction_ = helpMenu_->addAction(QString(), this, [this] { OpenForum(); });
     forumAction_->setShortcut(QKeySequence(Qt::Key_F5));
-    updateAction_ = helpMenu_->addAction(QString(), this, [] {});
-    infoAction_ = helpMenu_->addAction(QString(), this, [] {});
+    updateAction_ = helpMenu_->addAction(QString(), this, [this] { CheckForUpdate(); });
+    infoAction_ = helpMenu_->addAction(QString(), this, [this] { ShowAbout(); });
 
     digitsMenu_ = new QMenu(this);
     digitsMenu_->setObjectName(QStringLiteral("PopupMenu1"));
@@ -375,6 +383,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     SaveSettingsNow();
+    StopPortWatcher();
     log_->LogEvent("Form1 closed.");
     event->accept();
 }
@@ -464,6 +473,9 @@ void MainWindow::customEvent(QEvent* event) {
             break;
         case kStayOnTop:
             SetStayOnTop(true);
+            break;
+        case kPortRequest:
+            PortRequest(m->wParam);
             break;
         default:
             // Serial port, transparent mode, notice, sound, speech, message
@@ -603,10 +615,12 @@ void MainWindow::Post(AppMessage message, int value, const std::string& text) {
 
 void MainWindow::OpenSettingsDialog() {
     commands_->modalOpen = true;
-    const bool wasOnTop = StaysOnTop();
-    if (wasOnTop) SetStayOnTop(false);
+    ClosePort();
+    ResetNoiseCounters();
+    if (StaysOnTop()) SetStayOnTop(false);
     // The settings dialog itself shows here once it exists.
     commands_->modalOpen = false;
+    ResetInputLatches();
     if (settings_.i19 && !StaysOnTop()) SetStayOnTop(true);
     if (!settings_.i19 && StaysOnTop()) SetStayOnTop(false);
     if (settings_.i84 == 0 && !settings_.i81) commands_->SetStartStopEnabled(true);

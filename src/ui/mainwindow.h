@@ -137,6 +137,20 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     void UpdateTransparencyCaption();
     void SetNoiseControlButtons();
     void OpenSettingsDialog();
+    // Steps of start-up and shutdown that belong to inputs and outputs still
+    // to come (hotkeys, serial port, adapter, speech, media); each is called
+    // where the sequence needs it.
+    void RegisterHotkeys() {}
+    void ReleaseHotkeys() {}
+    void LoadSpeechTable() {}
+    void LoadAdapter() {}
+    void StopAdapter() {}
+    void StopPortWatcher() {}
+    void ClosePort() {}
+    void PortRequest(int wanted) { (void)wanted; }
+    void StopMediaPlayer() {}
+    void CheckForUpdate() {}
+    void ShowAbout() {}
     void OpenForum();
     bool OpenUrl(const QUrl& url);
     void ShowInfo(const QString& text);
