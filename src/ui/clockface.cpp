@@ -84,6 +84,7 @@ void ClockLabel::setText(const QString& text) {
         text_ = text;
         AdjustSize();
         update();
+        emit shapeChanged();
         return;
     }
     // Most ticks change only the last digits: repaint from the first changed
@@ -93,20 +94,39 @@ void ClockLabel::setText(const QString& text) {
     text_ = text;
     const int x = static_cast<int>(Advance(text_.left(first)));
     update(QRect(x - 1, 0, width() - x + 1, height()));
+    emit shapeChanged();
 }
 
 void ClockLabel::setClockFont(const ClockFont& font) {
     font_ = font;
     glyphs_.clear();
+    shapes_.clear();
     AdjustSize();
     update();
+    emit shapeChanged();
 }
 
 void ClockLabel::setColour(const QColor& colour) {
     if (colour == colour_) return;
+    const bool wasBlack = colour_ == Qt::black;
     colour_ = colour;
     glyphs_.clear();
     update();
+    if (wasBlack != (colour_ == Qt::black)) emit shapeChanged();
+}
+
+QRegion ClockLabel::Shape() {
+    QRegion shape;
+    if (!font_.valid() || colour_ == Qt::black) return shape;
+    const QFontMetricsF metrics(font_.font);
+    double x = 0;
+    for (QChar c : text_) {
+        auto it = shapes_.find(c);
+        if (it == shapes_.end()) it = shapes_.insert(c, QRegion(Glyph(c).mask()));
+        shape += it->translated(static_cast<int>(std::floor(x)), 0);
+        x += metrics.horizontalAdvance(c) * font_.xScale;
+    }
+    return shape;
 }
 
 void ClockLabel::AdjustSize() {
@@ -140,6 +160,7 @@ const QPixmap& ClockLabel::Glyph(QChar c) {
 void ClockLabel::paintEvent(QPaintEvent* event) {
     ++repaints_;
     if (!font_.valid()) return;
+
     QPainter p(this);
     const QRect area = event->rect();
     const QFontMetricsF metrics(font_.font);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPixmap>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -54,6 +55,12 @@ class ClockLabel final : public QWidget {
     void setColour(const QColor& colour);
     QColor colour() const { return colour_; }
     int repaints() const { return repaints_; }
+    // The pixels the digits cover, in the label's coordinates; none for black
+    // digits, black being the see-through colour of the overlay.
+    QRegion Shape();
+
+signals:
+    void shapeChanged();
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -66,6 +73,7 @@ class ClockLabel final : public QWidget {
     // Each character drawn once per font and colour: a tick then only copies
     // a few small pictures instead of filling large glyph outlines.
     QHash<QChar, QPixmap> glyphs_;
+    QHash<QChar, QRegion> shapes_;
     QString text_;
     ClockFont font_;
     QColor colour_{0, 255, 0};

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -15,6 +16,23 @@ Dialogs::Responder& Dialogs::CurrentResponder() {
 
 void Dialogs::SetResponder(Responder responder) {
     CurrentResponder() = std::move(responder);
+}
+
+Dialogs::Runner& Dialogs::CurrentRunner() {
+    static Runner runner;
+    return runner;
+}
+
+void Dialogs::SetRunner(Runner runner) { CurrentRunner() = std::move(runner); }
+
+void Dialogs::CentreOnOwner(QDialog& dialog) {
+    if (QWidget* owner = dialog.parentWidget())
+        dialog.move(owner->frameGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
+int Dialogs::Exec(QDialog& dialog) {
+    if (CurrentRunner()) return CurrentRunner()(dialog);
+    return dialog.exec();
 }
 
 QString Dialogs::Cut(const QString& text) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace temparix {
@@ -36,11 +37,19 @@ class Dialogs {
 
     static void SetResponder(Responder responder);
 
+    // Every modal window of the program opens through here, so tests can
+    // play the user's part: while a runner is set it gets the dialog instead.
+    using Runner = std::function<int(QDialog&)>;
+    static int Exec(QDialog& dialog);
+    static void SetRunner(Runner runner);
+    static void CentreOnOwner(QDialog& dialog);
+
     // The text as a fixed 1024-byte buffer would keep it: never split inside a character.
     static QString Cut(const QString& text);
 
   private:
     static Responder& CurrentResponder();
+    static Runner& CurrentRunner();
 };
 
 }  // namespace temparix

@@ -17,7 +17,13 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "ui/aboutbox.h"
+#include "ui/desktopcover.h"
 #include "ui/dialogs.h"
+#include "ui/lapwindow.h"
+#include "ui/noticedialog.h"
+#include "ui/overlay.h"
+#include "ui/presetdialog.h"
 #include "ui/keymap.h"
 #include "ui/language.h"
 #include "ui/skins.h"
@@ -80,7 +86,33 @@ MainWindow::MainWindow(const CommandLine& commandLine, const QString& programDir
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
 
     FormCreate();
+    CreateCompanions();
     windowsCreated_ = true;
+}
+
+void MainWindow::CreateCompanions() {
+    // In the program's order: about box, settings dialog, lap window, preset
+    // dialog, hotkey dialog, overlay, notice, desktop cover.
+    about_ = new AboutBox(counter_.frequency(), this);
+    lapWindow_ = new LapWindow(laps_, settings_.i10, this);
+    lapWindow_->onClear = [this] { commands_->ClearLapList(); };
+    lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
+    lapWindow_->onError = [this](const QString& text) { ShowInfo(text); };
+    preset_ = new PresetDialog(this);
+    overlay_ = std::make_unique<Overlay>();
+    overlay_->onKey = [this](QKeyEvent* event) { keyPressEvent(event); };
+    overlay_->onMenu = [this](const QPoint& at) { digitsMenu_->popup(at); };
+    overlay_->onDropped = [this] {
+        // The hidden main window goes where the digits were dropped, without
+        // pulling the overlay back to its old place.
+        overlayDetached_ = true;
+        move(overlay_->pos());
+        overlayDetached_ = false;
+    };
+    notice_ = new NoticeDialog(this);
+    notice_->onHelp = [this] { ShowHelp(); };
+    cover_ = std::make_unique<DesktopCover>();
+    cover_->onClicked = [this] { RaiseOwnWindows(); };
 }
 
 MainWindow::~MainWindow() {
@@ -93,6 +125,8 @@ MainWindow::~MainWindow() {
     StopMediaPlayer();
     store_->SaveLanguage(Language::Name().toStdString());
     ReleaseHotkeys();
+    overlay_.reset();
+    cover_.reset();
     // No window is left to show a box in: a failure goes to the log.
     fonts_.Unregister(
         [this](const QString& text) { log_->LogEvent("%s", text.toLocal8Bit().constData()); });
@@ -268,7 +302,10 @@ void MainWindow::BuildMenus() {
             ApplySkin(skin);
         });
     }
-    transparencyAction_ = toolsMenu_->addAction(QString(), this, [this] { ToggleTransparency(); });
+    transparencyAction_ = toolsMenu_->addAction(QString(), this, [this] {
+        log_->LogEvent("Toggle Transparency");
+        ToggleTransparency();
+    });
     transparencyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
     helpMenu_ = bar->addMenu(QString());
@@ -386,6 +423,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     StopPortWatcher();
     log_->LogEvent("Form1 closed.");
     event->accept();
+    // Closing the main window ends the program, whatever else is open.
+    overlay_->hide();
+    cover_->hide();
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::SaveSettingsNow() {
@@ -477,6 +518,15 @@ void MainWindow::customEvent(QEvent* event) {
         case kPortRequest:
             PortRequest(m->wParam);
             break;
+        case kTransparentMode:
+            ApplyTransparentMode();
+            break;
+        case kShowNotice:
+            ShowNotice(m->wParam);
+            break;
+        case kDesktopCover:
+            ShowDesktopCover(m->wParam);
+            break;
         default:
             // Serial port, transparent mode, notice, sound, speech, message
             // window, desktop cover and adapter commands are handled by their
@@ -493,6 +543,7 @@ int MainWindow::PositionQuery(int which) const {
 
 void MainWindow::RestoreFromOutside() {
     show();
+    overlay_->hide();
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     raise();
     activateWindow();
@@ -577,10 +628,100 @@ bool MainWindow::OpenUrl(const QUrl& url) {
 }
 
 void MainWindow::ToggleTransparency() {
-    log_->LogEvent("Toggle Transparency");
     settings_.i49 = !settings_.i49;
     digitsTransparentAction_->setChecked(settings_.i49);
     UpdateTransparencyCaption();
+    ApplyTransparentMode();
+}
+
+void MainWindow::ApplyTransparentMode() {
+    if (settings_.i49) {
+        hide();
+        ShowOverlay();
+    } else {
+        show();
+        overlay_->hide();
+    }
+}
+
+void MainWindow::ShowOverlay() {
+    DockCompanions();
+    overlay_->SetStayOnTop(settings_.i19);
+    overlay_->label()->setColour(clock_->label()->colour());
+    overlay_->label()->setClockFont(clock_->label()->clockFont());
+    overlay_->label()->setText(clock_->label()->text());
+    overlay_->show();
+    overlay_->resize(frameGeometry().size());
+    overlay_->activateWindow();
+}
+
+void MainWindow::BringClockIntoView(bool transparent) {
+    digitsTransparentAction_->setChecked(transparent);
+    if (transparent) {
+        ShowOverlay();
+        hide();
+    } else {
+        overlay_->hide();
+        show();
+    }
+}
+
+void MainWindow::BringToForeground() {
+    QWidget* front = settings_.i49 ? static_cast<QWidget*>(overlay_.get()) : this;
+    if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+}
+
+bool MainWindow::LapWindowVisible() const { return lapWindow_ && lapWindow_->isVisible(); }
+
+void MainWindow::ShowLapWindow() {
+    lapWindow_->Refresh();
+    lapWindow_->show();
+}
+
+void MainWindow::LapListChanged() {
+    if (lapWindow_) lapWindow_->Refresh();
+}
+
+bool MainWindow::ShowPresetDialog(PresetTime& time) { return preset_->Pick(time); }
+
+void MainWindow::ShowNotice(int bit) {
+    const QString text = bit == 1 ? Tr("T6") : QString();
+    if (settings_.i50 & bit) return;
+    if (notice_->ShowNotice(text)) settings_.i50 |= bit;
+    overlay_->update();
+}
+
+void MainWindow::ShowAbout() {
+    commands_->modalOpen = true;
+    about_->ShowAbout();
+    commands_->modalOpen = false;
+}
+
+void MainWindow::ShowDesktopCover(int on) {
+    if (!on) {
+        cover_->hide();
+        return;
+    }
+    if (settings_.i56 == 1) {
+        cover_->SetColour(FromColorRef(settings_.i57));
+        cover_->ShowColour();
+    } else if (settings_.i56 == 2) {
+        QString error;
+        if (!cover_->SetPicture(QString::fromStdString(settings_.i61), &error)) {
+            ShowInfo(error);
+            return;
+        }
+    }
+    cover_->show();
+    RaiseOwnWindows();
+}
+
+void MainWindow::RaiseOwnWindows() {
+    if (isVisible()) raise();
+    if (overlay_->isVisible()) overlay_->raise();
+    if (lapWindow_->isVisible()) lapWindow_->raise();
 }
 
 bool MainWindow::StaysOnTop() const {
@@ -594,7 +735,11 @@ void MainWindow::SetStayOnTop(bool on) {
     if (visible) show();  // a changed flag hides the window
 }
 
-void MainWindow::DockCompanions() {}
+void MainWindow::DockCompanions() {
+    const QRect frame = frameGeometry();
+    if (lapWindow_) lapWindow_->move(frame.left(), frame.top() + frame.height() - 1);
+    if (overlay_ && !overlayDetached_) overlay_->move(frame.topLeft());
+}
 
 std::string MainWindow::Translate(const std::string& key) {
     return Tr(key.c_str()).toStdString();

@@ -25,6 +25,13 @@ class QToolButton;
 
 namespace temparix {
 
+class AboutBox;
+class DesktopCover;
+class LapWindow;
+class NoticeDialog;
+class Overlay;
+class PresetDialog;
+
 // The main window's own messages, queued on the event loop (WM_APP + n).
 enum AppMessageNumber {
     kRestoreWindow = 3,
@@ -79,6 +86,10 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     EventLog& log() { return *log_; }
     ClockBox* clockBox() const { return clock_; }
     QString caption() const { return caption_; }
+    LapWindow* lapWindow() const { return lapWindow_; }
+    Overlay* overlay() const { return overlay_.get(); }
+    DesktopCover* cover() const { return cover_.get(); }
+    AboutBox* aboutBox() const { return about_; }
     const std::string& profileSuffix() const { return profileSuffix_; }
 
     void UpdateCaption();
@@ -110,6 +121,12 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     void CloseMainWindow() override;
     void ShowHelp() override;
     void ToggleTransparency() override;
+    bool LapWindowVisible() const override;
+    void ShowLapWindow() override;
+    void LapListChanged() override;
+    bool ShowPresetDialog(PresetTime& time) override;
+    void BringClockIntoView(bool transparent) override;
+    void BringToForeground() override;
     bool StaysOnTop() const override;
     void SetStayOnTop(bool on) override;
     void DockCompanions() override;
@@ -150,7 +167,13 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     void PortRequest(int wanted) { (void)wanted; }
     void StopMediaPlayer() {}
     void CheckForUpdate() {}
-    void ShowAbout() {}
+    void ShowAbout();
+    void CreateCompanions();
+    void ApplyTransparentMode();
+    void ShowOverlay();
+    void ShowNotice(int bit);
+    void ShowDesktopCover(int on);
+    void RaiseOwnWindows();
     void OpenForum();
     bool OpenUrl(const QUrl& url);
     void ShowInfo(const QString& text);
@@ -170,6 +193,14 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     std::string profileSuffix_;
     QString caption_;
     bool windowsCreated_ = false;
+    bool overlayDetached_ = false;  // the main window follows a dropped overlay
+
+    AboutBox* about_ = nullptr;
+    LapWindow* lapWindow_ = nullptr;
+    PresetDialog* preset_ = nullptr;
+    std::unique_ptr<Overlay> overlay_;  // a window of its own, without owner
+    NoticeDialog* notice_ = nullptr;
+    std::unique_ptr<DesktopCover> cover_;
 
     ClockBox* clock_ = nullptr;
     QPushButton* startStopButton_ = nullptr;  // suiButton1

@@ -2,6 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,7 +17,11 @@
 #include <sstream>
 
 #include "fakes/tempdir.h"
+#include "ui/aboutbox.h"
+#include "ui/desktopcover.h"
 #include "ui/dialogs.h"
+#include "ui/lapwindow.h"
+#include "ui/overlay.h"
 #include "ui/language.h"
 #include "ui/mainwindow.h"
 #include "ui/skins.h"
@@ -33,6 +42,11 @@ class WindowTest : public ::testing::Test {
             boxes.push_back(box.text);
             return answer;
         });
+        // The usage notice and every other dialog close at once unless a test plays them.
+        Dialogs::SetRunner([this](QDialog& dialog) {
+            dialogs.push_back(dialog.objectName());
+            return play ? play(dialog) : 0;
+        });
         MainWindow::SetUrlOpener([this](const QUrl& url) {
             urls.push_back(url);
             return true;
@@ -41,6 +55,7 @@ class WindowTest : public ::testing::Test {
     ~WindowTest() override {
         window.reset();
         Dialogs::SetResponder({});
+        Dialogs::SetRunner({});
         Language::Set("deutsch");
     }
 
@@ -74,6 +89,8 @@ class WindowTest : public ::testing::Test {
     std::vector<QString> boxes;
     std::vector<QUrl> urls;
     int answer = Dialogs::Ok;
+    std::vector<QString> dialogs;
+    std::function<int(QDialog&)> play;
 };
 
 TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
@@ -262,6 +279,191 @@ TEST_F(WindowTest, AskQuestionUsesTheTranslatedAnswers) {
     EXPECT_EQ(seen[0], (QStringList{"ja", "Nein", "Abbrechen"}));
     EXPECT_EQ(seen[1], (QStringList{"Yes", "No", "Cancel"}));
     EXPECT_EQ(Dialogs::Cut(QString(3000, QChar(0xE4))).toUtf8().size(), 1022);
+}
+
+}  // namespace
+}  // namespace temparix::test
+
+namespace temparix::test {
+namespace {
+
+// --- companion windows ----------------------------------------------------
+
+TEST_F(WindowTest, LapWindowDocksBelowTheMainWindowAndFollowsIt) {
+    MainWindow& w = Open();
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTest::keyClick(&w, Qt::Key_Z);
+    LapWindow* laps = w.lapWindow();
+    ASSERT_TRUE(laps->isVisible());
+    auto docked = [&] {
+        const QRect f = w.frameGeometry();
+        return QPoint(f.left(), f.top() + f.height() - 1);
+    };
+    EXPECT_EQ(laps->pos(), docked());
+    w.move(w.x() + 40, w.y() + 25);
+    EXPECT_EQ(laps->pos(), docked());
+    w.resize(w.width() + 100, w.height() + 60);
+    EXPECT_EQ(laps->pos(), docked());
+    EXPECT_EQ(laps->windowTitle(), QStringLiteral("Zwischenzeiten"));
+
+    QTest::keyClick(&w, Qt::Key_Z);
+    QTest::keyClick(&w, Qt::Key_Space);  // Stop adds the final line
+    const QStringList lines = laps->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("01:\t00:00:")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("03:\t")));
+}
+
+TEST_F(WindowTest, LapListIsSavedThroughTheSaveDialog) {
+    MainWindow& w = Open();
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTest::keyClick(&w, Qt::Key_Z);
+    QTest::keyClick(&w, Qt::Key_Space);
+    int offeredIndex = 0;
+    QString offeredName;
+    LapWindow::SetChooser([&](QWidget*, const QString& name, int index) {
+        offeredName = name;
+        offeredIndex = index;
+        return LapWindow::Choice{QString::fromStdString(dir / "laps"), 1};
+    });
+    w.lapWindow()->Save();
+    EXPECT_EQ(offeredName, QStringLiteral("Zwischenzeiten"));
+    EXPECT_EQ(offeredIndex, 2);
+    const std::string csv = ReadFile(dir / "laps.csv");
+    EXPECT_EQ(csv.substr(0, 3), "01;");
+    EXPECT_NE(csv.find(";00:00:"), std::string::npos);
+    EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+    EXPECT_EQ(w.settings().i10, dir / "laps.csv");
+
+    std::filesystem::create_directory(dir / "folder.csv");  // a name that is a folder
+    LapWindow::SetChooser([&](QWidget*, const QString& name, int index) {
+        offeredName = name;
+        offeredIndex = index;
+        return LapWindow::Choice{QString::fromStdString(dir / "folder.csv"), 2};
+    });
+    w.lapWindow()->Save();
+    EXPECT_EQ(offeredIndex, 1) << "the last name was a CSV file";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Fehler: "))) << boxes[0].toStdString();
+    LapWindow::SetChooser({});
+}
+
+TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
+    MainWindow& w = Open();
+    play = [](QDialog& d) {
+        if (d.objectName() != QStringLiteral("Form5")) return 0;
+        auto lists = d.findChildren<QComboBox*>();
+        EXPECT_EQ(lists[0]->count(), 1000);
+        EXPECT_EQ(lists[0]->itemText(999), QStringLiteral("999"));
+        EXPECT_EQ(lists[3]->itemText(7), QStringLiteral("07"));
+        lists[0]->setCurrentIndex(1);
+        lists[1]->setCurrentIndex(30);
+        lists[3]->setCurrentIndex(50);
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("suiButton2")), Qt::LeftButton);
+        return 1;
+    };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("suiButton3")), Qt::LeftButton);
+    EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("01:30:00,50"));
+    EXPECT_EQ(w.settings().i13, 30);
+
+    w.engine().SetSeconds(7);
+    w.engine().RenderTime(7);
+    play = [](QDialog& d) {
+        if (d.objectName() == QStringLiteral("Form5"))
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("suiButton1")), Qt::LeftButton);
+        return 0;
+    };
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("suiButton3")), Qt::LeftButton);
+    EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("00:00:07,00"));
+}
+
+TEST_F(WindowTest, NoticeCanBeSwitchedOffForGood) {
+    play = [](QDialog& d) {
+        if (d.objectName() == QStringLiteral("Form8")) {
+            EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text().startsWith("Hinweis: "));
+            d.findChild<QCheckBox*>()->setChecked(true);
+        }
+        return 0;
+    };
+    MainWindow& w = Open();
+    EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("Form8")});
+    EXPECT_EQ(w.settings().i50, 1);
+    w.close();
+    window.reset();
+    dialogs.clear();
+    Open();
+    EXPECT_TRUE(dialogs.empty()) << "suppressed after the restart";
+}
+
+TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
+    MainWindow& w = Open();
+    QString line;
+    play = [&](QDialog& d) {
+        line = d.findChild<QLabel*>(QStringLiteral("Label6"))->text();
+        EXPECT_TRUE(w.commands().modalOpen);
+        return 0;
+    };
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->text() == QStringLiteral("&Info")) a->trigger();
+    EXPECT_EQ(line, QStringLiteral("Frequenz: 1000000000 Ticks/Sekunde"));
+    EXPECT_FALSE(w.commands().modalOpen);
+    w.SetLanguage("english");
+    EXPECT_EQ(w.aboutBox()->frequencyLine(), QStringLiteral("Frequency: 1000000000 ticks/second"));
+}
+
+TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
+    MainWindow& w = Open();
+    QTest::keyClick(&w, Qt::Key_T);
+    EXPECT_TRUE(w.settings().i49);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_TRUE(w.overlay()->isVisible());
+    EXPECT_EQ(w.overlay()->pos(), w.frameGeometry().topLeft());
+    EXPECT_EQ(w.overlay()->label()->text(), w.clockBox()->label()->text());
+    EXPECT_FALSE(w.overlay()->mask().isEmpty());
+    EXPECT_LT(w.overlay()->mask().boundingRect().width(), w.overlay()->width())
+        << "only the digits are left of the window";
+    QTest::keyClick(w.overlay(), Qt::Key_T);  // keys reach the key router
+    EXPECT_FALSE(w.settings().i49);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.overlay()->isVisible());
+    QAction* entry = nullptr;
+    for (QAction* a : w.findChildren<QAction*>())
+        if (a->text().startsWith(QStringLiteral("Transparenz E"))) entry = a;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text(), QStringLiteral("Transparenz Ein"));
+    entry->trigger();
+    EXPECT_EQ(entry->text(), QStringLiteral("Transparenz Aus"));
+    EXPECT_TRUE(entry->isChecked());
+}
+
+TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
+    MainWindow& w = Open();
+    w.settings().i56 = 1;
+    w.settings().i57 = 0x0000FF;  // red
+    w.PostAppMessage(kDesktopCover, 1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w.cover()->isVisible());
+    EXPECT_EQ(w.cover()->colour(), QColor(255, 0, 0));
+    w.PostAppMessage(kDesktopCover, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.cover()->isVisible());
+
+    WriteFile(dir / "not-a-picture.png", "plain text");
+    // A PNG that claims 20000 x 20000 pixels.
+    const unsigned char huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H',
+                                  'D', 'R', 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0,
+                                  0xE3, 0x70, 0x46, 0x39};
+    WriteFile(dir / "huge.png", std::string(reinterpret_cast<const char*>(huge), sizeof huge));
+    w.settings().i56 = 2;
+    for (const char* name : {"not-a-picture.png", "huge.png", "missing.png"}) {
+        boxes.clear();
+        w.settings().i61 = dir / name;
+        w.PostAppMessage(kDesktopCover, 1);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.cover()->isVisible()) << name;
+        ASSERT_EQ(boxes.size(), 1u) << name;
+        EXPECT_TRUE(boxes[0].contains(QString::fromLatin1(name))) << boxes[0].toStdString();
+    }
 }
 
 }  // namespace

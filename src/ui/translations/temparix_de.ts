@@ -13,6 +13,7 @@
     <message><source>Transparenz</source><translation>Transparenz</translation></message>
     <message><source>On</source><translation>Ein</translation></message>
     <message><source>Off</source><translation>Aus</translation></message>
+    <message><source>T6</source><translation>Hinweis: Benutzen Sie zum Bedienen der Uhr die Maus oder die Tastatur. Sehen Sie dazu auch die Beschreibung auf den Hilfeseiten, Abschnitt &apos;Bedienung&apos; (Taste F1)</translation></message>
     <message><source>Temparix.chm</source><translation>Temparix-de.html</translation></message>
 </context>
 </TS>

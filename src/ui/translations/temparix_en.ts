@@ -13,6 +13,7 @@
     <message><source>Transparenz</source><translation>Transparency</translation></message>
     <message><source>On</source><translation>On</translation></message>
     <message><source>Off</source><translation>Off</translation></message>
+    <message><source>T6</source><translation>Hint: For handling the stopwatch please use the mouse or the keyboard. Look for a description of this in the help pages, topic &apos;handling&apos; (Key F1)</translation></message>
     <message><source>Temparix.chm</source><translation>Temparix-en.html</translation></message>
 </context>
 <context>
@@ -42,5 +43,33 @@
     <message><source>Geräusch-Steuerung Aus</source><translation>Noise control off</translation></message>
     <message><source>Geräusch-Steuerung Ein</source><translation>Noise control on</translation></message>
     <message><source>Medienwiedergabe auschalten</source><translation>Stop sound playback</translation></message>
+</context>
+<context>
+    <name>temparix::LapWindow</name>
+    <message><source>Zwischenzeiten</source><translation>Interim time values</translation></message>
+    <message><source>Schließen</source><translation>Close</translation></message>
+    <message><source>Speichern</source><translation>Save</translation></message>
+    <message><source>Zeiten löschen</source><translation>Delete items</translation></message>
+</context>
+<context>
+    <name>temparix::PresetDialog</name>
+    <message><source>Vorgabe</source><translation>Presetting</translation></message>
+    <message><source>Stunden</source><translation>Hours</translation></message>
+    <message><source>Minuten</source><translation>Minutes</translation></message>
+    <message><source>Sekunden</source><translation>Seconds</translation></message>
+    <message><source>Hundertstel Sekunden</source><translation>Hundredth seconds</translation></message>
+    <message><source>Abbrechen</source><translation>Cancel</translation></message>
+    <message><source>Übernehmen</source><translation>Apply</translation></message>
+</context>
+<context>
+    <name>temparix::NoticeDialog</name>
+    <message><source>Hinweis</source><translation>Hint</translation></message>
+    <message><source>Diesen Hinweis nie wieder zeigen</source><translation>Don&apos;t show this tip again</translation></message>
+    <message><source>Schließen</source><translation>Close</translation></message>
+</context>
+<context>
+    <name>temparix::AboutBox</name>
+    <message><source>Frequenz: %lld Ticks/Sekunde</source><translation>Frequency: %lld ticks/second</translation></message>
+    <message><source>Schließen</source><translation>Close</translation></message>
 </context>
 </TS>

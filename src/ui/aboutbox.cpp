@@ -1,0 +1,69 @@
+#include "ui/aboutbox.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/dialogs.h"
+
+namespace temparix {
+
+AboutBox::AboutBox(long long counterFrequency, QWidget* owner)
+    : QDialog(owner), frequency_(counterFrequency) {
+    setObjectName(QStringLiteral("InfoForm"));
+    program_ = new QLabel(QStringLiteral("Temparix"), this);
+    program_->setObjectName(QStringLiteral("Programm"));
+    QFont f = program_->font();
+    f.setBold(true);
+    f.setPixelSize(13);
+    program_->setFont(f);
+    version_ = new QLabel(this);
+    version_->setObjectName(QStringLiteral("Version"));
+    frequencyLabel_ = new QLabel(this);
+    frequencyLabel_->setObjectName(QStringLiteral("Label6"));
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("Button1"));
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    for (QLabel* l : {program_, version_, frequencyLabel_}) {
+        l->setAlignment(Qt::AlignCenter);
+        layout->addWidget(l);
+    }
+    layout->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(close_);
+    layout->addLayout(bottom);
+    resize(411, 274);
+    Retranslate();
+}
+
+QString AboutBox::frequencyLine() const {
+    // The translation carries the number's place as "%lld"; it is filled as
+    // plain text, never used as a format.
+    QString line = tr("Frequenz: %lld Ticks/Sekunde");
+    return line.replace(QStringLiteral("%lld"), QString::number(frequency_));
+}
+
+void AboutBox::Retranslate() {
+    setWindowTitle(QStringLiteral("Info"));
+    frequencyLabel_->setText(frequencyLine());
+    close_->setText(tr("Schließen"));
+}
+
+void AboutBox::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+}
+
+void AboutBox::ShowAbout() {
+    program_->setText(QStringLiteral("Temparix"));
+    version_->setText(QStringLiteral("V 8.15.4"));
+    frequencyLabel_->setText(frequencyLine());
+    Dialogs::CentreOnOwner(*this);
+    Dialogs::Exec(*this);
+}
+
+}  // namespace temparix

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace temparix {
+
+// The about box: name, version and the resolution of the clock's time base.
+class AboutBox final : public QDialog {
+    Q_OBJECT
+public:
+    AboutBox(long long counterFrequency, QWidget* owner = nullptr);
+    void ShowAbout();
+    QString frequencyLine() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void Retranslate();
+    long long frequency_;
+    QLabel* program_;
+    QLabel* version_;
+    QLabel* frequencyLabel_;
+    QPushButton* close_;
+};
+
+}  // namespace temparix

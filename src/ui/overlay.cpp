@@ -1,0 +1,68 @@
+#include "ui/overlay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace temparix {
+
+Overlay::Overlay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Temparix"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+    label_ = new ClockLabel(this);
+    label_->setCursor(Qt::PointingHandCursor);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the window drags
+    connect(label_, &ClockLabel::shapeChanged, this, [this] { UpdateShape(); });
+}
+
+void Overlay::SetStayOnTop(bool on) {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on) return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible) show();
+}
+
+void Overlay::Centre() {
+    label_->move((width() - label_->width()) / 2, (height() - label_->height()) / 2);
+    UpdateShape();
+}
+
+void Overlay::resizeEvent(QResizeEvent*) { Centre(); }
+
+void Overlay::UpdateShape() {
+    label_->move((width() - label_->width()) / 2, (height() - label_->height()) / 2);
+    QRegion shape = label_->Shape().translated(label_->pos());
+    // An empty region would mean no shape at all: keep one pixel instead.
+    if (shape.isEmpty()) shape = QRegion(0, 0, 1, 1);
+    setMask(shape);
+}
+
+void Overlay::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        if (onMenu) onMenu(event->globalPosition().toPoint());
+        return;
+    }
+    anchor_ = event->globalPosition().toPoint();
+    dragging_ = true;
+}
+
+void Overlay::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    const QPoint now = event->globalPosition().toPoint();
+    move(pos() + (now - anchor_));
+    anchor_ = now;
+}
+
+void Overlay::mouseReleaseEvent(QMouseEvent* event) {
+    if (!dragging_ || event->button() == Qt::RightButton) return;
+    dragging_ = false;
+    if (onDropped) onDropped();
+}
+
+void Overlay::keyPressEvent(QKeyEvent* event) {
+    if (onKey) onKey(event);
+}
+
+}  // namespace temparix
