@@ -10,15 +10,15 @@ namespace temparix {
 // The about box: name, version and the resolution of the clock's time base.
 class AboutBox final : public QDialog {
     Q_OBJECT
-public:
+  public:
     AboutBox(long long counterFrequency, QWidget* owner = nullptr);
     void ShowAbout();
     QString frequencyLine() const;
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void Retranslate();
     long long frequency_;
     QLabel* program_;

@@ -59,7 +59,7 @@ class ClockLabel final : public QWidget {
     // digits, black being the see-through colour of the overlay.
     QRegion Shape();
 
-signals:
+  signals:
     void shapeChanged();
 
   protected:

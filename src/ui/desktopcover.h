@@ -11,23 +11,26 @@ namespace temparix {
 // program raises its own windows above it whenever it shows or is clicked.
 class DesktopCover final : public QWidget {
     Q_OBJECT
-public:
+  public:
     DesktopCover();
     void SetColour(const QColor& colour);
     // Loads the picture; false with the reader's explanation when it cannot.
     bool SetPicture(const QString& path, QString* error);
-    void ShowColour() { showPicture_ = false; update(); }
+    void ShowColour() {
+        showPicture_ = false;
+        update();
+    }
     bool showsPicture() const { return showPicture_; }
     QColor colour() const { return colour_; }
 
     std::function<void()> onClicked;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QColor colour_{Qt::black};
     QImage picture_;
     bool showPicture_ = false;

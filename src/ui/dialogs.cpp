@@ -23,11 +23,14 @@ Dialogs::Runner& Dialogs::CurrentRunner() {
     return runner;
 }
 
-void Dialogs::SetRunner(Runner runner) { CurrentRunner() = std::move(runner); }
+void Dialogs::SetRunner(Runner runner) {
+    CurrentRunner() = std::move(runner);
+}
 
 void Dialogs::CentreOnOwner(QDialog& dialog) {
     if (QWidget* owner = dialog.parentWidget())
-        dialog.move(owner->frameGeometry().center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+        dialog.move(owner->frameGeometry().center() -
+                    QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
 int Dialogs::Exec(QDialog& dialog) {

@@ -105,15 +105,17 @@ void LapWindow::Refresh() {
     list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
 }
 
-QString LapWindow::text() const { return list_->toPlainText(); }
+QString LapWindow::text() const {
+    return list_->toPlainText();
+}
 
 void LapWindow::Save() {
     const Choice choice =
         CurrentChooser()(this, QString::fromStdString(LapFileInitialName(lastFileName_)),
                          LapFileFilterIndex(lastFileName_));
     if (!choice.name.isEmpty()) {
-        if (auto error = SaveLapList(laps_, choice.name.toStdString(), choice.filterIndex,
-                                     lastFileName_);
+        if (auto error =
+                SaveLapList(laps_, choice.name.toStdString(), choice.filterIndex, lastFileName_);
             error && onError)
             onError(QString::fromStdString(*error));
     }

@@ -14,14 +14,15 @@ namespace temparix {
 // save and clear. Closing only hides it; the list lives on.
 class LapWindow final : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The save dialog's answer: the chosen name (empty when cancelled) and
     // the filter index (1 CSV, 2 text, 3 all files).
     struct Choice {
         QString name;
         int filterIndex = 1;
     };
-    using Chooser = std::function<Choice(QWidget* parent, const QString& initialName, int filterIndex)>;
+    using Chooser =
+        std::function<Choice(QWidget* parent, const QString& initialName, int filterIndex)>;
     // Tests choose instead of a person.
     static void SetChooser(Chooser chooser);
 
@@ -30,17 +31,17 @@ public:
     void Refresh();  // the lines as the list holds them now
     QString text() const;
 
-    std::function<void()> onClear;        // "Zeiten löschen"
-    std::function<void()> onFocusClock;   // give the main window's Start/Stop the focus
+    std::function<void()> onClear;       // "Zeiten löschen"
+    std::function<void()> onFocusClock;  // give the main window's Start/Stop the focus
     std::function<void(const QString&)> onError;
 
     void Save();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void Retranslate();
 
     const LapList& laps_;

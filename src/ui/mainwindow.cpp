@@ -20,12 +20,12 @@
 #include "ui/aboutbox.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
+#include "ui/keymap.h"
+#include "ui/language.h"
 #include "ui/lapwindow.h"
 #include "ui/noticedialog.h"
 #include "ui/overlay.h"
 #include "ui/presetdialog.h"
-#include "ui/keymap.h"
-#include "ui/language.h"
 #include "ui/skins.h"
 
 namespace temparix {
@@ -673,7 +673,9 @@ void MainWindow::BringToForeground() {
     front->activateWindow();
 }
 
-bool MainWindow::LapWindowVisible() const { return lapWindow_ && lapWindow_->isVisible(); }
+bool MainWindow::LapWindowVisible() const {
+    return lapWindow_ && lapWindow_->isVisible();
+}
 
 void MainWindow::ShowLapWindow() {
     lapWindow_->Refresh();
@@ -684,7 +686,9 @@ void MainWindow::LapListChanged() {
     if (lapWindow_) lapWindow_->Refresh();
 }
 
-bool MainWindow::ShowPresetDialog(PresetTime& time) { return preset_->Pick(time); }
+bool MainWindow::ShowPresetDialog(PresetTime& time) {
+    return preset_->Pick(time);
+}
 
 void MainWindow::ShowNotice(int bit) {
     const QString text = bit == 1 ? Tr("T6") : QString();

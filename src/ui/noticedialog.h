@@ -12,7 +12,7 @@ namespace temparix {
 // A hint the user can switch off for good ("Diesen Hinweis nie wieder zeigen").
 class NoticeDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit NoticeDialog(QWidget* owner = nullptr);
     // Shows `text` modally, centred on the owner; true when the user asked
     // never to see it again. The check box keeps its state between showings.
@@ -22,11 +22,11 @@ public:
 
     std::function<void()> onHelp;
 
-protected:
+  protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void Retranslate();
     QLabel* text_;
     QCheckBox* neverAgain_;

@@ -7,7 +7,7 @@ namespace temparix {
 
 Overlay::Overlay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("Temparix"));
+    setWindowTitle(QStringLiteral("Temparix digits"));  // for window lists; never shown
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
@@ -29,7 +29,9 @@ void Overlay::Centre() {
     UpdateShape();
 }
 
-void Overlay::resizeEvent(QResizeEvent*) { Centre(); }
+void Overlay::resizeEvent(QResizeEvent*) {
+    Centre();
+}
 
 void Overlay::UpdateShape() {
     label_->move((width() - label_->width()) / 2, (height() - label_->height()) / 2);

@@ -15,7 +15,7 @@ namespace temparix {
 // moves the window.
 class Overlay final : public QWidget {
     Q_OBJECT
-public:
+  public:
     Overlay();
     ClockLabel* label() const { return label_; }
     void SetStayOnTop(bool on);
@@ -24,14 +24,14 @@ public:
     std::function<void(const QPoint& globalPos)> onMenu;
     std::function<void()> onDropped;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void Centre();
     void UpdateShape();
 

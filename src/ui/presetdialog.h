@@ -12,7 +12,7 @@ namespace temparix {
 // Picks a time as hours, minutes, seconds and hundredths from four lists.
 class PresetDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit PresetDialog(QWidget* owner = nullptr);
 
     // Shows the dialog centred on its owner with `time` selected; true and the
@@ -23,10 +23,10 @@ public:
     QPushButton* acceptButton() const { return accept_; }
     QPushButton* cancelButton() const { return cancel_; }
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void Retranslate();
     QComboBox* lists_[4];
     QPushButton* cancel_;

@@ -20,7 +20,9 @@ QString Sheet(const char* window, const char* text, const char* button, const ch
               const char* buttonText, const char* border, const char* hover, const char* menu,
               const char* menuText, const char* highlight, int radius) {
     return QStringLiteral(
-               "QMainWindow, QDialog { background: %1; color: %2; }"
+               "QMainWindow, QDialog, QWidget#Form4 { background: %1; color: %2; }"
+               "QPlainTextEdit, QLineEdit, QAbstractItemView { background: %8; color: %9;"
+               " border: 1px solid %6; }"
                "QWidget { color: %2; }"
                "QMenuBar { background: %8; color: %9; border-bottom: 1px solid %6; }"
                "QMenuBar::item { padding: 3px 9px; background: transparent; }"

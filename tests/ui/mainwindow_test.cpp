@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -20,10 +20,10 @@
 #include "ui/aboutbox.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
-#include "ui/lapwindow.h"
-#include "ui/overlay.h"
 #include "ui/language.h"
+#include "ui/lapwindow.h"
 #include "ui/mainwindow.h"
+#include "ui/overlay.h"
 #include "ui/skins.h"
 
 namespace temparix::test {
@@ -370,7 +370,8 @@ TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
     w.engine().RenderTime(7);
     play = [](QDialog& d) {
         if (d.objectName() == QStringLiteral("Form5"))
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("suiButton1")), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("suiButton1")),
+                              Qt::LeftButton);
         return 0;
     };
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("suiButton3")), Qt::LeftButton);
@@ -380,7 +381,8 @@ TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
 TEST_F(WindowTest, NoticeCanBeSwitchedOffForGood) {
     play = [](QDialog& d) {
         if (d.objectName() == QStringLiteral("Form8")) {
-            EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("Label1"))->text().startsWith("Hinweis: "));
+            EXPECT_TRUE(
+                d.findChild<QLabel*>(QStringLiteral("Label1"))->text().startsWith("Hinweis: "));
             d.findChild<QCheckBox*>()->setChecked(true);
         }
         return 0;
@@ -450,9 +452,9 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
 
     WriteFile(dir / "not-a-picture.png", "plain text");
     // A PNG that claims 20000 x 20000 pixels.
-    const unsigned char huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H',
-                                  'D', 'R', 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 6, 0, 0, 0,
-                                  0xE3, 0x70, 0x46, 0x39};
+    const unsigned char huge[] = {0x89, 'P',  'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0,    0,
+                                  13,   'I',  'H', 'D', 'R',  0,    0,    0x4E, 0x20, 0,    0,
+                                  0x4E, 0x20, 8,   6,   0,    0,    0,    0xE3, 0x70, 0x46, 0x39};
     WriteFile(dir / "huge.png", std::string(reinterpret_cast<const char*>(huge), sizeof huge));
     w.settings().i56 = 2;
     for (const char* name : {"not-a-picture.png", "huge.png", "missing.png"}) {

@@ -16,7 +16,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; [ -f "$work/program/Temparix.log" ] && cat "$work/program/Temparix.log" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; cp "$work/shot.png" /tmp/fail-shot.png 2>/dev/null; [ -f "$work/program/Temparix.log" ] && cat "$work/program/Temparix.log" >&2; exit 1; }
 
 mkdir -p "$work/program" "$work/config"
 cp -r "$bin"/. "$work/program/"
@@ -45,27 +45,105 @@ wait_for() {
     return 1
 }
 
+# Reads its whole input, so the writer never dies of a closed pipe.
+window_id() { xwininfo -root -tree | awk -v t="\"$1\"" 'index($0, t) && !found {print $1; found=1}'; }
+# left top width height of a window
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
 start() {
     "$work/program/temparix" "$@" 2>/dev/null &
     app=$!
     wait_for "xwininfo -root -tree | grep -q '\"Temparix V 8.15.4 - Profil <3> \"'" ||
         fail "no window titled 'Temparix V 8.15.4 - Profil <3> '"
-    window=$(xwininfo -root -tree | awk '/"Temparix V/ {print $1; exit}')
-    xdotool windowfocus --sync "$window"
+    window=$(window_id "Temparix V 8.15.4 - Profil <3> ")
 }
 
+focus_main() { xdotool windowfocus --sync "$window"; }
+viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+close_notice() {
+    wait_for 'viewable "$(window_id Hinweis)"' || fail "no usage notice"
+    local notice
+    notice=$(window_id Hinweis)
+    xdotool windowfocus --sync "$notice" key Return
+    wait_for "! viewable $notice" || fail "the notice did not close"
+}
 key() { xdotool key --clearmodifiers "$1"; }
 
-# First run: the space key starts and stops, Esc resets, Ctrl+Q quits.
+# The share of pixels in a screen area that have a colour, 0 to 1.
+share() {  # colour left top width height
+    import -window root "$work/shot.png"
+    /usr/bin/convert-im6.q16 "$work/shot.png" -crop "$4x$5+$2+$3" +repage -fuzz 25% \
+        -fill white -opaque "$1" -fill black +opaque white -format '%[fx:mean]' info:
+}
+# A plain-coloured desktop to see through the overlay: a picture over the
+# whole screen, below every window that comes after it.
+desktop_pid=
+desktop() {
+    [ -n "$desktop_pid" ] && { kill "$desktop_pid"; wait "$desktop_pid" 2>/dev/null || true; }
+    /usr/bin/convert-im6.q16 -size 1280x800 "xc:$1" "$work/desktop.png"
+    /usr/bin/display-im6.q16 -title desktop -geometry +0+0 "$work/desktop.png" 2>/dev/null &
+    desktop_pid=$!
+    pids+=("$desktop_pid")
+    wait_for "[ -n \"\$(window_id desktop)\" ]" || fail "no desktop picture"
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# First run: the usage notice comes up and is closed; the space key starts
+# and stops, Z takes laps into the lap window below, Esc resets, T swaps in
+# the overlay (only the digits over the desktop), a drag moves it and the main
+# window follows; Ctrl+Q quits.
+desktop '#ff0000'
 start -log -3
 wait_for "grep -q 'StopWatch started.' '$log'" || fail "start-up not logged"
+close_notice
+focus_main
 key space
 wait_for "grep -q 'Start the watch.' '$log'" || fail "space did not start the clock"
 sleep 0.3  # let the clock run a little
+key z
+wait_for "[ -n \"\$(window_id Zwischenzeiten)\" ]" || fail "Z opened no lap window"
+read -r mx my mw mh <<<"$(window_geometry "$window")"
+read -r lx ly _ _ <<<"$(window_geometry "$(window_id Zwischenzeiten)")"
+[ "$lx" -eq "$mx" ] && [ "$ly" -eq $((my + mh - 1)) ] ||
+    fail "lap window at $lx,$ly, not below the main window ($mx,$my ${mw}x$mh)"
+focus_main
+key z
 key space
 wait_for "grep -q 'Stop the watch.' '$log'" || fail "space did not stop the clock"
 key Escape
 wait_for "grep -q 'Reset()' '$log'" || fail "Esc did not reset"
+
+key t
+wait_for "! xwininfo -id $window | grep -q IsViewable" || fail "T did not hide the main window"
+overlay=$(window_id "Temparix digits")
+wait_for "xwininfo -id $overlay | grep -q IsViewable" || fail "no overlay"
+sleep 0.3
+read -r ox oy ow oh <<<"$(window_geometry "$overlay")"
+green=$(share '#00ff00' "$ox" "$oy" "$ow" "$oh")
+red=$(share '#ff0000' "$ox" "$oy" "$ow" "$oh")
+above "$green" 0.05 || fail "the overlay shows no digits ($green green)"
+above "$red" 0.3 || fail "the desktop does not show around the digits ($red red)"
+above 0.02 "$(share '#000000' "$ox" "$oy" "$ow" "$oh")" || fail "the overlay has a background"
+cp "$work/shot.png" "${SCREENSHOT_DIR:-$work}/overlay.png" 2>/dev/null || true
+# Drag from a lit pixel a third of the way down the digits.
+row=$((oy + oh / 3))
+hit=$(/usr/bin/convert-im6.q16 "$work/shot.png" -crop "${ow}x1+$ox+$row" +repage -fuzz 25% txt:- |
+      awk -F'[,:]' '/#00FF00|#00ff00/ && !found {print $1; found=1}')
+[ -n "$hit" ] || fail "no digit pixel on row $row"
+xdotool mousemove $((ox + hit)) "$row" mousedown 1 mousemove_relative --sync 60 30 mouseup 1
+wait_for "[ \"\$(window_geometry $overlay | cut -d' ' -f1-2)\" = \"$((ox + 60)) $((oy + 30))\" ]" ||
+    fail "dragging did not move the overlay"
+xdotool windowfocus --sync "$overlay"
+key t
+wait_for "xwininfo -id $window | grep -q IsViewable" || fail "T did not bring the main window back"
+read -r nx ny _ _ <<<"$(window_geometry "$window")"
+[ "$nx" -eq $((ox + 60)) ] && [ "$ny" -eq $((oy + 30)) ] ||
+    fail "main window at $nx,$ny, not where the overlay was dropped"
+close_notice  # it comes again each time the main window is shown
+focus_main
 key ctrl+q
 wait_for "! kill -0 $app 2>/dev/null" || fail "Ctrl+Q did not close the program"
 wait "$app" || fail "the program ended with an error"
@@ -75,12 +153,19 @@ StopWatch started.
 Key 0x20 pressed.
 StartStop(Start)
 Start the watch.
+Key 0x5A pressed.
+Zwischenzeit()
+Key 0x5A pressed.
+Zwischenzeit()
 Key 0x20 pressed.
 StartStop(Stop)
 Stop the watch.
+Zwischenzeit()
 Key 0x1B pressed.
 Reset-Button.
 Reset()
+Key 0x54 pressed.
+Key 0x54 pressed.
 Form1 closed.
 Form1 destroyed.
 StopWatch Exit."
@@ -94,9 +179,20 @@ values=$(awk '/^\[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix3\]/ {on=1; 
 [ "$values" -eq 109 ] || fail "profile 3 holds $values values, not 109"
 grep -q '"Language"="deutsch"' "$settings" || fail "language not written"
 
-# Second run: SIGTERM saves the settings too.
-rm -f "$settings"
+grep -q '"i50"=dword:00000000' "$settings" || fail "the notice was not asked to stay away"
+
+# Second run: the notice stays away, the desktop cover comes up in its
+# colour behind the clock, and SIGTERM saves the settings.
+desktop '#0000ff'
+sed -i -e 's/"i50"=dword:.*/"i50"=dword:00000001/' -e 's/"i56"=dword:.*/"i56"=dword:00000001/' \
+    -e 's/"i57"=dword:.*/"i57"=dword:000000ff/' "$settings"
 start -3
+sleep 0.5
+! viewable "$(window_id Hinweis)" || fail "the notice came up although it was switched off"
+above "$(share '#ff0000' 1200 700 60 60)" 0.95 || fail "no red desktop cover"
+read -r mx my mw mh <<<"$(window_geometry "$window")"
+above "$(share '#00ff00' "$mx" "$my" "$mw" "$mh")" 0.05 || fail "the cover hides the clock"
+rm -f "$settings"
 kill -TERM "$app"
 wait "$app" || fail "SIGTERM did not end the program cleanly"
 [ -f "$settings" ] || fail "SIGTERM did not save the settings"
