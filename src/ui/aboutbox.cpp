@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +57,13 @@ void AboutBox::Retranslate() {
 void AboutBox::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) Retranslate();
+}
+
+bool AboutBox::OpenWebAddress(QWidget* parent, const QString& address) {
+    if (Dialogs::OpenUrl(QUrl(address))) return true;
+    QMessageBox::critical(parent, QStringLiteral("Error"), QStringLiteral("Error ShellExecuteEx"),
+                          QMessageBox::Ok);
+    return false;
 }
 
 void AboutBox::ShowAbout() {

@@ -14,6 +14,8 @@ class AboutBox final : public QDialog {
     AboutBox(long long counterFrequency, QWidget* owner = nullptr);
     void ShowAbout();
     QString frequencyLine() const;
+    // Opens a web address in the default browser; "Error ShellExecuteEx" when it cannot.
+    static bool OpenWebAddress(QWidget* parent, const QString& address);
 
   protected:
     void changeEvent(QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +33,18 @@ void Dialogs::CentreOnOwner(QDialog& dialog) {
         dialog.move(owner->frameGeometry().center() -
                     QPoint(dialog.width() / 2, dialog.height() / 2));
 }
+
+Dialogs::UrlOpener& Dialogs::CurrentOpener() {
+    static UrlOpener opener = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return opener;
+}
+
+void Dialogs::SetUrlOpener(UrlOpener opener) {
+    CurrentOpener() = opener ? std::move(opener)
+                             : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+}
+
+bool Dialogs::OpenUrl(const QUrl& url) { return CurrentOpener()(url); }
 
 int Dialogs::Exec(QDialog& dialog) {
     if (CurrentRunner()) return CurrentRunner()(dialog);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 
 class QDialog;
@@ -44,12 +45,19 @@ class Dialogs {
     static void SetRunner(Runner runner);
     static void CentreOnOwner(QDialog& dialog);
 
+    // Opens a web address or a file in the desktop's default program;
+    // tests replace the opener.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    static bool OpenUrl(const QUrl& url);
+    static void SetUrlOpener(UrlOpener opener);
+
     // The text as a fixed 1024-byte buffer would keep it: never split inside a character.
     static QString Cut(const QString& text);
 
   private:
     static Responder& CurrentResponder();
     static Runner& CurrentRunner();
+    static UrlOpener& CurrentOpener();
 };
 
 }  // namespace temparix

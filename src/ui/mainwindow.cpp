@@ -49,22 +49,11 @@ class PressButton final : public QPushButton {
     }
 };
 
-std::function<bool(const QUrl&)>& UrlOpener() {
-    static std::function<bool(const QUrl&)> opener = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
-    return opener;
-}
-
 }  // namespace
 
 QEvent::Type AppMessageEvent::Type() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
-}
-
-void MainWindow::SetUrlOpener(std::function<bool(const QUrl&)> opener) {
-    UrlOpener() = std::move(opener);
 }
 
 MainWindow::MainWindow(const CommandLine& commandLine, const QString& programDir,
@@ -614,17 +603,13 @@ void MainWindow::ShowHelp() {
     // The help page of the active language beside the program; a missing page
     // or browser is no error worth a box.
     const QString page = programDir_ + QLatin1Char('/') + Tr("Temparix.chm");
-    if (QFileInfo::exists(page)) OpenUrl(QUrl::fromLocalFile(page));
+    if (QFileInfo::exists(page)) Dialogs::OpenUrl(QUrl::fromLocalFile(page));
 }
 
 void MainWindow::OpenForum() {
-    if (!OpenUrl(QUrl(QString::fromLatin1(kForumAddress))))
+    if (!Dialogs::OpenUrl(QUrl(QString::fromLatin1(kForumAddress))))
         QMessageBox::critical(this, QStringLiteral("Fehler"),
                               QStringLiteral("Error ShellExecuteEx"), QMessageBox::Ok);
-}
-
-bool MainWindow::OpenUrl(const QUrl& url) {
-    return UrlOpener()(url);
 }
 
 void MainWindow::ToggleTransparency() {

@@ -77,9 +77,6 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
                const QString& settingsPath);
     ~MainWindow() override;
 
-    // Opens URLs (help pages, the forum); tests replace it.
-    static void SetUrlOpener(std::function<bool(const QUrl&)> opener);
-
     ClockEngine& engine() { return *engine_; }
     Commands& commands() { return *commands_; }
     Settings& settings() { return settings_; }
@@ -175,7 +172,6 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     void ShowDesktopCover(int on);
     void RaiseOwnWindows();
     void OpenForum();
-    bool OpenUrl(const QUrl& url);
     void ShowInfo(const QString& text);
 
     // Settings and clock, in the order they come to life.

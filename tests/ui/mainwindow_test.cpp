@@ -47,7 +47,7 @@ class WindowTest : public ::testing::Test {
             dialogs.push_back(dialog.objectName());
             return play ? play(dialog) : 0;
         });
-        MainWindow::SetUrlOpener([this](const QUrl& url) {
+        Dialogs::SetUrlOpener([this](const QUrl& url) {
             urls.push_back(url);
             return true;
         });
@@ -56,6 +56,7 @@ class WindowTest : public ::testing::Test {
         window.reset();
         Dialogs::SetResponder({});
         Dialogs::SetRunner({});
+        Dialogs::SetUrlOpener({});
         Language::Set("deutsch");
     }
 
