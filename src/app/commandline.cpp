@@ -19,11 +19,28 @@ int64_t LeadingNumber(const std::string& text, size_t from, size_t limit) {
     return negative ? -value : value;
 }
 
+// Whether the argument is "/name" or "-name" in any case.
+bool IsSwitch(const std::string& argument, const char* name) {
+    if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-')) return false;
+    size_t i = 1;
+    for (; name[i - 1] != '\0'; ++i) {
+        if (i >= argument.size()) return false;
+        char c = argument[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != name[i - 1]) return false;
+    }
+    return i == argument.size();
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine line;
     for (const std::string& argument : arguments) {
+        if (IsSwitch(argument, "REGSERVER")) line.regServer = true;
+        if (IsSwitch(argument, "UNREGSERVER")) line.unregServer = true;
+        if (IsSwitch(argument, "AUTOMATION")) line.automation = true;
+        if (IsSwitch(argument, "EMBEDDING")) line.embedding = true;
         if (argument == "-register") {
             line.registerOnly = true;
         } else if (argument == "-log") {

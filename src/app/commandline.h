@@ -10,6 +10,12 @@ struct CommandLine {
     bool registerOnly = false;  // "-register": register and end without a window
     bool logging = false;       // "-log": event log on from the first line
     std::string profileSuffix;  // the profile number as text; empty for the standard profile
+
+    // Automation switches, with "/" or "-" and in any case.
+    bool regServer = false;    // REGSERVER: register the automation server and end
+    bool unregServer = false;  // UNREGSERVER: remove the registration and end
+    bool automation = false;   // AUTOMATION: started for a client; no re-registration
+    bool embedding = false;    // EMBEDDING: no re-registration
 };
 
 // Every argument is looked at in order and compared exactly. Any argument

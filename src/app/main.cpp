@@ -1,26 +1,57 @@
 // Temparix: a stopwatch and countdown timer with large digits.
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QSessionManager>
 #include <string>
 #include <vector>
 
 #include "app/commandline.h"
 #include "app/sessionend.h"
+#include "inputs/automation.h"
 #include "settings/settingsstore.h"
 #include "ui/mainwindow.h"
+
+namespace {
+
+// The registration switches need no window and no display.
+int Register(int argc, char** argv, const temparix::CommandLine& line) {
+    QCoreApplication core(argc, argv);
+    const QString program = QCoreApplication::applicationFilePath();
+    if (line.unregServer && !line.regServer)
+        temparix::AutomationServer::UnregisterServer();
+    else
+        temparix::AutomationServer::RegisterServer(program);
+    return 0;  // registration problems are not reported
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const temparix::CommandLine line = temparix::ParseCommandLine(arguments);
+    if (line.regServer || line.unregServer || line.registerOnly) return Register(argc, argv, line);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Temparix"));
     QApplication::setOrganizationName(QStringLiteral("Brandolimex"));
-    if (line.registerOnly) return 0;
+    // Every ordinary start registers again, so a moved program stays reachable.
+    if (!line.automation && !line.embedding)
+        temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
 
     temparix::MainWindow window(line, QCoreApplication::applicationDirPath(),
                                 QString::fromStdString(temparix::SettingsStore::DefaultPath()));
+
+    temparix::AutomationServer automation(window.settings(), window.engine(), window.commands(),
+                                          window.timers(), window.log(), window);
+    QString why;
+    if (automation.Announce(QDBusConnection::sessionBus(), &why)) {
+        window.SetAutomation(&automation);
+        // Started for a client: the program ends when the last one has gone.
+        if (line.automation) automation.onLastClientGone = [] { QCoreApplication::exit(0); };
+    } else {
+        window.log().LogEvent("Automation not available: %s.", why.toLocal8Bit().constData());
+    }
 
     // The end of the desktop session saves the settings whatever the noise
     // control says, then ends the program as an ordinary close would.

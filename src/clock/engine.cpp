@@ -305,6 +305,7 @@ void ClockEngine::SetCountUp(bool up) {
 }
 
 void ClockEngine::RenderTime(double seconds) {
+    renderedSeconds_ = seconds;
     const bool negative =
         FormatDisplayTime(seconds, TimeFormat::From(settings_), displayText_, sizeof displayText_);
     if (labelGuard_) return;

@@ -74,6 +74,8 @@ class ClockEngine {
     bool countUp() const { return settings_.i11; }
     double wrapLimit() const { return wrapLimit_; }
     const char* displayText() const { return displayText_; }
+    // The time last rendered for the display.
+    double renderedSeconds() const { return renderedSeconds_; }
 
     void OnTimer(TimerId id);
 
@@ -140,6 +142,7 @@ class ClockEngine {
     bool actionGuard_ = false;
     bool labelGuard_ = false;
     char displayText_[kTimeTextSize] = "";
+    double renderedSeconds_ = 0;
     char labelText_[kTimeTextSize] = "";
     bool labelSet_ = false;
 };

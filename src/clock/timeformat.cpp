@@ -92,6 +92,12 @@ bool FormatDisplayTime(double seconds, const TimeFormat& format, char* out, size
     return negative;
 }
 
+TimeParts SplitDisplayTime(double seconds) {
+    const bool negative = seconds < 0;
+    const Split s = SplitTime(negative ? -seconds : seconds, 4294967295.0);
+    return TimeParts{s.hours, s.minutes, s.seconds, s.milliseconds, negative};
+}
+
 void FormatLapTime(double seconds, const TimeFormat& format, char* out, size_t size) {
     Writer w(out, size);
     Compose(w, SplitTime(seconds, 2147483647.0), format);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "settings/settings.h"
@@ -28,6 +29,14 @@ inline constexpr size_t kTimeTextSize = 32;
 // truncates toward zero. Returns whether the minus sign is shown. Never
 // allocates; the text is cut to fit `size`.
 bool FormatDisplayTime(double seconds, const TimeFormat& format, char* out, size_t size);
+
+// The parts of a displayed time, as the display splits it (its absolute
+// value, truncated toward zero).
+struct TimeParts {
+    uint32_t hours, minutes, seconds, milliseconds;
+    bool negative;
+};
+TimeParts SplitDisplayTime(double seconds);
 
 // A lap time in the same shape, without a sign (a negative value counts as 0).
 void FormatLapTime(double seconds, const TimeFormat& format, char* out, size_t size);

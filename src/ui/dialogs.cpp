@@ -40,11 +40,14 @@ Dialogs::UrlOpener& Dialogs::CurrentOpener() {
 }
 
 void Dialogs::SetUrlOpener(UrlOpener opener) {
-    CurrentOpener() = opener ? std::move(opener)
-                             : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    CurrentOpener() =
+        opener ? std::move(opener)
+               : UrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
 }
 
-bool Dialogs::OpenUrl(const QUrl& url) { return CurrentOpener()(url); }
+bool Dialogs::OpenUrl(const QUrl& url) {
+    return CurrentOpener()(url);
+}
 
 int Dialogs::Exec(QDialog& dialog) {
     if (CurrentRunner()) return CurrentRunner()(dialog);
@@ -74,6 +77,17 @@ void Dialogs::ShowMessageText(QWidget* parent, const QString& text, bool* modalO
         box.exec();
     }
     if (modalOpen) *modalOpen = false;
+}
+
+int Dialogs::AskWarning(QWidget* parent, const QString& caption, const QString& text) {
+    BoxRequest request{
+        BoxRequest::Warning, caption, text, {QStringLiteral("Yes"), QStringLiteral("No")}};
+    if (CurrentResponder()) return CurrentResponder()(request);
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 
 int Dialogs::AskQuestion(QWidget* parent, const QString& text) {

@@ -15,7 +15,7 @@ namespace temparix {
 // Tests answer boxes through the seam instead of a person: while a responder
 // is set, no window opens and the responder's answer is taken.
 struct BoxRequest {
-    enum Kind { Information, Question };
+    enum Kind { Information, Question, Warning };
     Kind kind;
     QString caption;
     QString text;
@@ -35,6 +35,8 @@ class Dialogs {
     static void ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen = nullptr);
     // Yes, No or Cancel, with the translated "Ja", "Nein", "Abbrechen" and "Frage".
     static int AskQuestion(QWidget* parent, const QString& text);
+    // A warning with Yes and No, No being the default; Yes or No.
+    static int AskWarning(QWidget* parent, const QString& caption, const QString& text);
 
     static void SetResponder(Responder responder);
 

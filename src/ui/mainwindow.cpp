@@ -408,6 +408,18 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         ShowMessageText("Bitte zuerst die Geräusch-Steuerung deaktivieren!");
         return;
     }
+    if (automation_ && automation_->clientCount() > 0 &&
+        Dialogs::AskWarning(
+            this, QStringLiteral("Warnung des COM-Servers"),
+            QStringLiteral(
+                "Diese Anwendung enthält noch aktive COM-Objekte.Mindestens ein Client "
+                "verweist noch auf diese Objekte,so dass manuelles Schließen dieser "
+                "Anwendung dazu führen könnte, dass die Client-Anwendungen nicht korrekt "
+                "funktionieren.\r\n\r\nSind Sie sicher, dass Sie diese Anwendung "
+                "schließen möchten?")) != Dialogs::Yes) {
+        event->ignore();
+        return;
+    }
     SaveSettingsNow();
     StopPortWatcher();
     log_->LogEvent("Form1 closed.");

@@ -11,6 +11,7 @@
 #include "clock/counter.h"
 #include "clock/engine.h"
 #include "clock/laplist.h"
+#include "inputs/automation.h"
 #include "log/eventlog.h"
 #include "settings/settingsstore.h"
 #include "ui/clockface.h"
@@ -70,7 +71,10 @@ inline constexpr const char* kForumAddress = "https://temparix.example.org/forum
 // toolkit events into the command path's calls and shows what the commands
 // and the clock ask it to show. It is not the command path: what a button or
 // key does is decided there.
-class MainWindow final : public QMainWindow, public EngineHost, public CommandHost {
+class MainWindow final : public QMainWindow,
+                         public EngineHost,
+                         public CommandHost,
+                         public AutomationHost {
     Q_OBJECT
   public:
     MainWindow(const CommandLine& commandLine, const QString& programDir,
@@ -93,8 +97,12 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     void SetLanguage(const QString& name);
     void PostAppMessage(int number, int wParam = 0, const QString& text = {});
     // WM_APP+11: the window's top for 1, its left for 2, -1 otherwise.
-    int PositionQuery(int which) const;
-    void RestoreFromOutside();
+    int PositionQuery(int which) const override;
+    void RestoreFromOutside() override;
+    // The automation object, when this instance serves one: closing asks
+    // first while clients hold it.
+    void SetAutomation(const AutomationServer* server) { automation_ = server; }
+    TimerService& timers() { return *timers_; }
     // The desktop session ends: save whatever the noise control says.
     void SaveForSessionEnd();
     void SaveSettingsNow();
@@ -189,7 +197,8 @@ class MainWindow final : public QMainWindow, public EngineHost, public CommandHo
     std::string profileSuffix_;
     QString caption_;
     bool windowsCreated_ = false;
-    bool overlayDetached_ = false;  // the main window follows a dropped overlay
+    bool overlayDetached_ = false;
+    const AutomationServer* automation_ = nullptr;  // the main window follows a dropped overlay
 
     AboutBox* about_ = nullptr;
     LapWindow* lapWindow_ = nullptr;

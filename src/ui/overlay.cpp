@@ -12,7 +12,7 @@ Overlay::Overlay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
     label_ = new ClockLabel(this);
-    setCursor(Qt::PointingHandCursor);  // only the digits take the mouse
+    setCursor(Qt::PointingHandCursor);                       // only the digits take the mouse
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);  // the window drags
     connect(label_, &ClockLabel::shapeChanged, this, [this] { UpdateShape(); });
 }

@@ -471,3 +471,40 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
 
 }  // namespace
 }  // namespace temparix::test
+
+namespace temparix::test {
+namespace {
+
+TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
+    MainWindow& w = Open();
+    AutomationServer server(w.settings(), w.engine(), w.commands(), w.timers(), w.log(), w);
+    w.SetAutomation(&server);
+    int lastGone = 0;
+    server.onLastClientGone = [&] { ++lastGone; };
+    server.NoteClient(QStringLiteral(":1.7"));
+    server.NoteClient(QStringLiteral(":1.8"));
+    EXPECT_EQ(server.clientCount(), 2);
+
+    std::vector<BoxRequest> asked;
+    Dialogs::SetResponder([&](const BoxRequest& box) {
+        asked.push_back(box);
+        return static_cast<int>(Dialogs::No);
+    });
+    EXPECT_FALSE(w.close()) << "No keeps the program running";
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, BoxRequest::Warning);
+    EXPECT_EQ(asked[0].caption, QStringLiteral("Warnung des COM-Servers"));
+    EXPECT_TRUE(asked[0].text.endsWith(
+        QStringLiteral("\r\n\r\nSind Sie sicher, dass Sie diese Anwendung schließen möchten?")));
+
+    server.ClientGone(QStringLiteral(":1.7"));
+    EXPECT_EQ(lastGone, 0);
+    server.ClientGone(QStringLiteral(":1.8"));
+    EXPECT_EQ(lastGone, 1);
+    EXPECT_TRUE(w.close()) << "no client: no question";
+    EXPECT_EQ(asked.size(), 1u);
+    w.SetAutomation(nullptr);
+}
+
+}  // namespace
+}  // namespace temparix::test

@@ -30,7 +30,8 @@ Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled:
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
 unset QT_QPA_PLATFORM
 settings=$work/config/Brandolimex/user.reg
 log=$work/program/Temparix.log
@@ -169,7 +170,7 @@ Key 0x54 pressed.
 Form1 closed.
 Form1 destroyed.
 StopWatch Exit."
-actual=$(sed -e 's/\r$//' -e 's/^.\{25\}//' "$log")
+actual=$(sed -e 's/\r$//' -e 's/^.\{25\}//' -e '/^Automation not available/d' "$log")
 [ "$actual" = "$expected" ] || { diff <(echo "$expected") <(echo "$actual") >&2; fail "log lines differ"; }
 grep -qE '^[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3}: Form1 created\.' "$log" ||
     fail "log line format"
