@@ -472,11 +472,15 @@ bool RegDocument::DeleteValue(std::string_view path, std::string_view name) {
 }
 
 bool RegDocument::DeleteKey(std::string_view path) {
+    // The key goes with its sub-keys; siblings that merely begin alike stay.
+    auto within = [&](const Key& k) {
+        if (!k.header.empty()) return false;
+        if (EqualNoCase(k.path, path)) return true;
+        return k.path.size() > path.size() && k.path[path.size()] == '\\' &&
+               EqualNoCase(std::string_view(k.path).substr(0, path.size()), path);
+    };
     auto before = keys_.size();
-    keys_.erase(
-        std::remove_if(keys_.begin(), keys_.end(),
-                       [&](const Key& k) { return k.header.empty() && EqualNoCase(k.path, path); }),
-        keys_.end());
+    keys_.erase(std::remove_if(keys_.begin(), keys_.end(), within), keys_.end());
     return keys_.size() != before;
 }
 

@@ -1,0 +1,74 @@
+#include "setup/agreementdialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "setup/setuptexts.h"
+
+namespace temparix::setup {
+
+QString AgreementLines(const std::string& text) {
+    QStringList lines;
+    size_t i = 0;
+    while (i < text.size()) {
+        std::string line;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20) line += text[i++];
+        if (!line.empty()) lines << QString::fromUtf8(line.c_str());
+        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x20) {
+            if (i + 1 < text.size() && text[i + 1] == '\r') lines << QString();
+            ++i;
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+AgreementDialog::AgreementDialog(int agreement, bool english, QWidget* owner)
+    : QDialog(owner), english_(english) {
+    setObjectName(QStringLiteral("Form5"));
+    resize(524, 383);
+    setWindowTitle(QString::fromStdString(SetupText("Lizenzvereinbarung", english)));
+    text_ = new QPlainTextEdit(this);
+    text_->setReadOnly(true);
+    accept_ = new QCheckBox(
+        QString::fromStdString(SetupText("Ich akzeptiere die Lizenzvereinbarung", english)), this);
+    auto* ok = new QPushButton(QStringLiteral("Ok"), this);
+    auto* cancel = new QPushButton(QString::fromStdString(SetupText("Abbrechen", english)), this);
+    connect(ok, &QPushButton::clicked, this, &AgreementDialog::Ok);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(accept_);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addLayout(buttons);
+
+    const std::string body = AgreementText(agreement, english);
+    if (body.empty())
+        QMessageBox::information(owner, QString::fromStdString(SetupText("Notiz", english)),
+                                 QStringLiteral("Error: 0 Bytes in Stringtable"));
+    text_->setPlainText(AgreementLines(body.substr(0, 20000)));
+}
+
+QString AgreementDialog::text() const {
+    return text_->toPlainText();
+}
+
+void AgreementDialog::Ok() {
+    if (accept_->isChecked()) {
+        accept();
+        return;
+    }
+    QMessageBox::information(
+        this, QString::fromStdString(SetupText("Notiz", english_)),
+        QString::fromStdString(SetupText("Die Software kann nicht installiert werden, weil Sie die "
+                                         "Lizenzvereinbarung nicht akzeptiert haben.",
+                                         english_)));
+}
+
+}  // namespace temparix::setup

@@ -1,0 +1,263 @@
+#include "setup/archive.h"
+
+#include <fcntl.h>
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace temparix::setup {
+
+namespace {
+
+constexpr int kInternalError = -104;  // the zip library's own "internal error"
+constexpr size_t kBufferSize = 8192;
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+std::vector<std::string> Components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part.push_back(c);
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+bool MakeDirectories(const std::string& root, const std::string& relativeDir, SetupUi& ui) {
+    std::string path = root;
+    for (const std::string& part : Components(relativeDir)) {
+        path += "/" + part;
+        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+            ui.Note(Format("Couldn't create directory %s\n", path.c_str()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetFileTime(const std::string& path, const unz_file_info64& info) {
+    tm local{};
+    local.tm_year = static_cast<int>(info.tmu_date.tm_year) - 1900;
+    local.tm_mon = static_cast<int>(info.tmu_date.tm_mon);
+    local.tm_mday = static_cast<int>(info.tmu_date.tm_mday);
+    local.tm_hour = static_cast<int>(info.tmu_date.tm_hour);
+    local.tm_min = static_cast<int>(info.tmu_date.tm_min);
+    local.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
+    local.tm_isdst = -1;  // the entry's time is local time
+    const time_t when = mktime(&local);
+    if (when == static_cast<time_t>(-1)) return;
+    timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;  // the last access stays as it is
+    times[0].tv_sec = 0;
+    times[1].tv_sec = when;
+    times[1].tv_nsec = 0;
+    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Appends one line to "files.lst"; returns the list's size before, or -1.
+off_t ListFile(const std::string& folder, const std::string& name) {
+    const std::string list = folder + "/files.lst";
+    int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat st {};
+    fstat(fd, &st);
+    const std::string line = name + "\r\n";
+    const bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    close(fd);
+    return ok ? st.st_size : -1;
+}
+
+int ExtractEntry(unzFile zip, const std::string& folder, const std::string& programFile,
+                 SetupUi& ui, bool& unsafe) {
+    char name[257];
+    unz_file_info64 info{};
+    int err = unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0);
+    if (err != UNZ_OK) {
+        ui.Note(Format("Error %d with zipfile in unzGetCurrentFileInfo\n", err));
+        return err;
+    }
+    if (info.size_filename >= sizeof name) {
+        ui.Note(Format("Entry name longer than 256 bytes, not written: %.256s...", name));
+        unsafe = true;
+        return UNZ_OK;
+    }
+    std::vector<char> buffer(kBufferSize);
+    ui.Status(Format("Extracting %s  ", name));
+    const std::string entry = name;
+    const bool directory = !entry.empty() && (entry.back() == '/' || entry.back() == '\\');
+    if (Components(entry).empty()) return UNZ_OK;  // the archive's root: the folder itself
+    if (!IsSafeRelativePath(folder, entry)) {
+        ui.Note(Format("Unsafe path in the archive, not written: %s", name));
+        unsafe = true;
+        return UNZ_OK;
+    }
+    if (directory) {
+        MakeDirectories(folder, entry, ui);
+        return UNZ_OK;
+    }
+    const std::string target = folder + "/" + entry;
+    std::string lower = entry;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".mdb") == 0 &&
+        access(target.c_str(), F_OK) == 0)
+        return UNZ_OK;  // an existing database stays as it is
+
+    err = unzOpenCurrentFilePassword(zip, nullptr);
+    if (err != UNZ_OK) {
+        ui.Note(Format("Error %d with zipfile in unzOpenCurrentFilePassword\n", err));
+        return err;
+    }
+    // Programs keep their permission bits when the archive was made on a Unix system.
+    mode_t mode = 0644;
+    if ((info.version >> 8) == 3 && (info.external_fa >> 16) != 0)
+        mode = static_cast<mode_t>((info.external_fa >> 16) & 0777);
+    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
+    int fd = open(target.c_str(), flags, mode);
+    if (fd < 0 && errno == ENOENT && entry.find_last_of("/\\") != std::string::npos) {
+        MakeDirectories(folder, entry.substr(0, entry.find_last_of("/\\")), ui);
+        fd = open(target.c_str(), flags, mode);
+    }
+    while (fd < 0) {
+        const std::string question = FillText(
+            ui.Text("Fehler beim Schreiben von %s: %s\nVermutlich ist die Komponente gerade aktiv "
+                    "oder die Festplatte ist voll.\n\nBeenden Sie %s und klicken Sie auf 'Ja', um "
+                    "den Vorgang zu wiederholen;\n\nKlicken Sie auf 'Nein', um die Installation "
+                    "trotz des Fehlers fortzusetzen;\n\nKlicken Sie auf Abbrechen, um die "
+                    "Installation abzubrechen."),
+            {entry, std::strerror(errno), programFile});
+        const int answer = ui.Question(question);
+        if (answer == SetupUi::Yes) {
+            fd = open(target.c_str(), flags, mode);
+            continue;
+        }
+        unzCloseCurrentFile(zip);
+        if (answer == SetupUi::No) return UNZ_OK;  // skipped, not listed
+        ui.Note(ui.Text("Die Installation wurde unvollständig abgebrochen."));
+        return kInternalError;
+    }
+    fchmod(fd, mode);
+
+    const off_t listedAt = ListFile(folder, entry);
+    uint64_t written = 0;
+    bool failed = false;
+    while (true) {
+        const int got =
+            unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (got < 0) {
+            ui.Note(Format("Error %d with zipfile in unzReadCurrentFile\n", got));
+            err = got;
+            failed = true;
+            break;
+        }
+        if (got == 0) break;
+        written += static_cast<uint64_t>(got);
+        if (written > info.uncompressed_size) {  // more than the entry claims
+            ui.Note(Format("Entry %s holds more than it claims\n", name));
+            err = kInternalError;
+            failed = true;
+            break;
+        }
+        if (write(fd, buffer.data(), static_cast<size_t>(got)) != got) {
+            ui.Note("Error in writing extracted file\n");
+            err = UNZ_ERRNO;
+            failed = true;
+            break;
+        }
+    }
+    close(fd);
+    const int closed = unzCloseCurrentFile(zip);
+    if (!failed && closed != UNZ_OK) {
+        ui.Note(Format("Error %d with zipfile in unzCloseCurrentFile\n", closed));
+        err = closed;
+        failed = true;
+    }
+    if (failed) {
+        // Neither a broken file nor a line for it is left behind.
+        unlink(target.c_str());
+        if (listedAt >= 0) truncate((folder + "/files.lst").c_str(), listedAt);
+        return err;
+    }
+    SetFileTime(target, info);
+    return UNZ_OK;
+}
+
+}  // namespace
+
+bool IsSafeRelativePath(const std::string& root, const std::string& relative) {
+    if (relative.empty() || relative[0] == '/' || relative[0] == '\\') return false;
+    if (relative.size() > 1 && relative[1] == ':') return false;  // a drive letter
+    const std::vector<std::string> parts = Components(relative);
+    std::string path = root;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i] == ".." || parts[i] == ".") return false;
+        path += "/" + parts[i];
+        struct stat st {};
+        if (lstat(path.c_str(), &st) != 0) return true;  // nothing further exists yet
+        if (S_ISLNK(st.st_mode)) return false;
+    }
+    return true;
+}
+
+int ExtractArchive(const std::string& zipPath, const std::string& folder,
+                   const std::string& programFile, SetupUi& ui) {
+    unlink((folder + "/files.lst").c_str());
+    unzFile zip = unzOpen64(zipPath.c_str());
+    if (!zip) {
+        const std::string second = zipPath + ".zip";
+        zip = unzOpen64(second.c_str());
+        if (!zip) {
+            const int saved = errno;
+            ui.Note(Format("Cannot open %s or %s, ziperr=%d, errno=%d/%s", zipPath.c_str(),
+                           second.c_str(), UNZ_BADZIPFILE, saved, std::strerror(saved)));
+            return UNZ_BADZIPFILE;
+        }
+    }
+    unz_global_info64 global{};
+    int err = unzGetGlobalInfo64(zip, &global);
+    if (err != UNZ_OK) {
+        ui.Note(Format("Error %d with zipfile in unzGetGlobalInfo \n", err));
+        unzClose(zip);
+        return err;
+    }
+    bool unsafe = false;
+    const uint64_t count = global.number_entry;
+    for (uint64_t i = 0; i < count; ++i) {
+        ui.Progress(static_cast<int>(i * 80 / count + 10));
+        err = ExtractEntry(zip, folder, programFile, ui, unsafe);
+        if (err != UNZ_OK) break;
+        if (i + 1 < count) {
+            err = unzGoToNextFile(zip);
+            if (err != UNZ_OK) {
+                ui.Note(Format("Error %d with zipfile in unzGoToNextFile\n", err));
+                break;
+            }
+        }
+    }
+    unzClose(zip);
+    if (err == UNZ_OK && unsafe) err = kInternalError;
+    return err;
+}
+
+}  // namespace temparix::setup

@@ -1,0 +1,183 @@
+#include "setup/installerwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
+
+#include "settings/settingsstore.h"
+#include "setup/agreementdialog.h"
+
+namespace temparix::setup {
+
+InstallerWindow::InstallerWindow(InstallerConfig config, std::string installerPath,
+                                 SetupPlaces places, Options options)
+    : config_(std::move(config)),
+      installerPath_(std::move(installerPath)),
+      places_(std::move(places)) {
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(354, 284);
+    frame_ = new QGroupBox(this);
+    directoryLabel_ = new QLabel(frame_);
+    directory_ = new QLineEdit(frame_);
+    browse_ = new QPushButton(QStringLiteral("..."), frame_);
+    desktop_ = new QCheckBox(frame_);
+    menu_ = new QCheckBox(frame_);
+    start_ = new QCheckBox(frame_);
+    begin_ = new QPushButton(frame_);
+    close_ = new QPushButton(frame_);
+    languageBox_ = new QGroupBox(QStringLiteral(" Sprache/Language "), frame_);
+    german_ = new QRadioButton(QStringLiteral("Deutsch"), languageBox_);
+    englishButton_ = new QRadioButton(QStringLiteral("English"), languageBox_);
+    status_ = new QLabel(frame_);
+    progress_ = new QProgressBar(frame_);
+    progress_->setRange(0, 100);
+    notice_ = new QLabel(QString::fromStdString(config_.notice), frame_);
+    QFont small = notice_->font();
+    small.setPointSize(9);
+    notice_->setFont(small);
+    link_ = new QLabel(frame_);
+    link_->setTextFormat(Qt::RichText);
+    link_->setText(QStringLiteral("<a href=\"%1\" style=\"color:blue\">%1</a>")
+                       .arg(QString::fromStdString(config_.webAddress).toHtmlEscaped()));
+    connect(link_, &QLabel::linkActivated, this, [this](const QString& address) {
+        if (!QDesktopServices::openUrl(QUrl(address)))
+            QMessageBox::critical(this, QStringLiteral("Fehler"),
+                                  QStringLiteral("Error ShellExecuteEx"));
+    });
+
+    auto* languages = new QHBoxLayout(languageBox_);
+    languages->addWidget(german_);
+    languages->addWidget(englishButton_);
+    auto* grid = new QGridLayout(frame_);
+    grid->addWidget(directoryLabel_, 0, 0, 1, 3);
+    grid->addWidget(directory_, 1, 0, 1, 2);
+    grid->addWidget(browse_, 1, 2);
+    grid->addWidget(desktop_, 2, 0, 1, 2);
+    grid->addWidget(menu_, 3, 0, 1, 2);
+    grid->addWidget(start_, 4, 0, 1, 2);
+    grid->addWidget(languageBox_, 2, 2, 3, 1);
+    grid->addWidget(begin_, 5, 0);
+    grid->addWidget(close_, 5, 2);
+    grid->addWidget(status_, 6, 0, 1, 3);
+    grid->addWidget(progress_, 7, 0, 1, 3);
+    grid->addWidget(notice_, 8, 0, 1, 3);
+    grid->addWidget(link_, 9, 0, 1, 3);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(frame_);
+
+    // Start: all boxes ticked, the language from the store.
+    for (QCheckBox* box : {desktop_, menu_, start_}) box->setChecked(true);
+    languageBox_->setEnabled(config_.languageChoice != 0);
+    std::string language = "deutsch";
+    {
+        SettingsStore store(places_.userStore, nullptr);
+        RegDocument hive = store.Read();
+        std::string stored;
+        if (hive.ReadString(kVendorKey, "Language", stored) == RegDocument::Read::Ok)
+            language = stored;
+        if (language.empty() || config_.languageChoice == 0) language = "deutsch";
+    }
+    german_->setChecked(language == "deutsch");
+    englishButton_->setChecked(language == "english");
+    english_ = language != "deutsch";
+    connect(german_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) english_ = false;
+        Retranslate();
+    });
+    connect(englishButton_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) english_ = true;
+        Retranslate();
+    });
+
+    baseDirectory_ = SetupPlaces::DefaultBaseDirectory();
+    directory_->setText(QString::fromStdString(baseDirectory_ + "/" + config_.product));
+    if (!options.directory.empty()) {
+        baseDirectory_ = options.directory;
+        directory_->setText(QString::fromStdString(options.directory));
+    }
+    ui_ = std::make_unique<QtSetupUi>(this, status_, progress_, english_);
+    connect(browse_, &QPushButton::clicked, this, [this] { Browse(); });
+    connect(begin_, &QPushButton::clicked, this, [this] { BeginClicked(); });
+    connect(close_, &QPushButton::clicked, qApp, &QApplication::quit);
+    Retranslate();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    if (options.autostart) {
+        start_->setChecked(true);
+        for (QCheckBox* box : {desktop_, menu_, start_}) box->setEnabled(false);
+        QMetaObject::invokeMethod(this, "RunInstallation", Qt::QueuedConnection);
+    }
+}
+
+InstallerWindow::~InstallerWindow() {
+    SettingsStore store(places_.userStore, nullptr);
+    RegDocument hive = store.Read();
+    hive.WriteString(kVendorKey, "Language", englishButton_->isChecked() ? "english" : "deutsch");
+    (void)store.Write(hive);
+}
+
+QString InstallerWindow::installDirectory() const {
+    return directory_->text();
+}
+
+void InstallerWindow::Retranslate() {
+    auto t = [this](const char* german) { return QString::fromStdString(ui_->Text(german)); };
+    setWindowTitle(QString::fromStdString(config_.product) + QStringLiteral(" - Setup V 2.1.0"));
+    frame_->setTitle(QStringLiteral(" Setup "));
+    directoryLabel_->setText(t("Installations-Verzeichnis:"));
+    desktop_->setText(t("Desktop-Verknüpfung anlegen"));
+    menu_->setText(t("Eintrag im Start-Menü"));
+    start_->setText(t("Programm starten"));
+    begin_->setText(t("Installation beginnen"));
+    close_->setText(t("Schliessen"));
+}
+
+void InstallerWindow::Browse() {
+    QString start = directory_->text();
+    if (!QDir(start).exists()) start = QString::fromStdString(baseDirectory_);
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Wählen Sie das Installations-Verzeichnis:"), start);
+    directory_->setText(chosen.isEmpty() ? start : chosen);
+    begin_->setEnabled(true);
+}
+
+void InstallerWindow::BeginClicked() {
+    if (config_.agreement == 0) {
+        QMetaObject::invokeMethod(this, "RunInstallation", Qt::QueuedConnection);
+        return;
+    }
+    AgreementDialog dialog(config_.agreement, english_, this);
+    connect(&dialog, &AgreementDialog::accepted, this,
+            [this] { QMetaObject::invokeMethod(this, "RunInstallation", Qt::QueuedConnection); });
+    dialog.exec();
+}
+
+void InstallerWindow::RunInstallation() {
+    InstallChoices choices;
+    choices.installerPath = installerPath_;
+    choices.folder = directory_->text().toStdString();
+    choices.desktopShortcut = desktop_->isChecked();
+    choices.menuShortcut = menu_->isChecked();
+    choices.startProgram = start_->isChecked();
+    // The window takes no input while it installs; only its status shows.
+    frame_->setEnabled(false);
+    finished_ = Install(config_, choices, places_, *ui_);
+    frame_->setEnabled(true);
+    begin_->setEnabled(!finished_);
+    if (finished_ && choices.startProgram) close();
+}
+
+}  // namespace temparix::setup

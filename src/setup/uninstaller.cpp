@@ -1,0 +1,140 @@
+#include "setup/uninstaller.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "settings/settingsstore.h"
+#include "setup/archive.h"
+
+namespace temparix::setup {
+
+void RemoveTree(const std::string& folder, SetupUi& ui) {
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == kUninstallerName) continue;
+            const std::string path = folder + "/" + name;
+            struct stat st {};
+            if (lstat(path.c_str(), &st) != 0) continue;
+            ui.Status(name + ": " + (S_ISREG(st.st_mode) ? "32768" : "0"));
+            // Files stay; a link is never followed out of the folder.
+            if (S_ISDIR(st.st_mode)) RemoveTree(path, ui);
+        }
+        closedir(dir);
+    }
+    rmdir(folder.c_str());
+}
+
+void Uninstall(const std::string& product, const std::string& folder, const SetupPlaces& places,
+               SetupUi& ui) {
+    ui.Status(ui.Text("Deinstallation starten..."));
+    if (chdir(folder.c_str()) != 0) {
+        // Nothing to do in a folder that is not there.
+    }
+    const std::string list = folder + "/files.lst";
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        ui.Status("");
+        ui.Note(FillText("Note: %s/files.lst: %s", {folder, std::strerror(errno)}));
+    } else {
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.size() > 1023) continue;  // longer than any path the installer lists
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.empty()) continue;
+            ui.Status(FillText(ui.Text("Lösche %s..."), {line}));
+            // Only what lies inside the folder is ever deleted.
+            if (IsSafeRelativePath(folder, line)) unlink((folder + "/" + line).c_str());
+        }
+    }
+    in.close();
+    unlink(list.c_str());
+    unlink((folder + "/setup.zip").c_str());
+    RemoveTree(folder, ui);
+
+    unlink((places.desktopFolder + "/" + product + ".desktop").c_str());
+    unlink((places.applicationsFolder + "/" + product + ".desktop").c_str());
+    unlink((places.applicationsFolder + "/" + product + "-uninstall.desktop").c_str());
+
+    {
+        SettingsStore user(places.userStore, nullptr);
+        RegDocument hive = user.Read();
+        if (hive.DeleteKey("Software\\Brandolimex\\" + product)) (void)user.Write(hive);
+    }
+    {
+        SettingsStore machine(places.uninstallStore, nullptr, "HKEY_LOCAL_MACHINE");
+        RegDocument hive = machine.Read();
+        char key[512];
+        std::snprintf(key, sizeof key, kUninstallKeyFormat, product.c_str());
+        if (hive.DeleteKey(key)) (void)machine.Write(hive);
+    }
+    ui.Status(ui.Text("Deinstallation abgeschlossen."));
+}
+
+bool StartSelfDeletion(const std::string& self) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string copy = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/DelXXXXXX";
+    int out = mkstemp(copy.data());
+    if (out < 0) return false;
+    int in = open(self.c_str(), O_RDONLY | O_CLOEXEC);
+    bool ok = in >= 0;
+    char block[65536];
+    ssize_t got;
+    while (ok && (got = read(in, block, sizeof block)) > 0)
+        ok = write(out, block, static_cast<size_t>(got)) == got;
+    if (in >= 0) close(in);
+    fchmod(out, 0700);
+    close(out);
+    if (!ok || !StartDetached(copy, {"/d", std::to_string(getpid()), self}, "/")) {
+        unlink(copy.c_str());
+        return false;
+    }
+    return true;
+}
+
+void FinishSelfDeletion(pid_t pid, const std::string& path) {
+    // Only an uninstaller is ever deleted this way, whatever the command line says.
+    const size_t name = path.find_last_of('/');
+    struct stat st {};
+    if (name == std::string::npos || path.substr(name + 1) != kUninstallerName ||
+        lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    // Wait for the uninstaller to end: a process descriptor where the kernel
+    // has one, else polling its pid.
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+        }
+        close(fd);
+    } else {
+        while (kill(pid, 0) == 0 || errno == EPERM) usleep(50000);
+    }
+    unlink(path.c_str());
+    if (chdir("/") != 0) {
+        // The folder can be removed from anywhere; this only lets go of it.
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) rmdir(path.substr(0, slash).c_str());
+    // The temporary copy goes last: a running program may delete its own file.
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+        self[n] = '\0';
+        unlink(self);
+    }
+}
+
+}  // namespace temparix::setup
