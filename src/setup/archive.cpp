@@ -209,12 +209,13 @@ bool IsSafeRelativePath(const std::string& root, const std::string& relative) {
     if (relative.empty() || relative[0] == '/' || relative[0] == '\\') return false;
     if (relative.size() > 1 && relative[1] == ':') return false;  // a drive letter
     const std::vector<std::string> parts = Components(relative);
+    for (const std::string& part : parts)
+        if (part == ".." || part == ".") return false;
     std::string path = root;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (parts[i] == ".." || parts[i] == ".") return false;
-        path += "/" + parts[i];
+    for (const std::string& part : parts) {
+        path += "/" + part;
         struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) return true;  // nothing further exists yet
+        if (lstat(path.c_str(), &st) != 0) break;  // nothing further exists yet
         if (S_ISLNK(st.st_mode)) return false;
     }
     return true;

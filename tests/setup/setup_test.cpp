@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "fakes/tempdir.h"
+#include "settings/settingsstore.h"
+#include "setup/archive.h"
+#include "setup/installer.h"
+#include "setup/installerbuilder.h"
+#include "setup/installerconfig.h"
+#include "setup/uninstaller.h"
+
+namespace temparix::setup {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+namespace fs = std::filesystem;
+
+// Records what the steps show and answers questions from a queue.
+class RecordingUi : public SetupUi {
+  public:
+    void Status(const std::string& text) override { statuses.push_back(text); }
+    void Progress(int value) override { progress.push_back(value); }
+    void Note(const std::string& text) override { notes.push_back(text); }
+    int Question(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) return Cancel;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void Pause(int) override { ++pauses; }
+    std::string Text(const std::string& german) override { return german; }
+
+    std::vector<std::string> statuses, notes, questions;
+    std::vector<int> progress;
+    std::deque<int> answers;
+    int pauses = 0;
+};
+
+// An installer file around a stand-in program and a few files.
+std::string MakeInstaller(
+    const TempDir& dir, const std::vector<ArchiveEntry>& entries,
+    const std::string& config = "Temparix temparix|note|https://x.example/|103|0|1",
+    const std::string& name = "installer") {
+    WriteFile(dir / "program-image",
+              std::string("ELF stand-in ") + BuiltInConfiguration() + " more bytes");
+    const std::string out = dir / name;
+    EXPECT_EQ(BuildInstaller(dir / "program-image", config, entries, out), "");
+    return out;
+}
+
+std::vector<ArchiveEntry> SmallProduct() {
+    return {{"FILE_ID.DIZ", "", "Temparix\r\n", 0644},
+            {"temparix", "", "#!/bin/sh\nexit 0\n", 0755},
+            {"speaker/", "", "", 0755},
+            {"speaker/1.wav", "", std::string(3000, 'a'), 0644},
+            {"Temparix-de.html", "", "<p>Hilfe</p>", 0644}};
+}
+
+// --- the configuration --------------------------------------------------
+
+TEST(InstallerConfig, TheLastConfigurationInTheFileWins) {
+    TempDir dir;
+    const std::string file = MakeInstaller(dir, SmallProduct());
+    std::string error;
+    InstallerConfig c = ReadInstallerConfig(file, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(c.product, "Temparix");
+    EXPECT_EQ(c.programFile, "temparix");
+    EXPECT_EQ(c.notice, "note");
+    EXPECT_EQ(c.webAddress, "https://x.example/");
+    EXPECT_EQ(c.iconId, 103);
+    EXPECT_EQ(c.agreement, 0);
+    EXPECT_EQ(c.languageChoice, 1);
+    const std::string bytes = ReadFile(file);
+    EXPECT_EQ(bytes.substr(c.archiveOffset - 1, 3), "$\r\n");
+    EXPECT_EQ(bytes.substr(c.archiveOffset + 2, 4), "PK\x03\x04");
+
+    // The program's own line stands in the program image: found when alone.
+    InstallerConfig builtIn = ReadInstallerConfig(dir / "program-image", &error);
+    EXPECT_EQ(builtIn.product, "Temparix");
+    EXPECT_EQ(builtIn.agreement, 3);
+}
+
+struct ConfigCase {
+    const char* name;
+    std::string text;
+    std::string product, program;
+    int icon, agreement, choice;
+};
+
+class ConfigTextTest : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(ConfigTextTest, SplitsTheFields) {
+    const ConfigCase& c = GetParam();
+    InstallerConfig config = ParseConfiguration(c.text);
+    EXPECT_EQ(config.product, c.product);
+    EXPECT_EQ(config.programFile, c.program);
+    EXPECT_EQ(config.iconId, c.icon);
+    EXPECT_EQ(config.agreement, c.agreement);
+    EXPECT_EQ(config.languageChoice, c.choice);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ConfigTextTest,
+    ::testing::Values(
+        ConfigCase{"Full", "Temparix temparix|n|w|103|3|1", "Temparix", "temparix", 103, 3, 1},
+        ConfigCase{"NoBars", "Temparix temparix", "Temparix", "temparix", 1, 1, 0},
+        ConfigCase{"FewFields", "P p|n", "P", "p", 0, 0, 0},
+        ConfigCase{"NoBlank", "Temparix|n|w|7|2|0", "Temparix", "", 7, 2, 0},
+        ConfigCase{"HugeNumbers", "P p|n|w|99999999999999|x|-3", "P", "p", 999999999, 0, -3},
+        ConfigCase{"Empty", "", "", "", 1, 1, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InstallerConfig, BrokenConfigurationsAreNotTaken) {
+    TempDir dir;
+    const std::string marker = InstallerMarker();
+    struct Case {
+        std::string bytes;
+        int64_t offset;
+        std::string problem;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"prog " + marker + "A a|n|w|1|0|0$\r\nZIP", 30 + 5, ""},
+                           {"prog " + marker + "A a$ " + marker + "B b|no dollar", 25 + 5 - 6 + 4,
+                            "marker without a \"$\""},
+                           {"prog " + marker + std::string(300, 'x') + "$", -1,
+                            "configuration text longer than 259 bytes"},
+                           {"no marker at all", -1, ""},
+                           // A byte that breaks a match is not tested again as a start.
+                           {"12345678909876543211234567890987654321 C c$", -1, ""}}) {
+        WriteFile(dir / "f", c.bytes);
+        std::string error;
+        InstallerConfig config = ReadInstallerConfig(dir / "f", &error);
+        EXPECT_EQ(config.problem, c.problem) << c.bytes;
+        if (c.offset >= 0) {
+            EXPECT_GT(config.archiveOffset, 0) << c.bytes;
+        } else {
+            EXPECT_EQ(config.archiveOffset, -1) << c.bytes;
+        }
+    }
+    std::string error;
+    ReadInstallerConfig(dir / "missing", &error);
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+// --- extraction ----------------------------------------------------------
+
+class ExtractTest : public ::testing::Test {
+  protected:
+    // The archive part of an installer file, as setup.zip holds it.
+    std::string Zip(const std::vector<ArchiveEntry>& entries) {
+        const std::string file = MakeInstaller(dir, entries);
+        std::string error;
+        InstallerConfig c = ReadInstallerConfig(file, &error);
+        WriteFile(dir / "setup.zip", ReadFile(file).substr(c.archiveOffset));
+        return dir / "setup.zip";
+    }
+    std::string D() {
+        fs::create_directories(dir / "D");
+        return dir / "D";
+    }
+    TempDir dir;
+    RecordingUi ui;
+};
+
+TEST_F(ExtractTest, WritesTheFilesWithTheirListTimesAndPermissions) {
+    const std::string zip = Zip(SmallProduct());
+    ASSERT_EQ(ExtractArchive(zip, D(), "temparix", ui), 0);
+    EXPECT_EQ(ReadFile(dir / "D/files.lst"),
+              "FILE_ID.DIZ\r\ntemparix\r\nspeaker/1.wav\r\nTemparix-de.html\r\n");
+    EXPECT_EQ(ReadFile(dir / "D/speaker/1.wav"), std::string(3000, 'a'));
+    EXPECT_EQ(ui.progress, (std::vector<int>{10, 26, 42, 58, 74}));  // i * 80 / 5 + 10
+    EXPECT_EQ(ui.statuses.front(), "Extracting FILE_ID.DIZ  ");
+    struct stat st {};
+    stat((dir / "D/temparix").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    EXPECT_LE(std::abs(st.st_mtime - time(nullptr)), 5) << "the entry's time, stored to 2 s";
+    EXPECT_TRUE(ui.notes.empty());
+}
+
+TEST_F(ExtractTest, AnExistingDatabaseStaysAndIsNotListed) {
+    const std::string zip = Zip({{"data.MDB", "", "new", 0644}, {"a.txt", "", "a", 0644}});
+    WriteFile(D() + "/data.MDB", "mine");
+    ASSERT_EQ(ExtractArchive(zip, D(), "temparix", ui), 0);
+    EXPECT_EQ(ReadFile(dir / "D/data.MDB"), "mine");
+    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "a.txt\r\n");
+}
+
+struct UnsafeCase {
+    const char* name;
+    std::string entry;
+};
+
+class UnsafeArchiveTest : public ExtractTest, public ::testing::WithParamInterface<UnsafeCase> {};
+
+TEST_P(UnsafeArchiveTest, NothingIsWrittenOutsideTheFolder) {
+    fs::create_directories(dir / "outside");
+    fs::create_directories(D());
+    fs::create_directory_symlink(dir / "outside", dir / "D/link");
+    const std::string zip = Zip({{"good.txt", "", "ok", 0644},
+                                 {GetParam().entry, "", "evil", 0644},
+                                 {"after.txt", "", "ok", 0644}});
+    EXPECT_NE(ExtractArchive(zip, D(), "temparix", ui), 0) << "the run is marked failed";
+    EXPECT_TRUE(fs::is_empty(dir / "outside"));
+    EXPECT_FALSE(fs::exists(dir / "evil.txt"));
+    EXPECT_FALSE(fs::exists("/evil-from-temparix-test.txt"));
+    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "good.txt\r\nafter.txt\r\n");
+    ASSERT_EQ(ui.notes.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, UnsafeArchiveTest,
+                         ::testing::Values(UnsafeCase{"Parent", "../evil.txt"},
+                                           UnsafeCase{"Absolute", "/evil-from-temparix-test.txt"},
+                                           UnsafeCase{"Climbing", "sub/../../evil.txt"},
+                                           UnsafeCase{"Backslashes", "sub\\..\\..\\evil.txt"},
+                                           UnsafeCase{"ThroughALink", "link/evil.txt"},
+                                           UnsafeCase{"TheLinkItself", "link"},
+                                           UnsafeCase{"DriveLetter", "C:/evil.txt"},
+                                           UnsafeCase{"LongName", std::string(300, 'n')}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExtractTest, AnEntryThatHoldsMoreThanItClaimsIsRemovedAndNotListed) {
+    const std::string zip = Zip({{"bomb.txt", "", std::string(1 << 20, 'z'), 0644}});
+    // Claim 10 bytes in the local and the central header.
+    std::string bytes = ReadFile(zip);
+    const std::string claim("\x0a\x00\x00\x00", 4);
+    bytes.replace(bytes.find("PK\x03\x04") + 22, 4, claim);
+    bytes.replace(bytes.find("PK\x01\x02") + 24, 4, claim);
+    WriteFile(zip, bytes);
+    EXPECT_NE(ExtractArchive(zip, D(), "temparix", ui), 0);
+    EXPECT_FALSE(fs::exists(dir / "D/bomb.txt"));
+    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "");
+    EXPECT_FALSE(ui.notes.empty());
+}
+
+TEST_F(ExtractTest, ATruncatedArchiveIsReported) {
+    const std::string zip = Zip(SmallProduct());
+    WriteFile(zip, ReadFile(zip).substr(0, 200));
+    EXPECT_NE(ExtractArchive(zip, D(), "temparix", ui), 0);
+    ASSERT_EQ(ui.notes.size(), 1u);
+    EXPECT_EQ(ui.notes[0].rfind("Cannot open " + zip + " or " + zip + ".zip, ziperr=", 0), 0u);
+}
+
+TEST_F(ExtractTest, AFileThatCannotBeWrittenAsksAndSkipsOrCancels) {
+    const std::string zip =
+        Zip({{"a.txt", "", "a", 0644}, {"busy", "", "new", 0755}, {"z.txt", "", "z", 0644}});
+    fs::create_directories(D() + "/busy");  // cannot be opened as a file
+    ui.answers = {SetupUi::Yes, SetupUi::No};
+    EXPECT_EQ(ExtractArchive(zip, D(), "temparix", ui), 0);
+    ASSERT_EQ(ui.questions.size(), 2u) << "asked again after Yes";
+    EXPECT_NE(ui.questions[0].find("Fehler beim Schreiben von busy: Is a directory"),
+              std::string::npos);
+    EXPECT_NE(ui.questions[0].find("Beenden Sie temparix"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "a.txt\r\nz.txt\r\n");
+
+    RecordingUi cancel;
+    cancel.answers = {SetupUi::Cancel};
+    EXPECT_NE(ExtractArchive(zip, D(), "temparix", cancel), 0);
+    EXPECT_EQ(cancel.notes,
+              std::vector<std::string>{"Die Installation wurde unvollständig abgebrochen."});
+    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "a.txt\r\n");
+}
+
+// --- installing and uninstalling ------------------------------------------
+
+class InstallTest : public ::testing::Test {
+  protected:
+    InstallTest() {
+        places.desktopFolder = dir / "home/Desktop";
+        places.applicationsFolder = dir / "data/applications";
+        places.userStore = dir / "config/Brandolimex/user.reg";
+        places.uninstallStore = dir / "etc/Brandolimex/machine.reg";
+        places.startProgram = [this](const std::string& program, const std::string&) {
+            started.push_back(program);
+            return true;
+        };
+    }
+    bool RunInstall(const std::string& installer) {
+        std::string error;
+        config = ReadInstallerConfig(installer, &error);
+        InstallChoices choices;
+        choices.installerPath = installer;
+        choices.folder = dir / "inst";
+        return Install(config, choices, places, ui);
+    }
+    TempDir dir;
+    SetupPlaces places;
+    InstallerConfig config;
+    RecordingUi ui;
+    std::vector<std::string> started;
+};
+
+TEST_F(InstallTest, InstallsInItsStepsAndRecordsTheUninstallEntry) {
+    const std::string installer = MakeInstaller(dir, SmallProduct());
+    ASSERT_TRUE(RunInstall(installer));
+    EXPECT_EQ(ui.progress,
+              (std::vector<int>{4, 6, 8, 10, 10, 26, 42, 58, 74, 90, 94, 96, 98, 100}));
+    EXPECT_EQ(ui.pauses, 8);
+    EXPECT_EQ(ui.statuses.back(), "Installation fertig.");
+    const std::string bytes = ReadFile(installer);
+    EXPECT_EQ(ReadFile(dir / "inst/setup.zip"), bytes.substr(config.archiveOffset));
+    EXPECT_EQ(ReadFile(dir / "inst/setup"), bytes);
+    EXPECT_EQ(started, std::vector<std::string>{dir / "inst/temparix"});
+    EXPECT_NE(ReadFile(dir / "home/Desktop/Temparix.desktop")
+                  .find("Exec=\"" + (dir / "inst/temparix") + "\""),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "data/applications/Temparix.desktop"));
+    EXPECT_NE(ReadFile(dir / "data/applications/Temparix-uninstall.desktop")
+                  .find("Name=Temparix deinstallieren"),
+              std::string::npos);
+    auto hive = RegDocument::Parse(ReadFile(places.uninstallStore), "HKEY_LOCAL_MACHINE");
+    ASSERT_TRUE(hive);
+    std::string value;
+    const char* key = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Temparix";
+    ASSERT_EQ(hive->ReadString(key, "UninstallString", value), RegDocument::Read::Ok);
+    EXPECT_EQ(value, "\"" + (dir / "inst/setup") + "\" /uTemparix");
+    ASSERT_EQ(hive->ReadString(key, "DisplayName", value), RegDocument::Read::Ok);
+    EXPECT_EQ(value, "Temparix");
+}
+
+TEST_F(InstallTest, AHostileArchiveFailsTheRunAndWritesNothingOutside) {
+    std::vector<ArchiveEntry> entries = SmallProduct();
+    entries.push_back({"../../escaped.txt", "", "evil", 0644});
+    ASSERT_FALSE(RunInstall(MakeInstaller(dir, entries)));
+    EXPECT_EQ(ui.statuses.back(), "Abbruch nach Fehler.");
+    EXPECT_EQ(ui.progress.back(), 0);
+    EXPECT_FALSE(fs::exists(dir / "escaped.txt"));
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()).parent_path() / "escaped.txt"));
+    EXPECT_TRUE(started.empty());
+    EXPECT_FALSE(fs::exists(places.uninstallStore));
+}
+
+TEST_F(InstallTest, UninstallKeepsWhatTheUserAddedAndOtherProfiles) {
+    ASSERT_TRUE(RunInstall(MakeInstaller(dir, SmallProduct())));
+    {
+        SettingsStore user(places.userStore, nullptr);
+        RegDocument hive = user.Read();
+        SaveSettings(hive, ProfileKeyPath(""), Settings{});
+        SaveSettings(hive, ProfileKeyPath("3"), Settings{});
+        hive.WriteString("SOFTWARE\\Brandolimex\\Temparix\\Plugins", "x", "y");
+        hive.WriteString(kVendorKey, "Language", "english");
+        ASSERT_FALSE(user.Write(hive));
+    }
+    WriteFile(dir / "inst/speaker/mine.wav", "the user's own");
+    Uninstall("Temparix", dir / "inst", places, ui);
+
+    EXPECT_FALSE(fs::exists(dir / "inst/temparix"));
+    EXPECT_FALSE(fs::exists(dir / "inst/files.lst"));
+    EXPECT_FALSE(fs::exists(dir / "inst/setup.zip"));
+    EXPECT_TRUE(fs::exists(dir / "inst/speaker/mine.wav"));
+    EXPECT_TRUE(fs::exists(dir / "inst/setup")) << "the uninstaller goes after it has ended";
+    EXPECT_FALSE(fs::exists(dir / "home/Desktop/Temparix.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "data/applications/Temparix.desktop"));
+    EXPECT_FALSE(fs::exists(dir / "data/applications/Temparix-uninstall.desktop"));
+    auto user = RegDocument::Parse(ReadFile(places.userStore));
+    ASSERT_TRUE(user);
+    EXPECT_FALSE(user->HasKey(ProfileKeyPath("")));
+    EXPECT_FALSE(user->HasKey("SOFTWARE\\Brandolimex\\Temparix\\Plugins"));
+    EXPECT_TRUE(user->HasKey(ProfileKeyPath("3")));
+    EXPECT_EQ(LoadLanguage(*user), "english");
+    auto machine = RegDocument::Parse(ReadFile(places.uninstallStore), "HKEY_LOCAL_MACHINE");
+    EXPECT_FALSE(
+        machine->HasKey("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Temparix"));
+    EXPECT_EQ(ui.statuses.back(), "Deinstallation abgeschlossen.");
+}
+
+TEST_F(InstallTest, UninstallDeletesOnlyInsideTheFolder) {
+    fs::create_directories(dir / "inst/sub");
+    fs::create_directories(dir / "outside");
+    WriteFile(dir / "outside/keep.txt", "keep");
+    WriteFile(dir / "precious.txt", "keep");
+    WriteFile(dir / "inst/listed.txt", "x");
+    fs::create_directory_symlink(dir / "outside", dir / "inst/link");
+    WriteFile(dir / "inst/files.lst", (dir / "precious.txt") +
+                                          "\r\n../precious.txt\r\nsub/../../precious.txt\r\n"
+                                          "link/keep.txt\r\n\r\n" +
+                                          std::string(5000, 'x') +
+                                          "\r\nlisted.txt");  // no final line end
+    Uninstall("Temparix", dir / "inst", places, ui);
+    EXPECT_TRUE(fs::exists(dir / "precious.txt"));
+    EXPECT_TRUE(fs::exists(dir / "outside/keep.txt"));
+    EXPECT_FALSE(fs::exists(dir / "inst/listed.txt"));
+    EXPECT_FALSE(fs::exists(dir / "inst/sub"));
+    EXPECT_TRUE(fs::is_symlink(dir / "inst/link")) << "a link is neither followed nor listed";
+}
+
+TEST_F(InstallTest, UninstallWithoutAListSaysSoAndGoesOn) {
+    fs::create_directories(dir / "inst");
+    Uninstall("Temparix", dir / "inst", places, ui);
+    ASSERT_EQ(ui.notes.size(), 1u);
+    EXPECT_EQ(ui.notes[0], "Note: " + (dir / "inst") + "/files.lst: No such file or directory");
+    EXPECT_EQ(ui.statuses.back(), "Deinstallation abgeschlossen.");
+}
+
+TEST(SelfDeletion, DeletesOnlyAnUninstallerFile) {
+    TempDir dir;
+    WriteFile(dir / "precious", "keep");
+    FinishSelfDeletion(999999, dir / "precious");  // not an uninstaller: untouched
+    EXPECT_TRUE(fs::exists(dir / "precious"));
+}
+
+}  // namespace
+}  // namespace temparix::setup
