@@ -16,15 +16,15 @@ int main(int argc, char** argv) {
     }
     std::vector<temparix::setup::ArchiveEntry> entries;
     for (int i = 4; i < argc; ++i) {
-        const std::string spec = argv[i];
-        const size_t eq = spec.find('=');
+        const std::string argument = argv[i];
+        const size_t eq = argument.find('=');
         if (eq == std::string::npos) {
             std::fprintf(stderr, "not name=path: %s\n", argv[i]);
             return 2;
         }
         temparix::setup::ArchiveEntry e;
-        e.name = spec.substr(0, eq);
-        e.source = spec.substr(eq + 1);
+        e.name = argument.substr(0, eq);
+        e.source = argument.substr(eq + 1);
         const size_t colon = e.source.rfind(':');
         if (colon != std::string::npos && colon + 1 < e.source.size() &&
             e.source.find_first_not_of("01234567", colon + 1) == std::string::npos) {
