@@ -236,8 +236,10 @@ std::optional<RegDocument> RegDocument::Parse(std::string_view text, std::string
     for (size_t n = 0; n < physical.size(); ++n) {
         std::string line(physical[n]);
         bool hexValue = line.find("=hex") != std::string::npos;
+        // A blank line never continues a value: a dangling "\\" at a key's end
+        // stays one line, so reading and writing the file changes nothing.
         while (hexValue && !Trim(physical[n]).empty() && Trim(physical[n]).back() == '\\' &&
-               n + 1 < physical.size()) {
+               n + 1 < physical.size() && !Trim(physical[n + 1]).empty()) {
             line.push_back('\n');
             line.append(physical[++n]);
         }

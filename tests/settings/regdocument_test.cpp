@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "fakes/mutate.h"
 #include "settings/regdocument.h"
 
 namespace temparix {
@@ -148,6 +149,25 @@ TEST(RegDocument, MalformedValuesReadAsWrongKind) {
     EXPECT_EQ(hive->ReadDword("K", "c", d), Read::WrongKind);
     EXPECT_EQ(hive->ReadBinary("K", "d", b), Read::WrongKind);
     EXPECT_EQ(hive->ReadDword("K", "e", d), Read::WrongKind);
+}
+
+// Mutated files never crash the reader, and what it writes it reads back unchanged.
+TEST(RegDocument, MutatedFilesReadAndWriteBackStably) {
+    const std::string valid =
+        "Windows Registry Editor Version "
+        "5.00\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix]\r\n"
+        "\"i1\"=dword:000000fa\r\n\"i10\"=\"C:\\\\a "
+        "\\\"b\\\"\"\r\n\"i59\"=hex:00,00,00,00,00,40,e5,40\r\n"
+        "\"m\"=hex(7):41,00,\\\r\n  42,00\r\n\"w\"=hex(1):48,00,00,00\r\n";
+    std::mt19937 random(20261215);
+    using test::Mutate;
+    for (int i = 0; i < 3000; ++i) {
+        auto hive = RegDocument::Parse(Mutate(valid, random));
+        if (!hive) continue;
+        auto again = RegDocument::Parse(hive->Serialize());
+        ASSERT_TRUE(again) << "what we write, we read";
+        EXPECT_EQ(again->Serialize(), hive->Serialize());
+    }
 }
 
 }  // namespace
