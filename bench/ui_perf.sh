@@ -36,6 +36,9 @@ until xwininfo -id "$window" | grep -q 'IsViewable'; do sleep 0.005; done
 t1=$(date +%s.%N)
 awk -v a="$t0" -v b="$t1" 'BEGIN { printf "start to window mapped: %.0f ms\n", (b - a) * 1000 }'
 sleep 1
+# The usage notice comes first; close it.
+notice=$(xwininfo -root -tree | awk '/"Hinweis"/ {print $1}' | head -n 1)
+[ -n "$notice" ] && xdotool windowfocus --sync "$notice" key Return && sleep 0.3
 
 measure() {
     local label=$1 before after

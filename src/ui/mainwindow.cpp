@@ -312,8 +312,10 @@ void MainWindow::BuildMenus() {
     digitsCopyAction_ = digitsMenu_->addAction(QString(), this, [this] { CopyTimeToClipboard(); });
     digitsCopyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     digitsCopyAction_->setShortcutContext(Qt::WidgetShortcut);  // the menu bar's Ctrl+C serves
-    digitsTransparentAction_ =
-        digitsMenu_->addAction(QString(), this, [this] { ToggleTransparency(); });
+    digitsTransparentAction_ = digitsMenu_->addAction(QString(), this, [this] {
+        log_->LogEvent("Toggle Transparency");
+        ToggleTransparency();
+    });
     digitsTransparentAction_->setCheckable(true);
 }
 
@@ -552,20 +554,28 @@ void MainWindow::RestoreFromOutside() {
 
 // --- what the clock and the commands ask -----------------------------------
 
+// The overlay's digits mirror the main digits; a hidden overlay takes them
+// over when it shows (ShowOverlay), so the tick does no work for it then.
 void MainWindow::SetClockText(const char* text) {
-    clock_->label()->setText(QString::fromLatin1(text));
+    const QString t = QString::fromLatin1(text);
+    clock_->label()->setText(t);
+    if (overlay_ && overlay_->isVisible()) overlay_->label()->setText(t);
 }
 
 void MainWindow::FitClockFont() {
-    clock_->Fit(QString::fromStdString(settings_.i32), settings_.i33);
+    if (clock_->Fit(QString::fromStdString(settings_.i32), settings_.i33) && overlay_ &&
+        overlay_->isVisible())
+        overlay_->label()->setClockFont(clock_->label()->clockFont());
 }
 
 void MainWindow::SetDigitColour(int32_t colour) {
     clock_->label()->setColour(FromColorRef(colour));
+    if (overlay_ && overlay_->isVisible()) overlay_->label()->setColour(FromColorRef(colour));
 }
 
 void MainWindow::RepaintClockNow() {
     clock_->label()->repaint();
+    if (overlay_ && overlay_->isVisible()) overlay_->label()->repaint();
 }
 
 void MainWindow::SetApplicationTitle(const char* text) {

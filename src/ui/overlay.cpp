@@ -33,7 +33,14 @@ void Overlay::resizeEvent(QResizeEvent*) {
     Centre();
 }
 
+void Overlay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Centre();
+}
+
 void Overlay::UpdateShape() {
+    // A hidden overlay needs no shape; it gets one when it shows.
+    if (!isVisible()) return;
     label_->move((width() - label_->width()) / 2, (height() - label_->height()) / 2);
     QRegion shape = label_->Shape().translated(label_->pos());
     // An empty region would mean no shape at all: keep one pixel instead.

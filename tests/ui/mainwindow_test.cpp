@@ -425,6 +425,18 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     EXPECT_FALSE(w.overlay()->mask().isEmpty());
     EXPECT_LT(w.overlay()->mask().boundingRect().width(), w.overlay()->width())
         << "only the digits are left of the window";
+    // The overlay's digits follow the clock, its colour and its font.
+    w.engine().RenderTime(65.25);
+    EXPECT_EQ(w.overlay()->label()->text(), QStringLiteral("00:01:05,25"));
+    w.engine().SetBlinking(true);
+    w.engine().Timer3Timer();
+    EXPECT_EQ(w.overlay()->label()->colour(), w.clockBox()->label()->colour());
+    EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().i6a));
+    w.engine().SetBlinking(false);
+    EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().i5));
+    w.settings().i70 = 5;  // more hour digits: the overlay shows the longer text too
+    w.engine().RenderTime(1.0);
+    EXPECT_EQ(w.overlay()->label()->text(), QStringLiteral("00000:00:01,00"));
     QTest::keyClick(w.overlay(), Qt::Key_T);  // keys reach the key router
     EXPECT_FALSE(w.settings().i49);
     EXPECT_TRUE(w.isVisible());
@@ -434,9 +446,15 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
         if (a->text().startsWith(QStringLiteral("Transparenz E"))) entry = a;
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->text(), QStringLiteral("Transparenz Ein"));
+    auto toggles = [this] {
+        const auto log = LogLines();
+        return std::count(log.begin(), log.end(), std::string("Toggle Transparency"));
+    };
+    EXPECT_EQ(toggles(), 0) << "the key T toggles without that line";
     entry->trigger();
     EXPECT_EQ(entry->text(), QStringLiteral("Transparenz Aus"));
     EXPECT_TRUE(entry->isChecked());
+    EXPECT_EQ(toggles(), 1) << "the menu entries log it";
 }
 
 TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
