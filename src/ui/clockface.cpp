@@ -101,6 +101,7 @@ void ClockLabel::setClockFont(const ClockFont& font) {
     font_ = font;
     glyphs_.clear();
     shapes_.clear();
+    advances_.clear();
     AdjustSize();
     update();
     emit shapeChanged();
@@ -115,16 +116,25 @@ void ClockLabel::setColour(const QColor& colour) {
     if (wasBlack != (colour_ == Qt::black)) emit shapeChanged();
 }
 
+void ClockLabel::setBackground(const QColor& colour) {
+    if (colour == background_) return;
+    background_ = colour;
+    setAttribute(Qt::WA_TranslucentBackground, !colour.isValid());
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid());
+    glyphs_.clear();
+    shapes_.clear();
+    update();
+}
+
 QRegion ClockLabel::Shape() {
     QRegion shape;
     if (!font_.valid() || colour_ == Qt::black) return shape;
-    const QFontMetricsF metrics(font_.font);
     double x = 0;
     for (QChar c : text_) {
         auto it = shapes_.find(c);
         if (it == shapes_.end()) it = shapes_.insert(c, QRegion(Glyph(c).mask()));
         shape += it->translated(static_cast<int>(std::floor(x)), 0);
-        x += metrics.horizontalAdvance(c) * font_.xScale;
+        x += CharAdvance(c);
     }
     return shape;
 }
@@ -134,8 +144,17 @@ void ClockLabel::AdjustSize() {
     resize(MeasureClockText(font_, text_) + 2, font_.cellHeight);
 }
 
-double ClockLabel::Advance(const QString& prefix) const {
-    return QFontMetricsF(font_.font).horizontalAdvance(prefix) * font_.xScale;
+double ClockLabel::CharAdvance(QChar c) {
+    auto it = advances_.find(c);
+    if (it == advances_.end())
+        it = advances_.insert(c, QFontMetricsF(font_.font).horizontalAdvance(c) * font_.xScale);
+    return *it;
+}
+
+double ClockLabel::Advance(const QString& prefix) {
+    double x = 0;
+    for (QChar c : prefix) x += CharAdvance(c);
+    return x;
 }
 
 const QPixmap& ClockLabel::Glyph(QChar c) {
@@ -146,7 +165,7 @@ const QPixmap& ClockLabel::Glyph(QChar c) {
     const qreal ratio = devicePixelRatioF();
     QPixmap pixmap(QSize(static_cast<int>(std::ceil(advance)) + 2, font_.cellHeight) * ratio);
     pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
+    pixmap.fill(background_.isValid() ? background_ : QColor(Qt::transparent));
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(colour_);
@@ -160,13 +179,12 @@ const QPixmap& ClockLabel::Glyph(QChar c) {
 void ClockLabel::paintEvent(QPaintEvent* event) {
     ++repaints_;
     if (!font_.valid()) return;
-
     QPainter p(this);
     const QRect area = event->rect();
-    const QFontMetricsF metrics(font_.font);
+    if (background_.isValid()) p.fillRect(area, background_);
     double x = 0;
     for (QChar c : text_) {
-        const double advance = metrics.horizontalAdvance(c) * font_.xScale;
+        const double advance = CharAdvance(c);
         if (x + advance + 2 >= area.left() && x <= area.right())
             p.drawPixmap(QPointF(std::floor(x), 0), Glyph(c));
         x += advance;
@@ -176,10 +194,12 @@ void ClockLabel::paintEvent(QPaintEvent* event) {
 ClockBox::ClockBox(QWidget* parent) : QWidget(parent), label_(new ClockLabel(this)) {
     setObjectName(QStringLiteral("suiGroupBox1"));
     label_->setText(QStringLiteral("00:00:00,00"));  // the designed caption
+    label_->setBackground(background_);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void ClockBox::setBackground(const QColor& colour) {
+    label_->setBackground(colour);
     if (colour == background_) return;
     background_ = colour;
     update();

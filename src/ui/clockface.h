@@ -54,6 +54,9 @@ class ClockLabel final : public QWidget {
     const ClockFont& clockFont() const { return font_; }
     void setColour(const QColor& colour);
     QColor colour() const { return colour_; }
+    // Digits on a solid background are drawn as opaque pictures, the cheapest
+    // blit there is; without one (the overlay) they keep their see-through edges.
+    void setBackground(const QColor& colour);
     int repaints() const { return repaints_; }
     // The pixels the digits cover, in the label's coordinates; none for black
     // digits, black being the see-through colour of the overlay.
@@ -68,15 +71,18 @@ class ClockLabel final : public QWidget {
   private:
     void AdjustSize();
     const QPixmap& Glyph(QChar c);
-    double Advance(const QString& prefix) const;
+    double Advance(const QString& prefix);
+    double CharAdvance(QChar c);
 
     // Each character drawn once per font and colour: a tick then only copies
     // a few small pictures instead of filling large glyph outlines.
     QHash<QChar, QPixmap> glyphs_;
     QHash<QChar, QRegion> shapes_;
+    QHash<QChar, double> advances_;
     QString text_;
     ClockFont font_;
     QColor colour_{0, 255, 0};
+    QColor background_;  // invalid: see-through
     int repaints_ = 0;
 };
 
