@@ -11,21 +11,6 @@
 
 namespace temparix::setup {
 
-QString AgreementLines(const std::string& text) {
-    QStringList lines;
-    size_t i = 0;
-    while (i < text.size()) {
-        std::string line;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20) line += text[i++];
-        if (!line.empty()) lines << QString::fromUtf8(line.c_str());
-        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x20) {
-            if (i + 1 < text.size() && text[i + 1] == '\r') lines << QString();
-            ++i;
-        }
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
 AgreementDialog::AgreementDialog(int agreement, bool english, QWidget* owner)
     : QDialog(owner), english_(english) {
     setObjectName(QStringLiteral("Form5"));
@@ -52,7 +37,7 @@ AgreementDialog::AgreementDialog(int agreement, bool english, QWidget* owner)
     if (body.empty())
         QMessageBox::information(owner, QString::fromStdString(SetupText("Notiz", english)),
                                  QStringLiteral("Error: 0 Bytes in Stringtable"));
-    text_->setPlainText(AgreementLines(body.substr(0, 20000)));
+    text_->setPlainText(QString::fromStdString(AgreementLines(body.substr(0, 20000))));
 }
 
 QString AgreementDialog::text() const {

@@ -22,9 +22,4 @@ class AgreementDialog final : public QDialog {
     QCheckBox* accept_;
 };
 
-// The agreement text as the dialog lays it out: each run of printable
-// characters is a line; a control character directly before a CR adds an
-// empty line, so paragraph breaks survive.
-QString AgreementLines(const std::string& text);
-
 }  // namespace temparix::setup

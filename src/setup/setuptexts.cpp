@@ -100,4 +100,25 @@ std::string AgreementText(int agreement, bool english) {
     return kTable[index];
 }
 
+std::string AgreementLines(const std::string& text) {
+    std::string out;
+    bool first = true;
+    auto line = [&](const std::string& l) {
+        if (!first) out += '\n';
+        out += l;
+        first = false;
+    };
+    size_t i = 0;
+    while (i < text.size()) {
+        std::string run;
+        while (i < text.size() && static_cast<unsigned char>(text[i]) >= 0x20) run += text[i++];
+        if (!run.empty()) line(run);
+        while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x20) {
+            if (i + 1 < text.size() && text[i + 1] == '\r') line("");
+            ++i;
+        }
+    }
+    return out;
+}
+
 }  // namespace temparix::setup

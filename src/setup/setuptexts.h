@@ -13,4 +13,10 @@ std::string SetupText(const std::string& german, bool english);
 // entry is empty.
 std::string AgreementText(int agreement, bool english);
 
+// The agreement text as the dialog lays it out, lines joined by "\n": each
+// run of printable characters is a line, and in the run of control
+// characters after it each one directly followed by a CR adds an empty line,
+// so paragraph breaks survive.
+std::string AgreementLines(const std::string& text);
+
 }  // namespace temparix::setup

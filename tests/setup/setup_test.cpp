@@ -12,6 +12,7 @@
 #include "setup/installer.h"
 #include "setup/installerbuilder.h"
 #include "setup/installerconfig.h"
+#include "setup/setuptexts.h"
 #include "setup/uninstaller.h"
 
 namespace temparix::setup {
@@ -398,6 +399,19 @@ TEST_F(InstallTest, UninstallWithoutAListSaysSoAndGoesOn) {
     ASSERT_EQ(ui.notes.size(), 1u);
     EXPECT_EQ(ui.notes[0], "Note: " + (dir / "inst") + "/files.lst: No such file or directory");
     EXPECT_EQ(ui.statuses.back(), "Deinstallation abgeschlossen.");
+}
+
+TEST(Texts, AgreementsLayOutTheirParagraphsAndBothLanguages) {
+    EXPECT_EQ(AgreementLines("One\r\n\r\nTwo\r\nThree"), "One\n\nTwo\nThree");
+    EXPECT_EQ(AgreementLines("A\tB"), "A\nB");
+    EXPECT_EQ(AgreementLines(""), "");
+    EXPECT_NE(AgreementText(3, false).find("Lizenzvereinbarung"), std::string::npos);
+    EXPECT_NE(AgreementText(3, true).find("License agreement"), std::string::npos);
+    EXPECT_EQ(AgreementText(1, false), "") << "no text for another product";
+    EXPECT_EQ(AgreementText(99, true), "");
+    EXPECT_EQ(SetupText("Installation fertig.", true), "Installation finished.");
+    EXPECT_EQ(SetupText("Installation fertig.", false), "Installation fertig.");
+    EXPECT_EQ(SetupText("nicht im Verzeichnis", true), "nicht im Verzeichnis");
 }
 
 TEST(SelfDeletion, DeletesOnlyAnUninstallerFile) {
