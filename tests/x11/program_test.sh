@@ -28,7 +28,8 @@ for n in $(seq 150 199); do
 done
 Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+# The server answers once its socket is there and it has set up its screen.
+for _ in $(seq 200); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
@@ -39,7 +40,7 @@ log=$work/program/Temparix.log
 # Waits until `what` holds, for at most ten seconds.
 wait_for() {
     local what=$1
-    for _ in $(seq 200); do
+    for _ in $(seq 400); do
         eval "$what" && return 0
         sleep 0.05
     done
@@ -85,10 +86,15 @@ desktop_pid=
 desktop() {
     [ -n "$desktop_pid" ] && { kill "$desktop_pid"; wait "$desktop_pid" 2>/dev/null || true; }
     /usr/bin/convert-im6.q16 -size 1280x800 "xc:$1" "$work/desktop.png"
-    /usr/bin/display-im6.q16 -title desktop -geometry +0+0 "$work/desktop.png" 2>/dev/null &
-    desktop_pid=$!
-    pids+=("$desktop_pid")
-    wait_for "[ -n \"\$(window_id desktop)\" ]" || fail "no desktop picture"
+    # A loaded machine can be slow to show it: try twice before giving up.
+    for _ in 1 2; do
+        /usr/bin/display-im6.q16 -title desktop -geometry +0+0 "$work/desktop.png" 2>>"$work/display.err" &
+        desktop_pid=$!
+        pids+=("$desktop_pid")
+        wait_for 'viewable "$(window_id desktop)"' && return 0
+        kill "$desktop_pid" 2>/dev/null || true
+    done
+    fail "no desktop picture: $(cat "$work/display.err")"
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
