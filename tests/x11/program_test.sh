@@ -92,6 +92,7 @@ desktop() {
         desktop_pid=$!
         pids+=("$desktop_pid")
         wait_for 'viewable "$(window_id desktop)"' && return 0
+        echo "desktop picture slow: $(cat "$work/display.err"); windows: $(xwininfo -root -tree | grep -c '"')" >&2
         kill "$desktop_pid" 2>/dev/null || true
     done
     fail "no desktop picture: $(cat "$work/display.err")"
