@@ -58,24 +58,34 @@ InstallerWindow::InstallerWindow(InstallerConfig config, std::string installerPa
                                   QStringLiteral("Error ShellExecuteEx"));
     });
 
-    auto* languages = new QHBoxLayout(languageBox_);
+    // The window keeps its fixed size; a compact type lets every text fit.
+    QFont compact = font();
+    compact.setPointSize(8);
+    setFont(compact);
+    browse_->setFixedWidth(32);
+    languageBox_->setMaximumWidth(118);
+    auto* languages = new QVBoxLayout(languageBox_);
+    languages->setContentsMargins(6, 2, 6, 2);
     languages->addWidget(german_);
     languages->addWidget(englishButton_);
     auto* grid = new QGridLayout(frame_);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(0, 1);
     grid->addWidget(directoryLabel_, 0, 0, 1, 3);
     grid->addWidget(directory_, 1, 0, 1, 2);
-    grid->addWidget(browse_, 1, 2);
+    grid->addWidget(browse_, 1, 2, Qt::AlignLeft);
     grid->addWidget(desktop_, 2, 0, 1, 2);
     grid->addWidget(menu_, 3, 0, 1, 2);
     grid->addWidget(start_, 4, 0, 1, 2);
     grid->addWidget(languageBox_, 2, 2, 3, 1);
-    grid->addWidget(begin_, 5, 0);
-    grid->addWidget(close_, 5, 2);
+    grid->addWidget(begin_, 5, 0, Qt::AlignLeft);
+    grid->addWidget(close_, 5, 1, 1, 2, Qt::AlignRight);
     grid->addWidget(status_, 6, 0, 1, 3);
     grid->addWidget(progress_, 7, 0, 1, 3);
     grid->addWidget(notice_, 8, 0, 1, 3);
     grid->addWidget(link_, 9, 0, 1, 3);
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(4, 4, 4, 4);
     outer->addWidget(frame_);
 
     // Start: all boxes ticked, the language from the store.
