@@ -170,6 +170,16 @@ QDBusMessage AutomationServer::Dispatch(const QDBusMessage& m) {
                                       .arg(member, signature, QLatin1String(expected)));
     };
     auto is = [&](const QString& wanted) { return iface.isEmpty() || iface == wanted; };
+    // Properties calls name their interface first: only ours has properties.
+    auto otherInterface = [&] {
+        const QString named = args.value(0).toString();
+        return !named.isEmpty() && named != QLatin1String(kControlInterface);
+    };
+    auto noSuchProperty = [&] {
+        return m.createErrorReply(kUnknownProperty,
+                                  QStringLiteral("No property %1 in %2")
+                                      .arg(args.value(1).toString(), args.value(0).toString()));
+    };
 
     if (is(kIntrospectable) && member == QLatin1String("Introspect")) {
         if (!signature.isEmpty()) return wrongArgs("");
@@ -177,25 +187,17 @@ QDBusMessage AutomationServer::Dispatch(const QDBusMessage& m) {
     }
     if (is(kProperties) && member == QLatin1String("Get")) {
         if (signature != QLatin1String("ss")) return wrongArgs("ss");
-        if (!args[0].toString().isEmpty() && args[0].toString() != QLatin1String(kControlInterface))
-            return m.createErrorReply(
-                kUnknownProperty,
-                QStringLiteral("No property %1 in %2").arg(args[1].toString(), args[0].toString()));
+        if (otherInterface()) return noSuchProperty();
         return GetProperty(m, args[1].toString());
     }
     if (is(kProperties) && member == QLatin1String("GetAll")) {
         if (signature != QLatin1String("s")) return wrongArgs("s");
-        const QString target = args[0].toString();
-        if (!target.isEmpty() && target != QLatin1String(kControlInterface))
-            return m.createReply(QVariant::fromValue(QVariantMap()));
+        if (otherInterface()) return m.createReply(QVariant::fromValue(QVariantMap()));
         return m.createReply(QVariant::fromValue(AllProperties()));
     }
     if (is(kProperties) && member == QLatin1String("Set")) {
         if (signature != QLatin1String("ssv")) return wrongArgs("ssv");
-        if (!args[0].toString().isEmpty() && args[0].toString() != QLatin1String(kControlInterface))
-            return m.createErrorReply(
-                kUnknownProperty,
-                QStringLiteral("No property %1 in %2").arg(args[1].toString(), args[0].toString()));
+        if (otherInterface()) return noSuchProperty();
         return SetProperty(m, args[1].toString(), args[2].value<QDBusVariant>().variant());
     }
 

@@ -184,10 +184,10 @@ void InstallerWindow::RunInstallation() {
     choices.startProgram = start_->isChecked();
     // The window takes no input while it installs; only its status shows.
     frame_->setEnabled(false);
-    finished_ = Install(config_, choices, places_, *ui_);
+    const bool finished = Install(config_, choices, places_, *ui_);
     frame_->setEnabled(true);
-    begin_->setEnabled(!finished_);
-    if (finished_ && choices.startProgram) close();
+    begin_->setEnabled(!finished);
+    if (finished && choices.startProgram) close();
 }
 
 }  // namespace temparix::setup

@@ -30,7 +30,6 @@ class InstallerWindow final : public QWidget {
     ~InstallerWindow() override;
 
     QString installDirectory() const;
-    bool finished() const { return finished_; }
 
   public slots:
     void RunInstallation();
@@ -45,7 +44,6 @@ class InstallerWindow final : public QWidget {
     SetupPlaces places_;
     std::string baseDirectory_;
     bool english_ = false;
-    bool finished_ = false;
     std::unique_ptr<QtSetupUi> ui_;
 
     QGroupBox* frame_;

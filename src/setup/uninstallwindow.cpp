@@ -26,14 +26,14 @@ UninstallWindow::UninstallWindow(std::string product, std::string self, SetupPla
         store.Read().ReadString(kVendorKey, "Language", language);
         english_ = language != "deutsch";
     }
-    ui_ = std::make_unique<QtSetupUi>(this, nullptr, nullptr, english_);
+    status_ = new QLabel(this);
+    ui_ = std::make_unique<QtSetupUi>(this, status_, nullptr, english_);
     auto t = [this](const char* german) { return QString::fromStdString(ui_->Text(german)); };
     setWindowTitle(QString::fromStdString(product_) + QStringLiteral(" - UnSetup [Setup V 2.1.0]"));
     auto* frame = new QGroupBox(QStringLiteral(" UnSetup "), this);
     begin_ = new QPushButton(t("Deinstallation beginnen"), frame);
     cancel_ = new QPushButton(t("Abbrechen"), frame);
-    status_ = new QLabel(frame);
-    ui_ = std::make_unique<QtSetupUi>(this, status_, nullptr, english_);
+    status_->setParent(frame);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(begin_);
     buttons->addStretch();

@@ -757,8 +757,7 @@ std::string MainWindow::Translate(const std::string& key) {
 }
 
 void MainWindow::ShowMessageText(const std::string& text) {
-    Dialogs::ShowMessageText(this, QString::fromStdString(text),
-                             commands_ ? &commands_->modalOpen : nullptr);
+    ShowInfo(QString::fromStdString(text));
 }
 
 void MainWindow::ShowInfo(const QString& text) {

@@ -80,6 +80,12 @@ class WindowTest : public ::testing::Test {
         }
         return lines;
     }
+    // The menu entry showing `text`, or nullptr.
+    QAction* Entry(const QString& text) {
+        for (QAction* a : window->findChildren<QAction*>())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
     template <class T>
     T* Find(const char* name) {
         return window->findChild<T*>(QString::fromLatin1(name));
@@ -155,12 +161,8 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     MainWindow& w = Open();
     QMenuBar* bar = w.menuBar();
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("&Datei"));
-    QAction* english = nullptr;
-    QAction* deepBlue = nullptr;
-    for (QAction* a : w.findChildren<QAction*>()) {
-        if (a->text() == QStringLiteral("English")) english = a;
-        if (a->text() == QStringLiteral("DeepBlue")) deepBlue = a;
-    }
+    QAction* english = Entry(QStringLiteral("English"));
+    QAction* deepBlue = Entry(QStringLiteral("DeepBlue"));
     ASSERT_TRUE(english && deepBlue);
     english->trigger();
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("File"));
@@ -282,12 +284,6 @@ TEST_F(WindowTest, AskQuestionUsesTheTranslatedAnswers) {
     EXPECT_EQ(Dialogs::Cut(QString(3000, QChar(0xE4))).toUtf8().size(), 1022);
 }
 
-}  // namespace
-}  // namespace temparix::test
-
-namespace temparix::test {
-namespace {
-
 // --- companion windows ----------------------------------------------------
 
 TEST_F(WindowTest, LapWindowDocksBelowTheMainWindowAndFollowsIt) {
@@ -406,8 +402,8 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
         EXPECT_TRUE(w.commands().modalOpen);
         return 0;
     };
-    for (QAction* a : w.findChildren<QAction*>())
-        if (a->text() == QStringLiteral("&Info")) a->trigger();
+    ASSERT_TRUE(Entry(QStringLiteral("&Info")));
+    Entry(QStringLiteral("&Info"))->trigger();
     EXPECT_EQ(line, QStringLiteral("Frequenz: 1000000000 Ticks/Sekunde"));
     EXPECT_FALSE(w.commands().modalOpen);
     w.SetLanguage("english");
@@ -441,11 +437,8 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     EXPECT_FALSE(w.settings().i49);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.overlay()->isVisible());
-    QAction* entry = nullptr;
-    for (QAction* a : w.findChildren<QAction*>())
-        if (a->text().startsWith(QStringLiteral("Transparenz E"))) entry = a;
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->text(), QStringLiteral("Transparenz Ein"));
+    QAction* entry = Entry(QStringLiteral("Transparenz Ein"));
+    ASSERT_TRUE(entry) << "the digits menu's entry, captioned for the mode";
     auto toggles = [this] {
         const auto log = LogLines();
         return std::count(log.begin(), log.end(), std::string("Toggle Transparency"));
@@ -486,12 +479,6 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
         EXPECT_TRUE(boxes[0].contains(QString::fromLatin1(name))) << boxes[0].toStdString();
     }
 }
-
-}  // namespace
-}  // namespace temparix::test
-
-namespace temparix::test {
-namespace {
 
 TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     MainWindow& w = Open();
