@@ -296,6 +296,10 @@ void ClockEngine::AlignActionTime() {
 
 void ClockEngine::SetCountUp(bool up) {
     if (up == settings_.i11) return;
+    // The time since the last tick passed in the old direction: take it in
+    // before the new one counts, or a stop or lap right after the change would
+    // count it backwards.
+    if (state_.running) TakeInElapsed();
     settings_.i11 = up;
     host_.DirectionChanged(up);
     if (up)

@@ -84,37 +84,114 @@ bool ReadHexBytes(std::string_view s, std::vector<uint8_t>& out) {
     }
 }
 
-// UTF-16LE (as hex(1) stores a string) to UTF-8, up to the first NUL.
-bool Utf16LeToUtf8(const std::vector<uint8_t>& in, std::string& out) {
-    if (in.size() % 2 != 0) return false;
+void AppendUtf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+// UTF-16 to UTF-8. A value (hex(1)) ends at its first NUL and fails on a
+// broken surrogate pair; a whole file keeps NULs (so it is refused as binary)
+// and shows a broken pair as U+FFFD.
+bool Utf16ToUtf8(std::string_view in, bool bigEndian, bool value, std::string& out) {
+    if (value && in.size() % 2 != 0) return false;
     out.clear();
+    auto unit = [&](size_t i) -> uint32_t {
+        const auto a = static_cast<unsigned char>(in[i]), b = static_cast<unsigned char>(in[i + 1]);
+        return bigEndian ? (a << 8) | b : a | (b << 8);
+    };
     for (size_t i = 0; i + 1 < in.size(); i += 2) {
-        uint32_t cp = in[i] | (in[i + 1] << 8);
-        if (cp == 0) return true;
-        if (cp >= 0xD800 && cp <= 0xDBFF) {
-            if (i + 3 >= in.size()) return false;
-            uint32_t lo = in[i + 2] | (in[i + 3] << 8);
-            if (lo < 0xDC00 || lo > 0xDFFF) return false;
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-            i += 2;
+        uint32_t cp = unit(i);
+        if (cp == 0 && value) return true;
+        if (cp >= 0xD800 && cp <= 0xDFFF) {
+            const uint32_t lo = i + 3 < in.size() ? unit(i + 2) : 0;
+            if (cp <= 0xDBFF && lo >= 0xDC00 && lo <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                i += 2;
+            } else if (value) {
+                return false;
+            } else {
+                cp = 0xFFFD;
+            }
         }
-        if (cp < 0x80) {
-            out.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        AppendUtf8(out, cp);
     }
     return true;
+}
+
+// Strict UTF-8: no overlong forms, surrogates or code points past U+10FFFF.
+bool IsUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len;
+        uint32_t cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2, cp = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3, cp = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+// Windows-1252, the code page of older exports written on Western systems.
+std::string FromCp1252(std::string_view s) {
+    static constexpr uint16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        AppendUtf8(out, c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c);
+    }
+    return out;
+}
+
+// The file's text as UTF-8: exports come as UTF-16 with a byte-order mark
+// (what the registry editor writes), as UTF-8 with or without one, or, with
+// the older header, in the Windows code page.
+std::string DecodeFile(std::string_view raw) {
+    std::string text;
+    if (raw.size() >= 2 && (raw.substr(0, 2) == "\xFF\xFE" || raw.substr(0, 2) == "\xFE\xFF")) {
+        Utf16ToUtf8(raw.substr(2), raw[0] == '\xFE', false, text);
+        return text;
+    }
+    if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+    const size_t first = raw.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && raw.substr(first, 8) == "REGEDIT4" && !IsUtf8(raw))
+        return FromCp1252(raw);
+    return std::string(raw);
 }
 
 // UTF-8 to UTF-16LE with a terminating NUL; bytes that are not UTF-8 pass as Latin-1.
@@ -163,6 +240,20 @@ std::string HexList(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+bool EndsInContinuation(std::string_view line) {
+    line = Trim(line);
+    return !line.empty() && line.back() == '\\';
+}
+
+// A further line of a hex list: bytes, commas, blanks and perhaps the next "\\".
+bool IsHexContinuation(std::string_view line) {
+    line = Trim(line);
+    if (line.empty()) return false;
+    for (char c : line)
+        if (HexDigit(c) < 0 && c != ',' && c != ' ' && c != '\t' && c != '\\') return false;
+    return true;
+}
+
 // Interprets the right-hand side of a value line.
 RegDocument::Entry ParseValue(std::string name, std::string_view rhs, std::string_view line) {
     RegDocument::Entry e;
@@ -204,7 +295,9 @@ RegDocument::Entry ParseValue(std::string name, std::string_view rhs, std::strin
     } else if (starts("hex(1):")) {
         std::vector<uint8_t> raw;
         std::string value;
-        if (ReadHexBytes(rhs.substr(7), raw) && Utf16LeToUtf8(raw, value)) {
+        if (ReadHexBytes(rhs.substr(7), raw) &&
+            Utf16ToUtf8(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()),
+                        false, true, value)) {
             e.kind = RegDocument::Kind::String;
             e.text = std::move(value);
         }
@@ -216,30 +309,33 @@ RegDocument::Entry ParseValue(std::string name, std::string_view rhs, std::strin
 
 RegDocument::RegDocument(std::string root) : root_(std::move(root)) {}
 
-std::optional<RegDocument> RegDocument::Parse(std::string_view text, std::string root) {
+std::optional<RegDocument> RegDocument::Parse(std::string_view raw, std::string root) {
     RegDocument doc(std::move(root));
+    const std::string decoded = DecodeFile(raw);
+    const std::string_view text = decoded;
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
 
-    // Split into lines; a value line "..."=hex...,\ goes on in the next line.
+    // Split into lines. Every carriage return at a line's end belongs to the
+    // line break, so a line saved again keeps its content and nothing more.
     std::vector<std::string_view> physical;
     for (size_t start = 0;;) {
         size_t end = text.find('\n', start);
         std::string_view raw =
             text.substr(start, end == std::string_view::npos ? end : end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         physical.push_back(raw);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
+    // A value line "..."=hex...,\ goes on in the next line, but only in a line
+    // of hex bytes: a value line or a key that follows a damaged list is never
+    // swallowed by it. A blank line never continues a value either.
     std::vector<std::string> lines;
     for (size_t n = 0; n < physical.size(); ++n) {
         std::string line(physical[n]);
         bool hexValue = line.find("=hex") != std::string::npos;
-        // A blank line never continues a value: a dangling "\\" at a key's end
-        // stays one line, so reading and writing the file changes nothing.
-        while (hexValue && !Trim(physical[n]).empty() && Trim(physical[n]).back() == '\\' &&
-               n + 1 < physical.size() && !Trim(physical[n + 1]).empty()) {
+        while (hexValue && EndsInContinuation(physical[n]) && n + 1 < physical.size() &&
+               IsHexContinuation(physical[n + 1])) {
             line.push_back('\n');
             line.append(physical[++n]);
         }
@@ -314,10 +410,14 @@ std::optional<RegDocument> RegDocument::Parse(std::string_view text, std::string
 std::string RegDocument::Serialize() const {
     std::string out(kHeader5);
     out += "\n\n";
-    for (const auto& line : preamble_) {
-        out += line;
+    // Text kept as read that ends in a continuation mark is followed by a blank
+    // line, so that what is written after it is never read as part of it.
+    auto putVerbatim = [&out](const std::string& text) {
+        out += text;
         out += '\n';
-    }
+        if (EndsInContinuation(std::string_view(text).substr(text.rfind('\n') + 1))) out += '\n';
+    };
+    for (const auto& line : preamble_) putVerbatim(line);
     if (!preamble_.empty()) out += '\n';
     char buf[32];
     for (const Key& key : keys_) {
@@ -325,8 +425,7 @@ std::string RegDocument::Serialize() const {
         out += '\n';
         for (const Entry& e : key.entries) {
             if (e.kind == Kind::Verbatim) {
-                out += e.text;
-                out += '\n';
+                putVerbatim(e.text);
                 continue;
             }
             out += e.name == "@" ? std::string("@") : Quote(e.name);
@@ -406,15 +505,25 @@ RegDocument::Read RegDocument::ReadBinary(std::string_view path, std::string_vie
     return Read::Ok;
 }
 
-void RegDocument::CreateKey(std::string_view path) {
-    if (FindKey(path)) return;
+namespace {
+
+bool Writable(std::string_view s) {
+    return !s.empty() && s.find_first_of(std::string_view("\n\r\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool RegDocument::CreateKey(std::string_view path) {
+    if (!Writable(path)) return false;
+    if (FindKey(path)) return true;
     Key key;
     key.path = std::string(path);
     keys_.push_back(std::move(key));
+    return true;
 }
 
-RegDocument::Entry& RegDocument::Slot(std::string_view path, std::string_view name) {
-    CreateKey(path);
+RegDocument::Entry* RegDocument::Slot(std::string_view path, std::string_view name) {
+    if (!Writable(name) || !CreateKey(path)) return nullptr;
     Key* key = FindKey(path);
     Entry* slot = nullptr;
     for (auto it = key->entries.begin(); it != key->entries.end();) {
@@ -438,27 +547,36 @@ RegDocument::Entry& RegDocument::Slot(std::string_view path, std::string_view na
     slot->text.clear();
     slot->bytes.clear();
     slot->dword = 0;
-    return *slot;
+    return slot;
 }
 
-void RegDocument::WriteDword(std::string_view path, std::string_view name, int32_t value) {
-    Entry& e = Slot(path, name);
-    e.kind = Kind::Dword;
-    e.dword = value;
+bool RegDocument::WriteDword(std::string_view path, std::string_view name, int32_t value) {
+    Entry* e = Slot(path, name);
+    if (!e) return false;
+    e->kind = Kind::Dword;
+    e->dword = value;
+    return true;
 }
 
-void RegDocument::WriteString(std::string_view path, std::string_view name,
+bool RegDocument::WriteString(std::string_view path, std::string_view name,
                               std::string_view value) {
-    Entry& e = Slot(path, name);
-    e.kind = Kind::String;
-    e.text = std::string(value);
+    // A string with a line break is stored as UTF-16, which holds only text.
+    if (value.find('\0') != std::string_view::npos) return false;
+    if (value.find_first_of("\r\n") != std::string_view::npos && !IsUtf8(value)) return false;
+    Entry* e = Slot(path, name);
+    if (!e) return false;
+    e->kind = Kind::String;
+    e->text = std::string(value);
+    return true;
 }
 
-void RegDocument::WriteBinary(std::string_view path, std::string_view name,
+bool RegDocument::WriteBinary(std::string_view path, std::string_view name,
                               const std::vector<uint8_t>& value) {
-    Entry& e = Slot(path, name);
-    e.kind = Kind::Binary;
-    e.bytes = value;
+    Entry* e = Slot(path, name);
+    if (!e) return false;
+    e->kind = Kind::Binary;
+    e->bytes = value;
+    return true;
 }
 
 bool RegDocument::DeleteValue(std::string_view path, std::string_view name) {

@@ -37,9 +37,10 @@ class RegDocument {
 
     explicit RegDocument(std::string root = "HKEY_CURRENT_USER");
 
-    // Parses export text. Returns nothing when the text is not an export at all
-    // (no header line, binary content); a text that is only whitespace is an
-    // empty document.
+    // Parses export text: UTF-16 with a byte-order mark, UTF-8 with or without
+    // one, or the older header's Windows code page. Returns nothing when the
+    // text is not an export at all (no header line, binary content); a text
+    // that is only whitespace is an empty document. Serialize writes UTF-8.
     static std::optional<RegDocument> Parse(std::string_view text,
                                             std::string root = "HKEY_CURRENT_USER");
     std::string Serialize() const;
@@ -50,11 +51,13 @@ class RegDocument {
     Read ReadBinary(std::string_view path, std::string_view name, std::vector<uint8_t>& out) const;
 
     // Writing creates the key when needed and replaces a value of the same name
-    // whatever its kind.
-    void CreateKey(std::string_view path);
-    void WriteDword(std::string_view path, std::string_view name, int32_t value);
-    void WriteString(std::string_view path, std::string_view name, std::string_view value);
-    void WriteBinary(std::string_view path, std::string_view name,
+    // whatever its kind. What the syntax cannot hold is refused (false) and
+    // changes nothing: an empty path or name, a line break or NUL in either, a
+    // NUL in a string, a line break in a string that is not UTF-8.
+    bool CreateKey(std::string_view path);
+    bool WriteDword(std::string_view path, std::string_view name, int32_t value);
+    bool WriteString(std::string_view path, std::string_view name, std::string_view value);
+    bool WriteBinary(std::string_view path, std::string_view name,
                      const std::vector<uint8_t>& value);
     bool DeleteValue(std::string_view path, std::string_view name);
     bool DeleteKey(std::string_view path);
@@ -64,7 +67,7 @@ class RegDocument {
 
   private:
     const Entry* Find(std::string_view path, std::string_view name) const;
-    Entry& Slot(std::string_view path, std::string_view name);
+    Entry* Slot(std::string_view path, std::string_view name);
     Key* FindKey(std::string_view path);
     const Key* FindKey(std::string_view path) const;
 

@@ -368,6 +368,42 @@ TEST_F(CommandTest, DirectionKeysAndBStopBlinking) {
     EXPECT_EQ(TakeLog(), (Lines{"Key 0x6D pressed.", "Minus", "Plus", "Key 0x42 pressed."}));
 }
 
+// The time since the last tick passed in the old direction; a stop or a lap
+// right after a direction change takes it in that way, and the new direction
+// counts from the change on.
+struct TurnCase {
+    const char* name;
+    bool startUp;
+    bool lap;  // a lap right after the change instead of a stop
+};
+class DirectionChangeTest : public CommandTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(DirectionChangeTest, TimeBeforeTheChangeCountsInTheOldDirection) {
+    const TurnCase& c = GetParam();
+    settings.i11 = c.startUp;
+    engine->SetSeconds(c.startUp ? 0 : 10);
+    commands->StartStop();
+    Wait(1005);  // the last tick was 5 ms ago
+    commands->RouteKey(c.startUp ? vk::Minus : vk::Plus, 0);
+    const double atChange = c.startUp ? 1.005 : 8.995;
+    if (c.lap)
+        commands->TakeLap(false);
+    else
+        commands->StartStop();
+    EXPECT_NEAR(state().currentSeconds, atChange, 1e-9);
+    if (!c.lap) return;
+    Wait(500);
+    commands->StartStop();
+    EXPECT_NEAR(state().currentSeconds, atChange + (c.startUp ? -0.5 : 0.5), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DirectionChangeTest,
+                         ::testing::Values(TurnCase{"UpThenStop", true, false},
+                                           TurnCase{"UpThenLap", true, true},
+                                           TurnCase{"DownThenStop", false, false},
+                                           TurnCase{"DownThenLap", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CommandTest, LapKeyIsIgnoredInTransparentMode) {
     settings.i49 = true;
     commands->StartStop();

@@ -151,6 +151,147 @@ TEST(RegDocument, MalformedValuesReadAsWrongKind) {
     EXPECT_EQ(hive->ReadDword("K", "e", d), Read::WrongKind);
 }
 
+// What the program writes reads back as written whatever damaged text stands
+// before it, the damaged text is kept, and a second save changes nothing.
+struct DamageCase {
+    const char* name;
+    std::string before;  // file text after the key line
+    std::string kept;    // must still be in what is written
+};
+
+class DamagedStoreTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedStoreTest, WrittenValuesOfEveryKindReadBackAfterIt) {
+    const DamageCase& c = GetParam();
+    auto hive = RegDocument::Parse(kHead + c.before);
+    ASSERT_TRUE(hive);
+    const std::vector<uint8_t> bytes{1, 2, 0xfe, 0xff};
+    ASSERT_TRUE(hive->WriteDword("K", "d", -7));
+    ASSERT_TRUE(hive->WriteString("K", "s", "a \"q\" \\ = [x] \xC3\xA4"));
+    ASSERT_TRUE(hive->WriteString("K", "lines", "one\r\ntwo"));
+    ASSERT_TRUE(hive->WriteBinary("K", "b", bytes));
+    ASSERT_TRUE(hive->WriteDword("Later", "d", 5));
+    const std::string first = hive->Serialize();
+    EXPECT_NE(first.find(c.kept), std::string::npos) << first;
+
+    auto again = RegDocument::Parse(first);
+    ASSERT_TRUE(again);
+    int32_t d = 0;
+    std::string s;
+    std::vector<uint8_t> b;
+    EXPECT_EQ(again->ReadDword("K", "d", d), Read::Ok);
+    EXPECT_EQ(d, -7);
+    EXPECT_EQ(again->ReadString("K", "s", s), Read::Ok);
+    EXPECT_EQ(s, "a \"q\" \\ = [x] \xC3\xA4");
+    EXPECT_EQ(again->ReadString("K", "lines", s), Read::Ok);
+    EXPECT_EQ(s, "one\r\ntwo");
+    EXPECT_EQ(again->ReadBinary("K", "b", b), Read::Ok);
+    EXPECT_EQ(b, bytes);
+    EXPECT_EQ(again->ReadDword("Later", "d", d), Read::Ok);
+    EXPECT_EQ(again->Serialize(), first) << "the second save changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DamagedStoreTest,
+    ::testing::Values(
+        DamageCase{"ContinuationIntoText", "\"x\"=hex(2):41,00,\\\nnot hex\n",
+                   "\"x\"=hex(2):41,00,\\\n"},
+        DamageCase{"ContinuationAtKeyEnd", "\"x\"=hex(2):41,00,\\\n", "\"x\"=hex(2):41,00,\\\n"},
+        DamageCase{"ContinuationIntoKey",
+                   "\"x\"=hex:41,\\\n[HKEY_CURRENT_USER\\Later]\n\"e\"=\"f\"\n", "\"e\"=\"f\""},
+        DamageCase{"ContinuationIntoValue", "\"x\"=hex:41,\\\n\"y\"=dword:00000001\n",
+                   "\"y\"=dword:00000001"},
+        DamageCase{"ContinuationOverABlank", "\"x\"=hex:4g,\\\n\n42\n", "42\n"},
+        DamageCase{"ContinuedTwice", "\"x\"=hex:41,\\\n 42,\\\n", " 42,\\\n"},
+        DamageCase{"StrayCarriageReturns", "junk\r\r\r\n\"x\"=\"y\"\r\r\n", "junk\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegDocument, StrayCarriageReturnsCostNothingOnTheSecondSave) {
+    const std::string text = kHead + "junk\r\r\r\n\"x\"=hex:4g\r\r\n\"y\"=\"z\"\r\r\r\r\n";
+    auto hive = RegDocument::Parse(text);
+    ASSERT_TRUE(hive);
+    const std::string first = hive->Serialize();
+    EXPECT_EQ(RegDocument::Parse(first)->Serialize(), first);
+    std::string y;
+    EXPECT_EQ(hive->ReadString("K", "y", y), Read::Ok);
+    EXPECT_EQ(y, "z");
+}
+
+// A user carries settings over from the other platform's registry editor.
+struct EncodingCase {
+    const char* name;
+    std::string bytes;
+};
+
+std::string Utf16(std::string_view ascii, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char c : ascii) {
+        // "ü" stands for U+00FC in the ASCII template.
+        const char unit = c == '~' ? '\xFC' : c;
+        if (bigEndian) out.push_back('\0');
+        out.push_back(unit);
+        if (!bigEndian) out.push_back('\0');
+    }
+    return out;
+}
+
+const std::string kExport =
+    "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex]\r\n"
+    "\"Language\"=\"gr~n\"\r\n\"i1\"=dword:000000fa\r\n\"i59\"=hex:00,40,\\\r\n  e5,40\r\n";
+
+class ExportEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ExportEncodingTest, ReadsTheExport) {
+    auto hive = RegDocument::Parse(GetParam().bytes);
+    ASSERT_TRUE(hive);
+    std::string s;
+    int32_t d = 0;
+    std::vector<uint8_t> b;
+    EXPECT_EQ(hive->ReadString("SOFTWARE\\Brandolimex", "Language", s), Read::Ok);
+    EXPECT_EQ(s, "gr\xC3\xBCn");
+    EXPECT_EQ(hive->ReadDword("SOFTWARE\\Brandolimex", "i1", d), Read::Ok);
+    EXPECT_EQ(d, 250);
+    EXPECT_EQ(hive->ReadBinary("SOFTWARE\\Brandolimex", "i59", b), Read::Ok);
+    EXPECT_EQ(b, (std::vector<uint8_t>{0, 0x40, 0xe5, 0x40}));
+    const std::string written = hive->Serialize();
+    EXPECT_EQ(written.rfind("Windows Registry Editor Version 5.00\n", 0), 0u) << "written as UTF-8";
+    EXPECT_NE(written.find("\"Language\"=\"gr\xC3\xBCn\""), std::string::npos);
+}
+
+std::string Replace(std::string s, std::string_view from, std::string_view to) {
+    for (size_t at; (at = s.find(from)) != std::string::npos;) s.replace(at, from.size(), to);
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Export, ExportEncodingTest,
+    ::testing::Values(
+        EncodingCase{"Utf16LeWithBom", Utf16(kExport, false)},
+        EncodingCase{"Utf16BeWithBom", Utf16(kExport, true)},
+        EncodingCase{"Utf8WithBom", "\xEF\xBB\xBF" + Replace(kExport, "~", "\xC3\xBC")},
+        EncodingCase{"Utf8", Replace(kExport, "~", "\xC3\xBC")},
+        EncodingCase{"OldHeaderInTheCodePage",
+                     Replace(Replace(kExport, "Windows Registry Editor Version 5.00", "REGEDIT4"),
+                             "~", "\xFC")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RegDocument, WhatTheSyntaxCannotHoldIsRefusedAndChangesNothing) {
+    RegDocument hive;
+    ASSERT_TRUE(hive.WriteDword("K", "keep", 1));
+    const std::string before = hive.Serialize();
+    EXPECT_FALSE(hive.WriteDword("K", "", 1));
+    EXPECT_FALSE(hive.WriteDword("K", "two\nlines", 1));
+    EXPECT_FALSE(hive.WriteDword("", "x", 1));
+    EXPECT_FALSE(hive.WriteBinary("K\r", "x", {1}));
+    EXPECT_FALSE(hive.WriteString("K", "keep", std::string("nul\0inside", 10)));
+    EXPECT_FALSE(hive.WriteString("K", "keep", "not utf-8 \xFF\n"));
+    EXPECT_EQ(hive.Serialize(), before);
+    EXPECT_TRUE(hive.WriteString("K", "latin", "not utf-8 \xFF but one line"));
+    std::string s;
+    EXPECT_EQ(RegDocument::Parse(hive.Serialize())->ReadString("K", "latin", s), Read::Ok);
+    EXPECT_EQ(s, "not utf-8 \xFF but one line");
+}
+
 // Mutated files never crash the reader, and what it writes it reads back unchanged.
 TEST(RegDocument, MutatedFilesReadAndWriteBackStably) {
     const std::string valid =

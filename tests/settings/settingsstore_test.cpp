@@ -124,6 +124,27 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndReportedOnce) {
     EXPECT_TRUE(RegDocument::Parse(ReadFile(store.path())).has_value());
 }
 
+TEST_F(SettingsStoreTest, ExportFromTheRegistryEditorInUtf16Loads) {
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string(kHandWritten)) {
+        if (c == '\n') utf16 += std::string("\r\0", 2);
+        utf16 += c;
+        utf16 += '\0';
+    }
+    WriteFile(dir / "Brandolimex/user.reg", utf16);
+    SettingsStore store = Store();
+    Settings s;
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(s.i10, "/home/me/laps.csv");
+    EXPECT_EQ(store.LoadLanguage(), "english");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Brandolimex/user.reg.bad"));
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    const std::string saved = ReadFile(store.path());
+    EXPECT_EQ(saved.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
+    EXPECT_NE(saved.find("\"OtherProduct\"=dword:00000003"), std::string::npos);
+}
+
 TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
     SettingsStore store = Store();
     Settings s;
