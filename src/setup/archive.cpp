@@ -207,6 +207,8 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
 
 bool IsSafeRelativePath(const std::string& root, const std::string& relative) {
     if (relative.empty() || relative[0] == '/' || relative[0] == '\\') return false;
+    // A line break would split the name's line in files.lst.
+    if (relative.find_first_of("\r\n") != std::string::npos) return false;
     if (relative.size() > 1 && relative[1] == ':') return false;  // a drive letter
     const std::vector<std::string> parts = Components(relative);
     for (const std::string& part : parts)

@@ -7,8 +7,8 @@
 namespace temparix::setup {
 
 // Whether an archive entry or a listed file may be written or deleted below
-// the folder `root`: a relative path without ".." components that does not
-// pass through a symbolic link already in the folder.
+// the folder `root`: a relative path without ".." components or line breaks
+// that does not pass through a symbolic link already in the folder.
 bool IsSafeRelativePath(const std::string& root, const std::string& relative);
 
 // Extracts the zip archive `zipPath` into `folder`, listing every written

@@ -72,6 +72,14 @@ InstallerConfig ReadInstallerConfig(const std::string& path, std::string* openEr
         return result;
     }
     const std::string marker = InstallerMarker();
+    // How much of the marker still matches after a mismatch, so that a marker
+    // right behind a partial one (a program ending in "1", say) is found.
+    std::vector<size_t> fallback(marker.size() + 1, 0);
+    for (size_t i = 1, k = 0; i < marker.size(); ++i) {
+        while (k > 0 && marker[i] != marker[k]) k = fallback[k];
+        if (marker[i] == marker[k]) ++k;
+        fallback[i + 1] = k;
+    }
     size_t matched = 0;
     bool collecting = false;
     std::string buffer;
@@ -99,14 +107,11 @@ InstallerConfig ReadInstallerConfig(const std::string& path, std::string* openEr
                 }
                 if (collecting) continue;
             }
-            if (byte == marker[matched]) {
-                if (++matched == marker.size()) {
-                    matched = 0;
-                    collecting = true;
-                    buffer.clear();
-                }
-            } else {
+            while (matched > 0 && byte != marker[matched]) matched = fallback[matched];
+            if (byte == marker[matched] && ++matched == marker.size()) {
                 matched = 0;
+                collecting = true;
+                buffer.clear();
             }
         }
     }
