@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     if (!line.automation && !line.embedding)
         temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
 
-    temparix::MainWindow window(line, QCoreApplication::applicationDirPath(),
+    temparix::MainWindow window({line.logging, line.profileSuffix},
+                                QCoreApplication::applicationDirPath(),
                                 QString::fromStdString(temparix::SettingsStore::DefaultPath()));
 
     temparix::AutomationServer automation(window.settings(), window.engine(), window.commands(),

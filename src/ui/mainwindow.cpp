@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "ui/aboutbox.h"
+#include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
 #include "ui/keymap.h"
@@ -36,19 +37,6 @@ namespace {
 constexpr int kDesignWidth = 530;
 constexpr int kDesignHeight = 262;
 
-// A button that acts when a mouse button goes down, not on the click.
-class PressButton final : public QPushButton {
-  public:
-    using QPushButton::QPushButton;
-    std::function<void()> onPress;
-
-  protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        QPushButton::mousePressEvent(event);
-        if (onPress) onPress();
-    }
-};
-
 }  // namespace
 
 QEvent::Type AppMessageEvent::Type() {
@@ -56,7 +44,7 @@ QEvent::Type AppMessageEvent::Type() {
     return type;
 }
 
-MainWindow::MainWindow(const CommandLine& commandLine, const QString& programDir,
+MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
                        const QString& settingsPath)
     : programDir_(programDir) {
     // Construction: the controls, the store, the first deferred step, the
@@ -67,8 +55,8 @@ MainWindow::MainWindow(const CommandLine& commandLine, const QString& programDir
     store_ = std::make_unique<SettingsStore>(
         settingsPath.toStdString(), [this](const std::string& text) { ShowMessageText(text); });
     PostAppMessage(kCaptionStep);
-    log_->setEnabled(commandLine.logging);
-    profileSuffix_ = commandLine.profileSuffix;
+    log_->setEnabled(start.logging);
+    profileSuffix_ = start.profileSuffix;
     timers_ = std::make_unique<QtTimerService>([this](TimerId id) { engine_->OnTimer(id); }, this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
@@ -165,8 +153,14 @@ void MainWindow::FormCreate() {
     log_->LogEvent("StopWatch started.");
 }
 
+void MainWindow::UseSkin(int skin) {
+    ApplySkin(skin);
+    // The menu ticks the skin in use, also the one the settings chose.
+    for (QAction* a : skinGroup_->actions()) a->setChecked(a->data().toInt() == CurrentSkin());
+}
+
 void MainWindow::FormShow() {
-    ApplySkin(settings_.i26);
+    UseSkin(settings_.i26);
     FitClockFont();
     engine_->RenderTime(engine_->state().currentSeconds);
     PostAppMessage(kTransparentMode);
@@ -190,18 +184,18 @@ void MainWindow::BuildUi() {
     clock_->label()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
 
-    auto* startStop = new PressButton(central);
+    auto* startStop = new CaptionButton(central);
     startStop->onPress = [this] { commands_->StartStopButtonDown(); };
     startStopButton_ = startStop;
     startStopButton_->setObjectName(QStringLiteral("suiButton1"));
-    auto* lap = new PressButton(central);
+    auto* lap = new CaptionButton(central);
     lap->onPress = [this] { commands_->LapButtonDown(); };
     lapButton_ = lap;
     lapButton_->setObjectName(QStringLiteral("suiButton2"));
-    resetButton_ = new QPushButton(central);
+    resetButton_ = new CaptionButton(central);
     resetButton_->setObjectName(QStringLiteral("suiButton3"));
     connect(resetButton_, &QPushButton::clicked, this, [this] { commands_->ResetButtonClick(); });
-    releaseButton_ = new QPushButton(central);
+    releaseButton_ = new CaptionButton(central);
     releaseButton_->setObjectName(QStringLiteral("suiButton4"));
     releaseButton_->hide();
     connect(releaseButton_, &QPushButton::clicked, this, [this] { commands_->suiButton4Click(); });
@@ -288,7 +282,7 @@ void MainWindow::BuildMenus() {
         skinGroup_->addAction(a);
         connect(a, &QAction::triggered, this, [this, skin] {
             settings_.i26 = skin;
-            ApplySkin(skin);
+            UseSkin(skin);
         });
     }
     transparencyAction_ = toolsMenu_->addAction(QString(), this, [this] {

@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <string>
 
-#include "app/commandline.h"
 #include "clock/commands.h"
 #include "clock/counter.h"
 #include "clock/engine.h"
@@ -77,8 +77,14 @@ class MainWindow final : public QMainWindow,
                          public AutomationHost {
     Q_OBJECT
   public:
-    MainWindow(const CommandLine& commandLine, const QString& programDir,
-               const QString& settingsPath);
+    // What the start asks of the window: the event log from the first line,
+    // and the profile (its number as text; empty for the standard profile).
+    struct StartOptions {
+        bool logging = false;
+        std::string profileSuffix;
+    };
+
+    MainWindow(const StartOptions& start, const QString& programDir, const QString& settingsPath);
     ~MainWindow() override;
 
     ClockEngine& engine() { return *engine_; }
@@ -156,6 +162,7 @@ class MainWindow final : public QMainWindow,
     void LayOut();
     void FormCreate();
     void FormShow();
+    void UseSkin(int skin);
     void UpdateTransparencyCaption();
     void SetNoiseControlButtons();
     void OpenSettingsDialog();

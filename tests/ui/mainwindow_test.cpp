@@ -16,8 +16,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/commandline.h"
 #include "fakes/tempdir.h"
 #include "ui/aboutbox.h"
+#include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
 #include "ui/language.h"
@@ -61,9 +63,10 @@ class WindowTest : public ::testing::Test {
     }
 
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
-        window = std::make_unique<MainWindow>(ParseCommandLine(arguments),
-                                              QString::fromStdString(dir.path()),
-                                              QString::fromStdString(settingsPath()));
+        const CommandLine line = ParseCommandLine(arguments);
+        window = std::make_unique<MainWindow>(
+            MainWindow::StartOptions{line.logging, line.profileSuffix},
+            QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
         window->show();
         QCoreApplication::processEvents();  // the deferred start-up steps
         return *window;
@@ -180,6 +183,28 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     Open();
     EXPECT_EQ(window->menuBar()->actions()[0]->text(), QStringLiteral("File"));
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(3));
+    EXPECT_TRUE(Entry(QStringLiteral("DeepBlue"))->isChecked()) << "the skin in use is ticked";
+    EXPECT_FALSE(Entry(QStringLiteral("Protein"))->isChecked());
+}
+
+TEST_F(WindowTest, ButtonCaptionsFitInsideTheirBordersInEverySkinAndLanguage) {
+    MainWindow& w = Open();
+    for (const char* language : {"Deutsch", "English"}) {
+        Entry(QString::fromLatin1(language))->trigger();
+        for (int skin = 1; skin <= kSkinCount; ++skin) {
+            Entry(SkinName(skin))->trigger();
+            w.grab();  // the captions are fitted as they are drawn
+            for (const char* name : {"suiButton1", "suiButton2", "suiButton3", "suiButton4"}) {
+                auto* b = Find<QPushButton>(name);
+                EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()),
+                          b->width() - CaptionButton::kSideRoom)
+                    << language << " " << SkinName(skin).toStdString() << " " << name;
+                EXPECT_GE(b->font().pointSizeF(), 6.0);
+            }
+        }
+    }
+    EXPECT_EQ(Find<QPushButton>("suiButton3")->font(), QApplication::font())
+        << "a short caption keeps the normal font";
 }
 
 TEST_F(WindowTest, CloseSavesEverySettingAndIsRefusedWhileNoiseControlIsOn) {
