@@ -264,7 +264,10 @@ RegDocument::Entry ParseValue(std::string name, std::string_view rhs, std::strin
     if (!rhs.empty() && rhs.front() == '"') {
         size_t pos = 0;
         std::string value;
-        if (ReadQuoted(rhs, pos, value) && Trim(rhs.substr(pos)).empty()) {
+        // A carriage return inside the quotes can only be written back as UTF-16,
+        // which holds text alone: bytes that are not UTF-8 stay as read.
+        if (ReadQuoted(rhs, pos, value) && Trim(rhs.substr(pos)).empty() &&
+            (value.find('\r') == std::string::npos || IsUtf8(value))) {
             e.kind = RegDocument::Kind::String;
             e.text = std::move(value);
         }
