@@ -27,15 +27,24 @@ AboutBox::AboutBox(long long counterFrequency, QWidget* owner)
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("Button1"));
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    // The three lines stand together in the middle of the box, the button
+    // below them at a size a finger or a mouse finds at once.
+    version_->setContentsMargins(0, 2, 0, 0);
+    frequencyLabel_->setContentsMargins(0, 14, 0, 0);
+    close_->setMinimumSize(110, 30);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->setSpacing(4);
+    layout->addStretch(3);
     for (QLabel* l : {program_, version_, frequencyLabel_}) {
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }
-    layout->addStretch();
+    layout->addStretch(4);
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(close_);
+    bottom->addStretch();
     layout->addLayout(bottom);
     resize(411, 274);
     Retranslate();

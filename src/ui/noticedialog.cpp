@@ -26,11 +26,18 @@ NoticeDialog::NoticeDialog(QWidget* owner) : QDialog(owner) {
     close_->setObjectName(QStringLiteral("suiButton1"));
     close_->setDefault(true);
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    // The text fills the box beside its margins and stands in its middle; the
+    // choice and the button share the bottom line.
+    text_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    close_->setMinimumSize(100, 30);
     auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(12);
     bottom->addWidget(neverAgain_);
     bottom->addStretch();
     bottom->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 14, 18, 14);
+    layout->setSpacing(10);
     layout->addWidget(text_, 1);
     layout->addLayout(bottom);
     resize(383, 177);
