@@ -1,6 +1,7 @@
 #include "ui/language.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace temparix {
@@ -8,6 +9,21 @@ namespace temparix {
 std::unique_ptr<QTranslator>& Language::Translator() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
+}
+
+std::unique_ptr<QTranslator>& Language::ToolkitTranslator() {
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+void Language::Replace(std::unique_ptr<QTranslator>& slot, const QString& file,
+                       const QString& folder) {
+    auto next = std::make_unique<QTranslator>();
+    if (file.isEmpty() || !next->load(file, folder)) next.reset();
+    // Installing and removing translators sends every widget a LanguageChange event.
+    if (slot) QCoreApplication::removeTranslator(slot.get());
+    slot = std::move(next);
+    if (slot) QCoreApplication::installTranslator(slot.get());
 }
 
 QString& Language::CurrentName() {
@@ -18,14 +34,12 @@ QString& Language::CurrentName() {
 void Language::Set(const QString& name) {
     const bool german = name == QLatin1String("deutsch");
     CurrentName() = german ? QStringLiteral("deutsch") : QStringLiteral("english");
-    auto next = std::make_unique<QTranslator>();
-    if (!next->load(german ? QStringLiteral(":/i18n/temparix_de.qm")
-                           : QStringLiteral(":/i18n/temparix_en.qm")))
-        next.reset();
-    // Installing and removing translators sends every widget a LanguageChange event.
-    if (Translator()) QCoreApplication::removeTranslator(Translator().get());
-    Translator() = std::move(next);
-    if (Translator()) QCoreApplication::installTranslator(Translator().get());
+    Replace(Translator(), german ? QStringLiteral("temparix_de") : QStringLiteral("temparix_en"),
+            QStringLiteral(":/i18n"));
+    // The toolkit's own dialogs and buttons (file and colour choosers, Yes and
+    // No) speak the same language; English is their own.
+    Replace(ToolkitTranslator(), german ? QStringLiteral("qt_de") : QString(),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QString Language::Name() {

@@ -22,6 +22,9 @@ class Language {
 
   private:
     static std::unique_ptr<QTranslator>& Translator();
+    static std::unique_ptr<QTranslator>& ToolkitTranslator();
+    static void Replace(std::unique_ptr<QTranslator>& slot, const QString& file,
+                        const QString& folder);
     static QString& CurrentName();
 };
 

@@ -164,6 +164,8 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     MainWindow& w = Open();
     QMenuBar* bar = w.menuBar();
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("&Datei"));
+    // The toolkit's own buttons speak the program's language.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QAction* english = Entry(QStringLiteral("English"));
     QAction* deepBlue = Entry(QStringLiteral("DeepBlue"));
     ASSERT_TRUE(english && deepBlue);
@@ -172,6 +174,7 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     EXPECT_EQ(Find<QPushButton>("suiButton2")->text(), QStringLiteral("Interim"));
     EXPECT_EQ(Find<QRadioButton>("suiRadioButton1")->toolTip(), QStringLiteral("Count forwards"));
     EXPECT_EQ(Tr("Ja"), QStringLiteral("Yes"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     deepBlue->trigger();
     EXPECT_EQ(w.settings().i26, 3);
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(3));
