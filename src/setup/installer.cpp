@@ -120,6 +120,7 @@ SetupPlaces SetupPlaces::ForThisUser() {
     std::string desktop = FirstLineOf({"xdg-user-dir", "DESKTOP"});
     places.desktopFolder = desktop.empty() || desktop[0] != '/' ? Home() + "/Desktop" : desktop;
     places.applicationsFolder = XdgDir("XDG_DATA_HOME", "/.local/share") + "/applications";
+    places.servicesFolder = XdgDir("XDG_DATA_HOME", "/.local/share") + "/dbus-1/services";
     places.userStore = SettingsStore::DefaultPath();
     // The machine-wide store lives in the first system configuration folder
     // (/etc/xdg unless $XDG_CONFIG_DIRS says otherwise); only root may write it.

@@ -15,6 +15,7 @@ struct SetupPlaces {
     std::string applicationsFolder;  // $XDG_DATA_HOME/applications
     std::string uninstallStore;      // the registry file that holds the uninstall entry
     std::string userStore;           // the user's registry file (Language, settings)
+    std::string servicesFolder;      // the session bus's activation files of this user
     // Starts a program without waiting for it; false when it cannot be started.
     std::function<bool(const std::string& program, const std::string& folder)> startProgram;
 

@@ -37,6 +37,45 @@ void RemoveTree(const std::string& folder, SetupUi& ui) {
     rmdir(folder.c_str());
 }
 
+namespace {
+
+// The program an activation file starts: its Exec line's first word, quoted
+// as the bus reads it.
+std::string ActivatedProgram(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Exec=", 0) != 0) continue;
+        std::string program;
+        size_t i = 5;
+        if (i < line.size() && line[i] == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size()) ++i;
+                program.push_back(line[i]);
+            }
+        } else {
+            program = line.substr(i, line.find(' ', i) - i);
+        }
+        return program;
+    }
+    return {};
+}
+
+// The bus would start a program that is gone: its activation file goes with
+// it, but only when it names a program in the folder removed.
+void RemoveActivationFile(const std::string& product, const std::string& folder,
+                          const std::string& servicesFolder) {
+    if (servicesFolder.empty()) return;
+    const std::string file = servicesFolder + "/" + product + ".Control.service";
+    std::string inside = folder;
+    while (inside.size() > 1 && inside.back() == '/') inside.pop_back();
+    inside += "/";
+    const std::string program = ActivatedProgram(file);
+    if (program.rfind(inside, 0) == 0 && program.find("/../") == std::string::npos)
+        unlink(file.c_str());
+}
+
+}  // namespace
+
 void Uninstall(const std::string& product, const std::string& folder, const SetupPlaces& places,
                SetupUi& ui) {
     ui.Status(ui.Text("Deinstallation starten..."));
@@ -67,6 +106,7 @@ void Uninstall(const std::string& product, const std::string& folder, const Setu
     unlink((places.desktopFolder + "/" + product + ".desktop").c_str());
     unlink((places.applicationsFolder + "/" + product + ".desktop").c_str());
     unlink((places.applicationsFolder + "/" + product + "-uninstall.desktop").c_str());
+    RemoveActivationFile(product, folder, places.servicesFolder);
 
     {
         SettingsStore user(places.userStore, nullptr);

@@ -279,6 +279,7 @@ class InstallTest : public ::testing::Test {
         places.applicationsFolder = dir / "data/applications";
         places.userStore = dir / "config/Brandolimex/user.reg";
         places.uninstallStore = dir / "etc/Brandolimex/machine.reg";
+        places.servicesFolder = dir / "data/dbus-1/services";
         places.startProgram = [this](const std::string& program, const std::string&) {
             started.push_back(program);
             return true;
@@ -351,7 +352,12 @@ TEST_F(InstallTest, UninstallKeepsWhatTheUserAddedAndOtherProfiles) {
         ASSERT_FALSE(user.Write(hive));
     }
     WriteFile(dir / "inst/speaker/mine.wav", "the user's own");
+    // The program registered itself for activation by the bus.
+    WriteFile(dir / "data/dbus-1/services/Temparix.Control.service",
+              "[D-BUS Service]\nName=Temparix.Control\nExec=\"" + (dir / "inst") +
+                  "/temparix\" -Automation\n");
     Uninstall("Temparix", dir / "inst", places, ui);
+    EXPECT_FALSE(fs::exists(dir / "data/dbus-1/services/Temparix.Control.service"));
 
     EXPECT_FALSE(fs::exists(dir / "inst/temparix"));
     EXPECT_FALSE(fs::exists(dir / "inst/files.lst"));
@@ -371,6 +377,18 @@ TEST_F(InstallTest, UninstallKeepsWhatTheUserAddedAndOtherProfiles) {
     EXPECT_FALSE(
         machine->HasKey("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Temparix"));
     EXPECT_EQ(ui.statuses.back(), "Deinstallation abgeschlossen.");
+}
+
+TEST_F(InstallTest, ActivationFileOfAnotherCopyStays) {
+    ASSERT_TRUE(RunInstall(MakeInstaller(dir, SmallProduct())));
+    const auto service = dir / "data/dbus-1/services/Temparix.Control.service";
+    for (const std::string& exec : std::vector<std::string>{"\"/opt/Temparix/temparix\" -Automation",
+                                   "\"" + (dir / "inst2") + "/temparix\" -Automation",
+                                   "\"" + (dir / "inst") + "/../x/temparix\""}) {
+        WriteFile(service, "[D-BUS Service]\nName=Temparix.Control\nExec=" + exec + "\n");
+        Uninstall("Temparix", dir / "inst", places, ui);
+        EXPECT_TRUE(fs::exists(service)) << exec;
+    }
 }
 
 TEST_F(InstallTest, UninstallDeletesOnlyInsideTheFolder) {
