@@ -40,6 +40,12 @@ AgreementDialog::AgreementDialog(int agreement, bool english, QWidget* owner)
     text_->setPlainText(QString::fromStdString(AgreementLines(body.substr(0, 20000))));
 }
 
+void AgreementDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QWidget* owner = parentWidget())
+        move(owner->frameGeometry().center() - QPoint(width() / 2, height() / 2));
+}
+
 QString AgreementDialog::text() const {
     return text_->toPlainText();
 }

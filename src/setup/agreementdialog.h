@@ -16,6 +16,10 @@ class AgreementDialog final : public QDialog {
     QCheckBox* acceptBox() const { return accept_; }
     void Ok();
 
+  protected:
+    // Centred on the installer window with the size it finally has.
+    void showEvent(QShowEvent* event) override;
+
   private:
     bool english_;
     QPlainTextEdit* text_;
