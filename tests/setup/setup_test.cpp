@@ -382,9 +382,10 @@ TEST_F(InstallTest, UninstallKeepsWhatTheUserAddedAndOtherProfiles) {
 TEST_F(InstallTest, ActivationFileOfAnotherCopyStays) {
     ASSERT_TRUE(RunInstall(MakeInstaller(dir, SmallProduct())));
     const auto service = dir / "data/dbus-1/services/Temparix.Control.service";
-    for (const std::string& exec : std::vector<std::string>{"\"/opt/Temparix/temparix\" -Automation",
-                                   "\"" + (dir / "inst2") + "/temparix\" -Automation",
-                                   "\"" + (dir / "inst") + "/../x/temparix\""}) {
+    for (const std::string& exec :
+         std::vector<std::string>{"\"/opt/Temparix/temparix\" -Automation",
+                                  "\"" + (dir / "inst2") + "/temparix\" -Automation",
+                                  "\"" + (dir / "inst") + "/../x/temparix\""}) {
         WriteFile(service, "[D-BUS Service]\nName=Temparix.Control\nExec=" + exec + "\n");
         Uninstall("Temparix", dir / "inst", places, ui);
         EXPECT_TRUE(fs::exists(service)) << exec;
