@@ -129,20 +129,24 @@ TEST(InstallerConfig, BrokenConfigurationsAreNotTaken) {
         std::string problem;
     };
     for (const Case& c :
-         std::vector<Case>{{"prog " + marker + "A a|n|w|1|0|0$\r\nZIP", 30 + 5, ""},
+         std::vector<Case>{{"prog " + marker + "A a|n|w|1|0|0$\r\nZIP", 5 + 20 + 14, ""},
                            {"prog " + marker + "A a$ " + marker + "B b|no dollar", 25 + 5 - 6 + 4,
                             "marker without a \"$\""},
                            {"prog " + marker + std::string(300, 'x') + "$", -1,
                             "configuration text longer than 259 bytes"},
                            {"no marker at all", -1, ""},
-                           // A byte that breaks a match is not tested again as a start.
-                           {"12345678909876543211234567890987654321 C c$", -1, ""}}) {
+                           // A byte that breaks a match may start the marker itself.
+                           {"12345678909876543211234567890987654321 C c$", 43, ""},
+                           {"prog 1" + marker + "D d$", 5 + 1 + 20 + 4, ""}}) {
         WriteFile(dir / "f", c.bytes);
         std::string error;
         InstallerConfig config = ReadInstallerConfig(dir / "f", &error);
         EXPECT_EQ(config.problem, c.problem) << c.bytes;
         if (c.offset >= 0) {
             EXPECT_GT(config.archiveOffset, 0) << c.bytes;
+            if (c.problem.empty()) {
+                EXPECT_EQ(config.archiveOffset, c.offset) << c.bytes;
+            }
         } else {
             EXPECT_EQ(config.archiveOffset, -1) << c.bytes;
         }
