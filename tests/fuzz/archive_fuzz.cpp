@@ -12,24 +12,16 @@
 #include <set>
 #include <string>
 
+#include "fakes/quietui.h"
 #include "fuzzcheck.h"
 #include "setup/archive.h"
 #include "setup/uninstaller.h"
 
 namespace fs = std::filesystem;
 using namespace temparix::setup;
+using temparix::test::QuietUi;
 
 namespace {
-
-class QuietUi : public SetupUi {
-  public:
-    void Status(const std::string&) override {}
-    void Progress(int) override {}
-    void Note(const std::string&) override {}
-    int Question(const std::string&) override { return No; }
-    void Pause(int) override {}
-    std::string Text(const std::string& german) override { return german; }
-};
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

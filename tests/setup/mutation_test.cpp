@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "fakes/mutate.h"
+#include "fakes/quietui.h"
 #include "fakes/tempdir.h"
 #include "setup/archive.h"
 #include "setup/installerbuilder.h"
@@ -16,20 +17,10 @@ namespace temparix::setup {
 namespace {
 
 using test::Mutate;
+using test::QuietUi;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
-
-class QuietUi : public SetupUi {
-  public:
-    void Status(const std::string&) override {}
-    void Progress(int) override {}
-    void Note(const std::string&) override { ++notes; }
-    int Question(const std::string&) override { return No; }
-    void Pause(int) override {}
-    std::string Text(const std::string& german) override { return german; }
-    int notes = 0;
-};
 
 TEST(Mutations, ArchivesNeverWriteOutsideTheFolder) {
     TempDir dir;
