@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/screenglyphs.h"
+
 namespace temparix {
 
 QColor FromColorRef(int32_t bgr) {
@@ -78,6 +80,13 @@ ClockLabel::ClockLabel(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
 }
 
+ClockLabel::~ClockLabel() = default;
+
+void ClockLabel::DropGlyphs() {
+    glyphs_.clear();
+    if (screen_) screen_->Clear();
+}
+
 void ClockLabel::setText(const QString& text) {
     if (text == text_) return;
     if (text.size() != text_.size() || !font_.valid()) {
@@ -93,13 +102,19 @@ void ClockLabel::setText(const QString& text) {
     while (text[first] == text_[first]) ++first;
     text_ = text;
     const int x = static_cast<int>(Advance(text_.left(first)));
-    update(QRect(x - 1, 0, width() - x + 1, height()));
+    const QRect changed(x - 1, 0, width() - x + 1, height());
+    // Straight to the screen the digits are drawn at once: a later paint
+    // would only cost a wake-up of the event loop.
+    if (onScreen_)
+        repaint(changed);
+    else
+        update(changed);
     emit shapeChanged();
 }
 
 void ClockLabel::setClockFont(const ClockFont& font) {
     font_ = font;
-    glyphs_.clear();
+    DropGlyphs();
     shapes_.clear();
     advances_.clear();
     AdjustSize();
@@ -111,7 +126,7 @@ void ClockLabel::setColour(const QColor& colour) {
     if (colour == colour_) return;
     const bool wasBlack = colour_ == Qt::black;
     colour_ = colour;
-    glyphs_.clear();
+    DropGlyphs();
     update();
     if (wasBlack != (colour_ == Qt::black)) emit shapeChanged();
 }
@@ -121,7 +136,17 @@ void ClockLabel::setBackground(const QColor& colour) {
     background_ = colour;
     setAttribute(Qt::WA_TranslucentBackground, !colour.isValid());
     setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid());
-    glyphs_.clear();
+    // Opaque digits in a window of their own go straight to the screen where
+    // the display allows it; the window's ancestors and siblings stay as they are.
+    if (colour.isValid() && !screen_) screen_ = ScreenGlyphs::Create();
+    onScreen_ = colour.isValid() && screen_;
+    if (onScreen_) {
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    setAttribute(Qt::WA_PaintOnScreen, onScreen_);
+    DropGlyphs();
     shapes_.clear();
     update();
 }
@@ -176,11 +201,28 @@ const QPixmap& ClockLabel::Glyph(QChar c) {
     return *glyphs_.insert(c, pixmap);
 }
 
+QPaintEngine* ClockLabel::paintEngine() const {
+    return onScreen_ ? nullptr : QWidget::paintEngine();
+}
+
 void ClockLabel::paintEvent(QPaintEvent* event) {
     ++repaints_;
     if (!font_.valid()) return;
+    // A grab of the widget paints into a picture: that goes through Qt.
+    if (onScreen_ && !redirected(nullptr)) {
+        if (devicePixelRatioF() == 1.0 && PaintOnScreen(event->region())) return;
+        // The display cannot take it this way after all: paint as any widget from now on.
+        onScreen_ = false;
+        setAttribute(Qt::WA_PaintOnScreen, false);
+        update();
+        return;
+    }
+    PaintThroughQt(event->region());
+}
+
+void ClockLabel::PaintThroughQt(const QRegion& region) {
     QPainter p(this);
-    const QRect area = event->rect();
+    const QRect area = region.boundingRect();
     if (background_.isValid()) p.fillRect(area, background_);
     double x = 0;
     for (QChar c : text_) {
@@ -191,11 +233,49 @@ void ClockLabel::paintEvent(QPaintEvent* event) {
     }
 }
 
+bool ClockLabel::PaintOnScreen(const QRegion& area) {
+    if (!screen_->Begin(internalWinId(), area)) return false;
+    // The pictures are opaque: only what they leave free is filled, so the
+    // digits never flash through the background.
+    QRegion free = area;
+    double x = 0;
+    for (QChar c : text_) {
+        const double advance = CharAdvance(c);
+        const QRect cell(static_cast<int>(std::floor(x)), 0, static_cast<int>(std::ceil(advance)) + 2,
+                         font_.cellHeight);
+        if (area.intersects(cell)) {
+            if (!screen_->Has(c) && !screen_->Put(c, Glyph(c).toImage())) {
+                screen_->End();
+                return false;
+            }
+            free -= cell;
+        }
+        x += advance;
+    }
+    screen_->Fill(free, background_);
+    x = 0;
+    for (QChar c : text_) {
+        const double advance = CharAdvance(c);
+        const QPoint at(static_cast<int>(std::floor(x)), 0);
+        if (area.intersects(QRect(at, QSize(static_cast<int>(std::ceil(advance)) + 2, font_.cellHeight))))
+            screen_->Draw(c, at);
+        x += advance;
+    }
+    screen_->End();
+    return true;
+}
+
 ClockBox::ClockBox(QWidget* parent) : QWidget(parent), label_(new ClockLabel(this)) {
     setObjectName(QStringLiteral("suiGroupBox1"));
     label_->setText(QStringLiteral("00:00:00,00"));  // the designed caption
     label_->setBackground(background_);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Digits in a window of their own are cut to the box only when the box
+    // has a window too.
+    if (label_->drawsOnScreen()) {
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_NativeWindow);
+    }
 }
 
 void ClockBox::setBackground(const QColor& colour) {

@@ -7,9 +7,12 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace temparix {
+
+class ScreenGlyphs;
 
 // A clock font as the fitting makes it: a face at a cell height, drawn
 // horizontally scaled so that its average character is `averageWidth` wide.
@@ -48,6 +51,7 @@ class ClockLabel final : public QWidget {
     Q_OBJECT
   public:
     explicit ClockLabel(QWidget* parent = nullptr);
+    ~ClockLabel() override;
     void setText(const QString& text);
     const QString& text() const { return text_; }
     void setClockFont(const ClockFont& font);
@@ -62,14 +66,21 @@ class ClockLabel final : public QWidget {
     // digits, black being the see-through colour of the overlay.
     QRegion Shape();
 
+    // True while the digits go straight to the screen (see ScreenGlyphs).
+    bool drawsOnScreen() const { return onScreen_; }
+
   signals:
     void shapeChanged();
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    QPaintEngine* paintEngine() const override;
 
   private:
     void AdjustSize();
+    void DropGlyphs();
+    bool PaintOnScreen(const QRegion& area);
+    void PaintThroughQt(const QRegion& area);
     const QPixmap& Glyph(QChar c);
     double Advance(const QString& prefix);
     double CharAdvance(QChar c);
@@ -84,6 +95,8 @@ class ClockLabel final : public QWidget {
     QColor colour_{0, 255, 0};
     QColor background_;  // invalid: see-through
     int repaints_ = 0;
+    std::unique_ptr<ScreenGlyphs> screen_;
+    bool onScreen_ = false;
 };
 
 // The clock box: the background colour with the digits in it.

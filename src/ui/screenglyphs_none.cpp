@@ -1,0 +1,9 @@
+#include "ui/screenglyphs.h"
+
+namespace temparix {
+
+std::unique_ptr<ScreenGlyphs> ScreenGlyphs::Create() {
+    return nullptr;
+}
+
+}  // namespace temparix
