@@ -73,6 +73,14 @@ void EventLog::LogEventV(const char* format, va_list args) {
     if (MakeDirs(fallbackDir_)) Append(fallbackPath(), line, length);
 }
 
+std::string EventLog::WrittenPath() const {
+    const std::string primary = primaryPath();
+    const bool writable = access(primary.c_str(), F_OK) == 0
+                              ? access(primary.c_str(), W_OK) == 0
+                              : access(programDir_.c_str(), W_OK) == 0;
+    return writable ? primary : fallbackPath();
+}
+
 bool EventLog::Append(const std::string& path, const char* line, size_t length) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return false;

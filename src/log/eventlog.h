@@ -39,6 +39,8 @@ class EventLog {
 
     std::string primaryPath() const { return programDir_ + "/Temparix.log"; }
     std::string fallbackPath() const { return fallbackDir_ + "/Temparix.log"; }
+    // The file the next line would go to: the program folder's when it takes one.
+    std::string WrittenPath() const;
 
   private:
     bool Append(const std::string& path, const char* line, size_t length);

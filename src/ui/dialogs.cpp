@@ -1,8 +1,11 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -105,6 +108,49 @@ int Dialogs::AskQuestion(QWidget* parent, const QString& text) {
     if (box.clickedButton() == yes) return Yes;
     if (box.clickedButton() == no) return No;
     return Cancel;
+}
+
+Dialogs::Picker& Dialogs::CurrentPicker() {
+    static Picker picker;
+    return picker;
+}
+
+void Dialogs::SetPicker(Picker picker) {
+    CurrentPicker() = std::move(picker);
+}
+
+// Qt's own choosers, not the desktop's: they wear the program's skin and language.
+bool Dialogs::PickColour(QWidget* parent, QColor& colour) {
+    if (CurrentPicker()) {
+        QString unused;
+        return CurrentPicker()(PickRequest{PickRequest::Colour, {}, {}, 0, {}}, colour, unused);
+    }
+    QColorDialog dialog(colour, parent);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (Exec(dialog) != QDialog::Accepted) return false;
+    colour = dialog.currentColor();
+    return true;
+}
+
+bool Dialogs::PickFile(QWidget* parent, const PickRequest& request, QString& file) {
+    if (CurrentPicker()) {
+        QColor unused;
+        return CurrentPicker()(request, unused, file);
+    }
+    QFileDialog dialog(parent, request.title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(request.filters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.selectedFilter]);
+    if (!request.start.isEmpty()) {
+        const QFileInfo start(request.start);
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    }
+    if (Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    file = dialog.selectedFiles().constFirst();
+    return true;
 }
 
 }  // namespace temparix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -47,6 +48,20 @@ class Dialogs {
     static void SetRunner(Runner runner);
     static void CentreOnOwner(QDialog& dialog);
 
+    // The colour and file choosers. Tests answer them through the picker:
+    // false for a cancelled choice, else the picked value put in place.
+    struct PickRequest {
+        enum Kind { Colour, File } kind;
+        QString title;
+        QStringList filters;  // Qt's form: "Waveform-Files (*.wav)"
+        int selectedFilter = 0;
+        QString start;  // the file a chooser starts from
+    };
+    using Picker = std::function<bool(const PickRequest&, QColor& colour, QString& file)>;
+    static bool PickColour(QWidget* parent, QColor& colour);
+    static bool PickFile(QWidget* parent, const PickRequest& request, QString& file);
+    static void SetPicker(Picker picker);
+
     // Opens a web address or a file in the desktop's default program;
     // tests replace the opener.
     using UrlOpener = std::function<bool(const QUrl&)>;
@@ -60,6 +75,7 @@ class Dialogs {
     static Responder& CurrentResponder();
     static Runner& CurrentRunner();
     static UrlOpener& CurrentOpener();
+    static Picker& CurrentPicker();
 };
 
 }  // namespace temparix

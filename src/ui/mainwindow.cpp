@@ -27,6 +27,10 @@
 #include "ui/noticedialog.h"
 #include "ui/overlay.h"
 #include "ui/presetdialog.h"
+#include "ui/hotkeydialog.h"
+#include "ui/settings/autostart.h"
+#include "ui/settings/portlist.h"
+#include "ui/settings/settingsdialog.h"
 #include "ui/skins.h"
 
 namespace temparix {
@@ -71,11 +75,14 @@ void MainWindow::CreateCompanions() {
     // In the program's order: about box, settings dialog, lap window, preset
     // dialog, hotkey dialog, overlay, notice, desktop cover.
     about_ = new AboutBox(counter_.frequency(), this);
+    preset_ = new PresetDialog(this);
+    hotkeyDialog_ = new HotkeyDialog(this);
+    settingsDialog_ = new SettingsDialog(*this, *preset_, *hotkeyDialog_, Autostart::ForSession(),
+                                         ListComPorts(), this);
     lapWindow_ = new LapWindow(laps_, settings_.i10, this);
     lapWindow_->onClear = [this] { commands_->ClearLapList(); };
     lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
     lapWindow_->onError = [this](const QString& text) { ShowInfo(text); };
-    preset_ = new PresetDialog(this);
     overlay_ = std::make_unique<Overlay>();
     overlay_->onKey = [this](QKeyEvent* event) { keyPressEvent(event); };
     overlay_->onMenu = [this](const QPoint& at) { digitsMenu_->popup(at); };
@@ -426,13 +433,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QCoreApplication::exit(0);
 }
 
-void MainWindow::SaveSettingsNow() {
+bool MainWindow::SaveSettingsNow() {
     const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
     settings_.i1 = normal.height();
     settings_.i2 = normal.width();
     settings_.i3 = isMinimized() || isMaximized() ? normal.top() : y();
     settings_.i4 = isMinimized() || isMaximized() ? normal.left() : x();
-    store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
+    return store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
 }
 
 void MainWindow::SaveForSessionEnd() {
@@ -705,6 +712,7 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::ShowDesktopCover(int on) {
+    settingsDialog_->ShowCoverChoice(settings_.i56, QString::fromStdString(settings_.i61));
     if (!on) {
         cover_->hide();
         return;
@@ -767,7 +775,7 @@ void MainWindow::OpenSettingsDialog() {
     ClosePort();
     ResetNoiseCounters();
     if (StaysOnTop()) SetStayOnTop(false);
-    // The settings dialog itself shows here once it exists.
+    settingsDialog_->Open();
     commands_->modalOpen = false;
     ResetInputLatches();
     if (settings_.i19 && !StaysOnTop()) SetStayOnTop(true);
@@ -775,6 +783,73 @@ void MainWindow::OpenSettingsDialog() {
     if (settings_.i84 == 0 && !settings_.i81) commands_->SetStartStopEnabled(true);
     if (settings_.i89 == 0 && settings_.i98 == 0 && !settings_.i81) commands_->SetLapEnabled(true);
     PostAppMessage(kPortRequest, settings_.i41);
+}
+
+// --- what the settings dialog asks ------------------------------------------
+
+void MainWindow::SetWrapLimit(int hourDigits) {
+    engine_->SetWrapLimit(hourDigits);
+}
+
+void MainWindow::ZeroTime() {
+    engine_->SetSeconds(0);
+}
+
+void MainWindow::RenderTime() {
+    engine_->RenderTime(engine_->state().currentSeconds);
+}
+
+void MainWindow::SetFaceColours(int32_t digits, int32_t background) {
+    SetDigitColour(digits);
+    clock_->setBackground(FromColorRef(background));
+    if (overlay_) overlay_->label()->setColour(FromColorRef(digits));
+}
+
+int MainWindow::CurrentSkin() const {
+    return temparix::CurrentSkin();
+}
+
+void MainWindow::UpdateReleaseButton() {
+    commands_->UpdateReleaseButton(frameGeometry().width());
+}
+
+void MainWindow::ResetClockWithDialog() {
+    // The preset can be chosen now, whatever the box said before.
+    const bool noDialog = settings_.i55;
+    settings_.i55 = false;
+    commands_->ResetClock(true);
+    settings_.i55 = noDialog;
+}
+
+void MainWindow::SetEventLogging(bool on) {
+    log_->setEnabled(on);
+}
+
+QString MainWindow::LogFilePath() const {
+    return QString::fromStdString(log_->WrittenPath());
+}
+
+QString MainWindow::ProgramPath() const {
+    return QCoreApplication::applicationFilePath();
+}
+
+void MainWindow::LoadProfile() {
+    const QRect screen = QGuiApplication::primaryScreen()
+                             ? QGuiApplication::primaryScreen()->geometry()
+                             : QRect(0, 0, 1024, 768);
+    const LoadResult loaded = store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_,
+                                                   {screen.width(), screen.height()});
+    log_->setEnabled(settings_.i53);
+    resize(settings_.i2, settings_.i1);
+    move(settings_.i4, settings_.i3);
+    if (loaded.faceColoursRead) SetFaceColours(settings_.i5, settings_.i6);
+    DirectionChanged(engine_->countUp());
+    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+}
+
+void MainWindow::NoiseSwitched() {
+    SetNoiseControlButtons();
+    ResetNoiseCounters();
 }
 
 }  // namespace temparix

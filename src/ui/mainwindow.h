@@ -16,6 +16,7 @@
 #include "settings/settingsstore.h"
 #include "ui/clockface.h"
 #include "ui/qttimerservice.h"
+#include "ui/settings/settingshost.h"
 
 class QAction;
 class QActionGroup;
@@ -28,6 +29,8 @@ namespace temparix {
 
 class AboutBox;
 class DesktopCover;
+class HotkeyDialog;
+class SettingsDialog;
 class LapWindow;
 class NoticeDialog;
 class Overlay;
@@ -74,7 +77,8 @@ inline constexpr const char* kForumAddress = "https://temparix.example.org/forum
 class MainWindow final : public QMainWindow,
                          public EngineHost,
                          public CommandHost,
-                         public AutomationHost {
+                         public AutomationHost,
+                         public SettingsHost {
     Q_OBJECT
   public:
     // What the start asks of the window: the event log from the first line,
@@ -89,7 +93,7 @@ class MainWindow final : public QMainWindow,
 
     ClockEngine& engine() { return *engine_; }
     Commands& commands() { return *commands_; }
-    Settings& settings() { return settings_; }
+    Settings& settings() override { return settings_; }
     EventLog& log() { return *log_; }
     ClockBox* clockBox() const { return clock_; }
     QString caption() const { return caption_; }
@@ -97,7 +101,9 @@ class MainWindow final : public QMainWindow,
     Overlay* overlay() const { return overlay_.get(); }
     DesktopCover* cover() const { return cover_.get(); }
     AboutBox* aboutBox() const { return about_; }
-    const std::string& profileSuffix() const { return profileSuffix_; }
+    SettingsDialog* settingsDialog() const { return settingsDialog_; }
+    HotkeyDialog* hotkeyDialog() const { return hotkeyDialog_; }
+    const std::string& profileSuffix() const override { return profileSuffix_; }
 
     void UpdateCaption();
     void SetLanguage(const QString& name);
@@ -111,7 +117,8 @@ class MainWindow final : public QMainWindow,
     TimerService& timers() { return *timers_; }
     // The desktop session ends: save whatever the noise control says.
     void SaveForSessionEnd();
-    void SaveSettingsNow();
+    bool SaveSettingsNow();
+    void OpenSettingsDialog();
 
     // EngineHost
     void SetClockText(const char* text) override;
@@ -145,6 +152,27 @@ class MainWindow final : public QMainWindow,
     void ShowMessageText(const std::string& text) override;
     void Post(AppMessage message, int value, const std::string& text) override;
 
+    // SettingsHost
+    void SetWrapLimit(int hourDigits) override;
+    void ZeroTime() override;
+    void RenderTime() override;
+    void SetFaceColours(int32_t digits, int32_t background) override;
+    void ApplySkin(int skin) override { UseSkin(skin); }
+    int CurrentSkin() const override;
+    void PostDesktopCover(int on) override { PostAppMessage(kDesktopCover, on); }
+    void UpdateReleaseButton() override;
+    void ResetClockWithDialog() override;
+    bool MainWindowVisible() const override { return isVisible(); }
+    void SetEventLogging(bool on) override;
+    QString LogFilePath() const override;
+    QString ProgramPath() const override;
+    void ShowMessage(const QString& text) override { ShowInfo(text); }
+    bool SaveProfile() override { return SaveSettingsNow(); }
+    void SetProfileSuffix(const std::string& suffix) override { profileSuffix_ = suffix; }
+    void LoadProfile() override;
+    void NoiseSwitched() override;
+    void StopMediaPlayer() override {}
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -165,7 +193,6 @@ class MainWindow final : public QMainWindow,
     void UseSkin(int skin);
     void UpdateTransparencyCaption();
     void SetNoiseControlButtons();
-    void OpenSettingsDialog();
     // Steps of start-up and shutdown that belong to inputs and outputs still
     // to come (hotkeys, serial port, adapter, speech, media); each is called
     // where the sequence needs it.
@@ -177,7 +204,6 @@ class MainWindow final : public QMainWindow,
     void StopPortWatcher() {}
     void ClosePort() {}
     void PortRequest(int wanted) { (void)wanted; }
-    void StopMediaPlayer() {}
     void CheckForUpdate() {}
     void ShowAbout();
     void CreateCompanions();
@@ -210,6 +236,8 @@ class MainWindow final : public QMainWindow,
     AboutBox* about_ = nullptr;
     LapWindow* lapWindow_ = nullptr;
     PresetDialog* preset_ = nullptr;
+    HotkeyDialog* hotkeyDialog_ = nullptr;
+    SettingsDialog* settingsDialog_ = nullptr;
     std::unique_ptr<Overlay> overlay_;  // a window of its own, without owner
     NoticeDialog* notice_ = nullptr;
     std::unique_ptr<DesktopCover> cover_;

@@ -1,0 +1,697 @@
+#include "ui/settings/settingsdialog.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFontComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <cmath>
+
+#include "clock/countdown.h"
+#include "inputs/hotkeytext.h"
+#include "ui/clockface.h"
+#include "ui/dialogs.h"
+#include "ui/hotkeydialog.h"
+#include "ui/presetdialog.h"
+#include "ui/settings/autostart.h"
+#include "ui/settings/pagekit.h"
+#include "ui/settings/settingshost.h"
+
+namespace temparix {
+namespace {
+
+int32_t ColorRefOf(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+// The tree's nodes: the root shows the first page.
+struct Node {
+    const char* de;
+    const char* en;
+    int page;
+};
+constexpr Node kRoot{"Einstellungen", "Settings", 1};
+constexpr Node kNodes[10] = {
+    {"Oberfläche", "Surface", 1},          {"Anzeige", "Precision", 2},
+    {"Aktionen", "Actions", 3},            {"Hotkeys", "Hotkeys", 4},
+    {"Autostart", "Autostart", 5},         {"Serielles Interface", "Serial Interface", 6},
+    {"PlugIn DLL", "PlugIn DLL", 7},       {"Geräusch-Steuerung", "Noise-Control", 8},
+    {"Profile", "Profiles", 9},            {"Sonstiges", "Others", 10},
+};
+
+const QStringList& LockOutEntries() {
+    static const QStringList entries = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                        "9",  "10", "15", "20", "25", "30", "40", "50", "60"};
+    return entries;
+}
+
+const QDate kDayZero(1899, 12, 30);
+
+// Where a stored day number can be shown: a real date the pickers hold.
+bool ShowableDay(double day) {
+    return std::isfinite(day) && day >= -657434.0 && day < 2958466.0;  // years 100..9999
+}
+
+QDateTime FromDayNumber(double day) {
+    const double whole = std::floor(day);
+    const auto ms = static_cast<int>(std::lround((day - whole) * 86400000.0));
+    return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)),
+                     QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999)));
+}
+
+double TimeOfDay(const QTime& t) {
+    return t.msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The hotkey pairs in the settings, by field.
+struct HotkeyPair {
+    int32_t Settings::*key;
+    int32_t Settings::*modifiers;
+};
+constexpr HotkeyPair kPairs[SettingsDialog::kHotkeyCount] = {
+    {&Settings::i20, &Settings::i21},   {&Settings::i92, &Settings::i93},
+    {&Settings::i22, &Settings::i23},   {&Settings::i62, &Settings::i63},
+    {&Settings::i22t, &Settings::i23t}, {&Settings::i95, &Settings::i96},
+};
+
+}  // namespace
+
+ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setFixedSize(48, 20);
+    setAutoFillBackground(true);
+}
+
+void ColourSwatch::setColour(const QColor& colour) {
+    colour_ = colour;
+    // A style sheet of its own: the skin's sheet would paint over a palette.
+    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
+}
+
+SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
+                               std::unique_ptr<Autostart> autostart,
+                               std::vector<std::string> ports, QWidget* owner)
+    : QDialog(owner),
+      host_(host),
+      preset_(preset),
+      hotkeyDialog_(hotkeys),
+      autostart_(std::move(autostart)) {
+    setObjectName(QStringLiteral("Form3"));
+    setModal(true);
+    setFixedSize(671, 549);
+    // Action, start, blink and stop time.
+    const std::array<std::array<int32_t Settings::*, 4>, 4> parts = {{
+        {&Settings::i27, &Settings::i28, &Settings::i29, &Settings::i30},
+        {&Settings::i36, &Settings::i37, &Settings::i38, &Settings::i39},
+        {&Settings::i43, &Settings::i44, &Settings::i45, &Settings::i46},
+        {&Settings::i48a, &Settings::i48b, &Settings::i48c, &Settings::i48d},
+    }};
+    for (size_t i = 0; i < 4; ++i)
+        for (size_t p = 0; p < 4; ++p) times_[i].parts[p] = parts[i][p];
+
+    auto* selection = new QGroupBox(this);
+    selection->setObjectName(QStringLiteral("suiGroupBox1"));
+    Say(selection, "Auswahl...", "Selection...");
+    selection->setGeometry(8, 8, 173, 460);
+    tree_ = new QTreeWidget(selection);
+    tree_->setObjectName(QStringLiteral("TreeView1"));
+    tree_->header()->hide();
+    tree_->setGeometry(6, 20, 161, 434);
+    auto* root = new QTreeWidgetItem(tree_);
+    root->setData(0, Qt::UserRole, kRoot.page);
+    for (const Node& n : kNodes) (new QTreeWidgetItem(root))->setData(0, Qt::UserRole, n.page);
+
+    // Creation: the pages on one area, controls filled, the first page shown.
+    pages_ = new QStackedWidget(this);
+    pages_->setGeometry(196, 8, 456, 460);
+    for (auto build : {&SettingsPages::Surface, &SettingsPages::Precision, &SettingsPages::Actions,
+                       &SettingsPages::Hotkeys, &SettingsPages::Autostart, &SettingsPages::Serial,
+                       &SettingsPages::Adapter, &SettingsPages::Noise, &SettingsPages::Profiles,
+                       &SettingsPages::Others})
+        pages_->addWidget(build(*this));
+    for (const std::string& port : ports) c.port->addItem(QString::fromStdString(port));
+    c.port->setCurrentIndex(-1);
+
+    cancel_ = new QPushButton(this);
+    cancel_->setObjectName(QStringLiteral("suiButton1"));
+    Say(cancel_, "Abbrechen", "Cancel");
+    apply_ = new QPushButton(this);
+    apply_->setObjectName(QStringLiteral("suiButton2"));
+    Say(apply_, "Übernehmen", "Apply");
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("suiButton3"));
+    Say(close_, "Schließen", "Close");
+    cancel_->setGeometry(196, 496, 110, 30);
+    apply_->setGeometry(369, 496, 110, 30);
+    close_->setGeometry(542, 496, 110, 30);
+    close_->setDefault(true);
+    connect(cancel_, &QPushButton::clicked, this, &SettingsDialog::reject);
+    connect(apply_, &QPushButton::clicked, this, &SettingsDialog::Apply);
+    connect(close_, &QPushButton::clicked, this, [this] {
+        if (apply_->isEnabled()) Apply();
+        accept();
+    });
+
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+                if (before) {
+                    QFont f = before->font(0);
+                    f.setBold(false);
+                    before->setFont(0, f);
+                }
+                if (!now) return;
+                QFont f = now->font(0);
+                f.setBold(true);
+                now->setFont(0, f);
+                ShowPage(now->data(0, Qt::UserRole).toInt());
+            });
+    preview_ = new QTimer(this);
+    preview_->setInterval(100);
+    connect(preview_, &QTimer::timeout, this, &SettingsDialog::FontPreviewTick);
+
+    FillControls();
+    tree_->expandAll();
+    ShowPage(1);
+    tree_->setCurrentItem(root->child(0));
+    Retranslate();
+}
+
+SettingsDialog::~SettingsDialog() = default;
+
+void SettingsDialog::Changed() {
+    if (armed_) apply_->setEnabled(true);
+}
+
+int SettingsDialog::shownPage() const {
+    return pages_->isVisible() || pages_->currentWidget() ? pages_->currentIndex() + 1 : 0;
+}
+
+void SettingsDialog::ShowPage(int page) {
+    if (page < 1 || page > 10) {
+        pages_->hide();
+        return;
+    }
+    pages_->setCurrentIndex(page - 1);
+    pages_->show();
+}
+
+void SettingsDialog::Retranslate() {
+    SayAll(this);
+    QTreeWidgetItem* root = tree_->topLevelItem(0);
+    root->setText(0, Said(kRoot.de, kRoot.en));
+    for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].de, kNodes[i].en));
+    UpdateDialogCaption();
+}
+
+void SettingsDialog::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) Retranslate();
+}
+
+void SettingsDialog::UpdateDialogCaption() {
+    setWindowTitle(QStringLiteral("Einstellungen - Profil <%1>")
+                       .arg(QString::fromStdString(host_.profileSuffix())));
+}
+
+// --- filling ---------------------------------------------------------------
+
+void SettingsDialog::FillControls() {
+    armed_ = false;
+    Settings& s = host_.settings();
+    for (Binding& b : bindings_) {
+        switch (b.kind) {
+            case Binding::Box:
+                static_cast<QAbstractButton*>(b.control)->setChecked(b.flag ? s.*b.flag
+                                                                            : s.*b.dword != 0);
+                break;
+            case Binding::Index: {
+                const int index = s.*b.dword - b.offset;
+                if (auto* slider = qobject_cast<QSlider*>(b.control)) {
+                    slider->setValue(index);
+                } else {
+                    auto* list = static_cast<QComboBox*>(b.control);
+                    // A value without an entry selects nothing; Apply then keeps it.
+                    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+                }
+                break;
+            }
+            case Binding::Radio: {
+                const int32_t v = b.flag ? (s.*b.flag ? 1 : 0) : s.*b.dword;
+                int button = -1;
+                if (b.buttonFor) {
+                    button = b.buttonFor(v);
+                } else {
+                    for (size_t i = 0; i < b.values.size(); ++i)
+                        if (b.values[i] == v) button = static_cast<int>(i);
+                }
+                // Nothing selected means nothing: an exclusive group cannot be cleared directly.
+                for (QAbstractButton* r : b.radios) r->setAutoExclusive(false);
+                for (int i = 0; i < b.radios.size(); ++i) b.radios[i]->setChecked(i == button);
+                for (QAbstractButton* r : b.radios) r->setAutoExclusive(true);
+                break;
+            }
+            case Binding::Colour:
+                static_cast<ColourSwatch*>(b.control)->setColour(FromColorRef(s.*b.dword));
+                break;
+            case Binding::File:
+                static_cast<QLineEdit*>(b.control)->setText(QString::fromStdString(s.*b.text));
+                break;
+        }
+    }
+    // A stored name the system lacks stays shown, and stored, until another is picked.
+    const QString font = QString::fromStdString(s.i32);
+    const int fontIndex = c.font->findText(font, Qt::MatchFixedString);
+    if (fontIndex >= 0)
+        c.font->setCurrentIndex(fontIndex);
+    else
+        c.font->setEditText(font);
+    c.tenths->setEnabled(true);
+    c.hundredths->setEnabled(c.tenths->isChecked());
+    c.thousandths->setEnabled(c.hundredths->isChecked() && c.hundredths->isEnabled());
+    UpdatePrecisionBoxes();
+    c.autostart->setChecked(autostart_ && autostart_->IsOn());
+    c.cover->setChecked(s.i56 != 0);
+    coverMode_ = s.i56;
+    pickedPicture_.clear();
+    ShowCoverChoice(s.i56, QString::fromStdString(s.i61));
+    FillTarget();
+    FillNoise();
+    // Ports: the stored one, or the first when none is stored; a port gone selects nothing.
+    if (s.i40.empty())
+        c.port->setCurrentIndex(c.port->count() > 0 ? 0 : -1);
+    else
+        c.port->setCurrentIndex(c.port->findText(QString::fromStdString(s.i40), Qt::MatchExactly));
+    QStringList inputs = host_.RecordingInputs();
+    if (c.channel->count() != inputs.size()) {
+        c.channel->clear();
+        c.channel->addItems(inputs);
+    }
+    c.channel->setCurrentIndex(s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : -1);
+    UpdateEnabling();
+
+    rememberedFont_ = s.i32;
+    host_.SetWrapLimit(s.i70);
+    if (digitsChanged_) host_.ZeroTime();
+    host_.RenderTime();
+    host_.FitClockFont();
+    armed_ = true;
+}
+
+void SettingsDialog::FillTarget() {
+    const Settings& s = host_.settings();
+    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    const QDateTime present = QDateTime::currentDateTime();
+    targetShowable_ = ShowableDay(s.i59);
+    const QDateTime stored = targetShowable_ ? FromDayNumber(s.i59) : present;
+    c.targetTime->setTime(stored.time());
+    c.targetDate->setDate(targetShowable_ && s.i59 >= LocalDayNumber(now) ? stored.date()
+                                                                            : present.date());
+    filledTarget_ = QDateTime(c.targetDate->date(), c.targetTime->time());
+}
+
+void SettingsDialog::FillNoise() {
+    const Settings& s = host_.settings();
+    auto set = [](QRadioButton* r, bool on) { r->setChecked(on); };
+    set(c.ssNone, s.i75 == 0);
+    set(c.ssOnce, s.i75 == 1);
+    set(c.ssRepeat, s.i75 == 2);
+    set(c.aboveStart, s.i76 == 1);
+    set(c.aboveStop, s.i76 == 2);
+    set(c.belowStart, s.i77 == 1);
+    set(c.belowStop, s.i77 == 2);
+    set(c.lapNone, s.i78 == 0);
+    set(c.lapOnce, s.i78 == 1);
+    set(c.lapRepeat, s.i78 == 2);
+    set(c.lapAbove, s.i79 == 1);
+    set(c.lapBelow, s.i79 == 2);
+}
+
+void SettingsDialog::ClickNoise(QAbstractButton* button) {
+    button->setChecked(true);  // a second click keeps a radio button on
+    auto only = [button](std::initializer_list<QRadioButton*> set) {
+        for (QRadioButton* r : set)
+            if (r != button) r->setChecked(false);
+    };
+    only({c.ssNone, c.ssOnce, c.ssRepeat});
+    if (button == c.ssNone)
+        for (QRadioButton* r : {c.aboveStart, c.aboveStop, c.belowStart, c.belowStop})
+            r->setChecked(false);
+    if (button == c.aboveStart || button == c.belowStart) {
+        only({c.aboveStart, c.belowStart});
+        (button == c.aboveStart ? c.aboveStop : c.belowStop)->setChecked(false);
+    }
+    if (button == c.aboveStop || button == c.belowStop) {
+        only({c.aboveStop, c.belowStop});
+        (button == c.aboveStop ? c.aboveStart : c.belowStart)->setChecked(false);
+    }
+    if (button == c.lapNone || button == c.lapOnce || button == c.lapRepeat)
+        only({c.lapNone, c.lapOnce, c.lapRepeat});
+    if (button == c.lapNone) {
+        c.lapAbove->setChecked(false);
+        c.lapBelow->setChecked(false);
+        c.notFirst->setChecked(false);
+    }
+    if (button == c.lapAbove || button == c.lapBelow) only({c.lapAbove, c.lapBelow});
+    // ssOnce/ssRepeat are in their own set only; lap modes likewise.
+    if (button == c.ssOnce || button == c.ssRepeat) only({c.ssNone, c.ssOnce, c.ssRepeat});
+    Changed();
+}
+
+void SettingsDialog::UpdatePrecisionBoxes() {
+    if (c.forty->isChecked()) {
+        c.tenths->setChecked(true);
+        c.hundredths->setChecked(true);
+        c.thousandths->setChecked(false);
+    }
+    const bool decimal = c.decimal->isChecked();
+    for (QCheckBox* b : {c.tenths, c.hundredths, c.thousandths}) b->setEnabled(decimal);
+}
+
+void SettingsDialog::UpdateEnabling() {
+    c.port->setEnabled(c.serial->isChecked());
+    c.up->setEnabled(c.startWith->isChecked());
+    c.down->setEnabled(c.startWith->isChecked());
+    c.targetDate->setEnabled(!c.daily->isChecked());
+    c.excelStopMove->setEnabled(c.excelStop->isChecked());
+    c.excelLapMove->setEnabled(c.excelLap->isChecked());
+    c.excelNewLine->setEnabled(c.excelLap->isChecked());
+    c.releaseByStop->setEnabled(c.release->isChecked());
+}
+
+void SettingsDialog::ShowCoverChoice(int mode, const QString& picture) {
+    if (mode == 2) {
+        c.thumbnail->setPixmap(QPixmap(picture));
+        c.thumbnail->show();
+        c.coverColour->hide();
+    } else {
+        c.thumbnail->hide();
+        c.coverColour->show();
+    }
+}
+
+void SettingsDialog::ShowTime(TimeCopy& copy) {
+    copy.label->setText(QString::asprintf("%03d:%02d:%02d,%02d", copy.time.hours,
+                                          copy.time.minutes, copy.time.seconds,
+                                          copy.time.hundredths));
+}
+
+void SettingsDialog::ShowHotkeys() {
+    const Settings& s = host_.settings();
+    for (int i = 0; i < kHotkeyCount; ++i)
+        c.hotkeyFields[i]->setText(
+            QString::fromStdString(HotkeyText(s.*kPairs[i].key, s.*kPairs[i].modifiers)));
+}
+
+// --- showing and closing --------------------------------------------------
+
+void SettingsDialog::Open() {
+    Settings& s = host_.settings();
+    digitsChanged_ = targetTouched_ = false;
+    FillControls();
+    armed_ = false;  // until the end of Showing, nothing the dialog sets counts
+    c.sound->setReadOnly(false);
+    c.program->setReadOnly(false);
+    ShowHotkeys();
+    static constexpr int kEntryOfSkin[6] = {-1, 2, 4, 1, 3, 0};
+    c.skin->setCurrentIndex(s.i26 >= 1 && s.i26 <= 5 ? kEntryOfSkin[s.i26] : -1);
+    skinChoice_ = s.i26;
+    for (TimeCopy& t : times_) {
+        t.time = {s.*t.parts[0], s.*t.parts[1], s.*t.parts[2], s.*t.parts[3]};
+        ShowTime(t);
+    }
+    UpdateEnabling();
+    apply_->setEnabled(false);
+    c.logPath->setText(host_.LogFilePath());
+    Retranslate();
+    tree_->setFocus();
+    const int profile = QString::fromStdString(host_.profileSuffix()).toInt();
+    c.profile->setCurrentIndex(profile >= 0 && profile <= 9 ? profile : -1);
+    const int32_t lockOuts[4] = {s.i84, s.i98, s.i89, s.i91};
+    for (int i = 0; i < 4; ++i) {
+        // A value without an entry shows none, never one left from an earlier opening.
+        const int entry = LockOutEntries().indexOf(QString::number(lockOuts[i]));
+        c.lockOuts[i]->setCurrentIndex(entry);
+        if (entry < 0 && c.lockOuts[i]->isEditable()) c.lockOuts[i]->setEditText(QString());
+    }
+    previewRunning_ = true;
+    preview_->start();
+    armed_ = true;
+    UpdateDialogCaption();
+
+    Dialogs::Exec(*this);
+    Closing();
+}
+
+void SettingsDialog::Closing() {
+    host_.StopMediaPlayer();
+    Settings& s = host_.settings();
+    const bool previewed = s.i32 != rememberedFont_;
+    s.i32 = rememberedFont_;
+    // A font previewed and not applied leaves the clock at once.
+    if (previewed) host_.FitClockFont();
+    preview_->stop();
+    previewRunning_ = false;
+    armed_ = false;
+}
+
+void SettingsDialog::FontPreviewTick() {
+    // The dialog lives for the whole run: what it last previewed survives between openings.
+    if (!lastPreviewed_) lastPreviewed_ = QString::fromStdString(rememberedFont_);
+    const QString name = c.font->currentText();
+    if (name == *lastPreviewed_) return;
+    host_.settings().i32 = name.toStdString();
+    lastPreviewed_ = name;
+    host_.FitClockFont();
+}
+
+// --- pickers ---------------------------------------------------------------
+
+void SettingsDialog::PickColour(ColourSwatch* swatch, QColor start,
+                                const std::function<void()>& then) {
+    if (!Dialogs::PickColour(this, start)) return;
+    swatch->setColour(start);
+    Changed();
+    if (then) then();
+}
+
+void SettingsDialog::PickFile(QLineEdit* field, const char* title, const QStringList& filters,
+                              int selected, const std::function<void()>& then) {
+    Dialogs::PickRequest request{Dialogs::PickRequest::File,
+                                 title ? QString::fromUtf8(title) : QString(), filters, selected,
+                                 field->text()};
+    QString file;
+    if (!Dialogs::PickFile(this, request, file)) return;
+    field->setText(file);
+    Changed();
+    if (then) then();
+}
+
+void SettingsDialog::PickTime(TimeCopy& copy) {
+    PresetTime time = copy.time;
+    if (!preset_.Pick(time)) return;
+    copy.time = time;
+    ShowTime(copy);
+    Changed();
+}
+
+void SettingsDialog::EditHotkey(Hotkey which) {
+    Settings& s = host_.settings();
+    const HotkeyPair pair = kPairs[which];
+    hotkeyDialog_.dialogKey = s.*pair.key;
+    hotkeyDialog_.dialogModifiers = s.*pair.modifiers;
+    if (!hotkeyDialog_.Run()) return;
+    Changed();
+    s.*pair.key = hotkeyDialog_.dialogKey;
+    s.*pair.modifiers = which == kSendKey && hotkeyDialog_.dialogKey == 0
+                            ? 0
+                            : hotkeyDialog_.dialogModifiers;
+    c.hotkeyFields[which]->setText(
+        QString::fromStdString(HotkeyText(s.*pair.key, s.*pair.modifiers)));
+    if (which != kSendKey) host_.SetHotkey(which, s.*pair.key, s.*pair.modifiers);
+}
+
+// --- Apply -----------------------------------------------------------------
+
+void SettingsDialog::Apply() {
+    Settings& s = host_.settings();
+    rememberedFont_ = c.font->currentText().toStdString();
+    if (autostart_ && !autostart_->Set(c.autostart->isChecked(), host_.ProgramPath().toStdString()))
+        host_.ShowMessage(QStringLiteral("Form3: Failed to write Registry"));
+    apply_->setEnabled(false);
+
+    for (const Binding& b : bindings_) {
+        switch (b.kind) {
+            case Binding::Box: {
+                const bool on = static_cast<QAbstractButton*>(b.control)->isChecked();
+                if (b.flag)
+                    s.*b.flag = on;
+                else
+                    s.*b.dword = on;
+                break;
+            }
+            case Binding::Index: {
+                if (auto* slider = qobject_cast<QSlider*>(b.control)) {
+                    // A stored value out of the slider's reach stays unless the slider moved.
+                    const int32_t stored = s.*b.dword;
+                    const bool reachable = stored >= slider->minimum() && stored <= slider->maximum();
+                    if (reachable || slider->value() != std::clamp(stored, slider->minimum(),
+                                                                    slider->maximum()))
+                        s.*b.dword = slider->value();
+                } else {
+                    const int index = static_cast<QComboBox*>(b.control)->currentIndex();
+                    if (index >= 0) s.*b.dword = index + b.offset;
+                }
+                break;
+            }
+            case Binding::Radio: {
+                for (int i = 0; i < b.radios.size(); ++i) {
+                    if (!b.radios[i]->isChecked()) continue;
+                    if (b.flag)
+                        s.*b.flag = b.values[i] != 0;
+                    else
+                        s.*b.dword = b.values[i];
+                }
+                break;
+            }
+            case Binding::Colour:
+                s.*b.dword = ColorRefOf(static_cast<ColourSwatch*>(b.control)->colour());
+                break;
+            case Binding::File:
+                s.*b.text = static_cast<QLineEdit*>(b.control)->text().toStdString();
+                break;
+        }
+    }
+    host_.SetFaceColours(s.i5, s.i6);
+    host_.SetWrapLimit(s.i70);
+    if (digitsChanged_) host_.ZeroTime();
+    host_.RenderTime();
+    host_.FitClockFont();
+    host_.SetEventLogging(s.i53);
+    if (skinChoice_ != host_.CurrentSkin()) {
+        s.i26 = skinChoice_;
+        host_.ApplySkin(skinChoice_);
+    }
+    for (const TimeCopy& t : times_) {
+        s.*t.parts[0] = t.time.hours;
+        s.*t.parts[1] = t.time.minutes;
+        s.*t.parts[2] = t.time.seconds;
+        s.*t.parts[3] = t.time.hundredths;
+    }
+    s.i32 = c.font->currentText().toStdString();
+    if (c.port->currentIndex() >= 0) s.i40 = c.port->currentText().toStdString();
+    s.i56 = c.cover->isChecked() ? coverMode_ : 0;
+    if (!pickedPicture_.isEmpty()) s.i61 = pickedPicture_.toStdString();
+    host_.FitClockFont();
+    host_.ReloadAdapter();
+
+    // The target: what the pickers show, unless they still show a stored
+    // value they could not hold.
+    const QDateTime shown(c.targetDate->date(), c.targetTime->time());
+    if (targetShowable_ || shown != filledTarget_) {
+        const double day = kDayZero.daysTo(c.targetDate->date());
+        s.i59 = c.daily->isChecked() ? TimeOfDay(c.targetTime->time())
+                                     : day + TimeOfDay(c.targetTime->time());
+    }
+    if (c.target->isChecked() && targetTouched_) {
+        const auto left =
+            CountdownSeconds(s.i59, QDateTime::currentMSecsSinceEpoch() / 1000.0, s.i94);
+        if (!left || *left <= 0)
+            host_.ShowMessage(QString::fromUtf8(
+                "Hinweis: Die Ziel-Zeit muss in der Zukunft liegen! Andernfalls wird sie "
+                "ignoriert."));
+    }
+    host_.PostDesktopCover(c.cover->isChecked() ? 1 : 0);
+    targetTouched_ = false;
+    ApplyNoise();
+    host_.NoiseSwitched();
+    host_.UpdateReleaseButton();
+    ApplyLockOuts();
+}
+
+void SettingsDialog::ApplyNoise() {
+    Settings& s = host_.settings();
+    if (c.ssNone->isChecked() || c.ssOnce->isChecked() || c.ssRepeat->isChecked())
+        s.i75 = c.ssNone->isChecked() ? 0 : c.ssOnce->isChecked() ? 1 : 2;
+    if (c.ssNone->isChecked()) {
+        s.i76 = s.i77 = 0;
+    } else {
+        s.i76 = c.aboveStart->isChecked() ? 1 : c.aboveStop->isChecked() ? 2 : 0;
+        s.i77 = c.belowStart->isChecked() ? 1 : c.belowStop->isChecked() ? 2 : 0;
+    }
+    if (c.lapNone->isChecked() || c.lapOnce->isChecked() || c.lapRepeat->isChecked())
+        s.i78 = c.lapNone->isChecked() ? 0 : c.lapOnce->isChecked() ? 1 : 2;
+    if (c.lapNone->isChecked()) {
+        s.i79 = 0;
+        s.i80 = false;
+    } else if (c.lapAbove->isChecked() || c.lapBelow->isChecked()) {
+        s.i79 = c.lapAbove->isChecked() ? 1 : 2;
+    }
+}
+
+void SettingsDialog::ApplyLockOuts() {
+    Settings& s = host_.settings();
+    int32_t* values[4] = {&s.i84, &s.i98, &s.i89, &s.i91};
+    for (int i = 0; i < 4; ++i) {
+        QComboBox* list = c.lockOuts[i];
+        int entry = list->currentIndex();
+        if (list->isEditable()) {
+            const QString typed = list->currentText().trimmed();
+            entry = LockOutEntries().indexOf(typed);
+            if (entry < 0 && !typed.isEmpty()) {
+                host_.ShowMessage(
+                    Said("Ungültige Sperrzeit \"%1\": erlaubt sind 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                         "10, 15, 20, 25, 30, 40, 50 oder 60 Sekunden. Der bisherige Wert bleibt.",
+                         "Invalid lock-out time \"%1\": allowed are 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                         "10, 15, 20, 25, 30, 40, 50 or 60 seconds. The value in force stays.")
+                        .arg(typed.left(40)));
+            }
+        }
+        if (entry >= 0) *values[i] = LockOutEntries()[entry].toInt();
+    }
+}
+
+// --- profiles ----------------------------------------------------------------
+
+void SettingsDialog::SwitchProfile(int index) {
+    if (index < 0) return;
+    if (!host_.SaveProfile()) {
+        // The profile in use could not be saved: stay in it, list and all.
+        const int current = QString::fromStdString(host_.profileSuffix()).toInt();
+        const bool wasArmed = armed_;
+        armed_ = false;
+        c.profile->setCurrentIndex(current >= 0 && current <= 9 ? current : -1);
+        armed_ = wasArmed;
+        return;
+    }
+    host_.SetProfileSuffix(index == 0 ? std::string() : std::to_string(index));
+    host_.LoadProfile();
+    const bool applyWas = apply_->isEnabled();
+    FillControls();
+    armed_ = false;
+    Settings& s = host_.settings();
+    for (TimeCopy& t : times_) {
+        t.time = {s.*t.parts[0], s.*t.parts[1], s.*t.parts[2], s.*t.parts[3]};
+        ShowTime(t);
+    }
+    apply_->setEnabled(applyWas);
+    armed_ = true;
+    host_.RenderTime();
+    host_.FitClockFont();
+    UpdateDialogCaption();
+    host_.UpdateCaption();
+}
+
+void SettingsDialog::SaveProfileAs() {
+    const int index = c.profile->currentIndex();
+    if (index >= 0) host_.SetProfileSuffix(index == 0 ? std::string() : std::to_string(index));
+    host_.SaveProfile();
+}
+
+}  // namespace temparix

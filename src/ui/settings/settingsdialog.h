@@ -1,0 +1,241 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QFrame>
+#include <QList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "clock/preset.h"
+#include "settings/settings.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFontComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QStackedWidget;
+class QTimeEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace temparix {
+
+class Autostart;
+class HotkeyDialog;
+class PresetDialog;
+class SettingsHost;
+
+// A small panel showing a colour.
+class ColourSwatch final : public QFrame {
+    Q_OBJECT
+  public:
+    explicit ColourSwatch(QWidget* parent);
+    void setColour(const QColor& colour);
+    QColor colour() const { return colour_; }
+
+  private:
+    QColor colour_;
+};
+
+// How one control shows one setting: FillControls and Apply walk a table of these.
+struct Binding {
+    enum Kind { Box, Index, Radio, Colour, File } kind;
+    explicit Binding(Kind k) : kind(k) {}
+    QWidget* control = nullptr;
+    int32_t Settings::*dword = nullptr;
+    bool Settings::*flag = nullptr;
+    std::string Settings::*text = nullptr;
+    int offset = 0;  // Index: the list's index is the value minus this
+    // Radio: the buttons and the value each stands for; the button a stored
+    // value selects (-1 for none; by default the one standing for it).
+    QList<QAbstractButton*> radios;
+    std::vector<int32_t> values;
+    std::function<int(int32_t)> buttonFor;
+};
+
+// A time edited through the preset dialog: a label and its "..." button.
+struct TimeCopy {
+    int32_t Settings::*parts[4];
+    PresetTime time;
+    QLabel* label = nullptr;
+    QPushButton* button = nullptr;
+};
+
+// The settings dialog ("Einstellungen"): a tree of ten pages over the
+// window's settings in memory, with Apply, Cancel and Close. Made once and
+// reused; it keeps its controls between openings. It reads and writes only
+// the settings record and asks the window, through its host, for every
+// effect beyond it; the profile key is written only by a profile switch or
+// "Profil speichern".
+class SettingsDialog final : public QDialog {
+    Q_OBJECT
+  public:
+    enum Page {
+        kSurface = 1, kPrecision, kActions, kHotkeys, kAutostart, kSerial, kAdapter, kNoise,
+        kProfiles, kOthers
+    };
+    // The six hotkey fields in page order; the number is the one SetHotkey gets.
+    enum Hotkey { kStartStop, kSendKey, kReset, kLap, kTransparent, kCopyTime, kHotkeyCount };
+
+    SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
+                   std::unique_ptr<Autostart> autostart, std::vector<std::string> ports,
+                   QWidget* owner = nullptr);
+    ~SettingsDialog() override;
+
+    // Showing, the modal run, Closing.
+    void Open();
+    void FillControls();
+    void ShowPage(int page);
+    void Apply();
+    void UpdateDialogCaption();
+    // The font preview's tick (Timer2, every 100 ms while open).
+    void FontPreviewTick();
+    bool previewRunning() const { return previewRunning_; }
+    // The cover routine shows the picture's thumbnail in picture mode and the
+    // colour swatch otherwise.
+    void ShowCoverChoice(int mode, const QString& picture);
+
+    bool armed() const { return armed_; }
+    bool digitsChanged() const { return digitsChanged_; }
+    bool targetTouched() const { return targetTouched_; }
+    int skinChoice() const { return skinChoice_; }
+    int coverMode() const { return coverMode_; }
+    QPushButton* applyButton() const { return apply_; }
+    QPushButton* closeButton() const { return close_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QTreeWidget* tree() const { return tree_; }
+    int shownPage() const;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    friend class SettingsPages;
+
+    void Changed();  // a user's change while armed enables Apply
+    void Retranslate();
+    void Closing();
+    void PickColour(ColourSwatch* swatch, QColor start, const std::function<void()>& then = {});
+    void PickFile(QLineEdit* field, const char* title, const QStringList& filters, int selected,
+                  const std::function<void()>& then = {});
+    void PickTime(TimeCopy& copy);
+    void ShowTime(TimeCopy& copy);
+    void EditHotkey(Hotkey which);
+    void ShowHotkeys();
+    void UpdatePrecisionBoxes();
+    void UpdateEnabling();
+    void SwitchProfile(int index);
+    void SaveProfileAs();
+    void FillTarget();
+    void ApplyLockOuts();
+    void ApplyNoise();
+    void FillNoise();
+    void ClickNoise(QAbstractButton* button);
+
+    SettingsHost& host_;
+    PresetDialog& preset_;
+    HotkeyDialog& hotkeyDialog_;
+    std::unique_ptr<Autostart> autostart_;
+
+    bool armed_ = false;
+    bool digitsChanged_ = false;
+    bool targetTouched_ = false;
+    std::string rememberedFont_;
+    int skinChoice_ = 4;
+    int coverMode_ = 0;
+    QString pickedPicture_;
+    bool previewRunning_ = false;
+    std::optional<QString> lastPreviewed_;
+    QTimer* preview_ = nullptr;
+    bool targetShowable_ = true;  // the stored target is a date the pickers hold
+    QDateTime filledTarget_;
+
+    std::vector<Binding> bindings_;
+    std::array<TimeCopy, 4> times_{};  // action, start, blink, stop
+
+    QTreeWidget* tree_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* close_ = nullptr;
+
+  public:
+    // The controls with rules of their own, by the names the pages give them.
+    struct Controls {
+        ColourSwatch* digits = nullptr;
+        ColourSwatch* background = nullptr;
+        ColourSwatch* blink = nullptr;
+        QFontComboBox* font = nullptr;
+        QComboBox* skin = nullptr;
+        QCheckBox* cover = nullptr;
+        ColourSwatch* coverColour = nullptr;
+        QPushButton* coverPicture = nullptr;
+        QLabel* thumbnail = nullptr;
+        QRadioButton* decimal = nullptr;
+        QRadioButton* forty = nullptr;
+        QCheckBox* tenths = nullptr;
+        QCheckBox* hundredths = nullptr;
+        QCheckBox* thousandths = nullptr;
+        QComboBox* hourDigits = nullptr;
+        QLineEdit* sound = nullptr;
+        QLineEdit* program = nullptr;
+        QCheckBox* excelStop = nullptr;
+        QComboBox* excelStopMove = nullptr;
+        QCheckBox* excelLap = nullptr;
+        QComboBox* excelLapMove = nullptr;
+        QCheckBox* excelNewLine = nullptr;
+        std::array<QLineEdit*, kHotkeyCount> hotkeyFields{};
+        std::array<QPushButton*, kHotkeyCount> hotkeyButtons{};
+        QCheckBox* autostart = nullptr;
+        QCheckBox* startWith = nullptr;
+        QRadioButton* up = nullptr;
+        QRadioButton* down = nullptr;
+        QCheckBox* target = nullptr;
+        QDateEdit* targetDate = nullptr;
+        QTimeEdit* targetTime = nullptr;
+        QCheckBox* daily = nullptr;
+        QCheckBox* serial = nullptr;
+        QComboBox* port = nullptr;
+        QLineEdit* adapter = nullptr;
+        QCheckBox* noise = nullptr;
+        QComboBox* channel = nullptr;
+        QSlider* volume = nullptr;
+        QSlider* level = nullptr;
+        // start/stop: none, once, repeated; level above: start, stop; below: start, stop
+        QRadioButton* ssNone = nullptr;
+        QRadioButton* ssOnce = nullptr;
+        QRadioButton* ssRepeat = nullptr;
+        QRadioButton* aboveStart = nullptr;
+        QRadioButton* aboveStop = nullptr;
+        QRadioButton* belowStart = nullptr;
+        QRadioButton* belowStop = nullptr;
+        QRadioButton* lapNone = nullptr;
+        QRadioButton* lapOnce = nullptr;
+        QRadioButton* lapRepeat = nullptr;
+        QRadioButton* lapAbove = nullptr;
+        QRadioButton* lapBelow = nullptr;
+        QCheckBox* notFirst = nullptr;
+        QComboBox* profile = nullptr;
+        QPushButton* saveProfile = nullptr;
+        QCheckBox* logging = nullptr;
+        QLabel* logPath = nullptr;
+        QCheckBox* resetNoDialog = nullptr;
+        QCheckBox* release = nullptr;
+        QCheckBox* releaseByStop = nullptr;
+        // i84, i98, i89, i91 in Apply's order of the Part's table
+        std::array<QComboBox*, 4> lockOuts{};
+    } c;
+};
+
+}  // namespace temparix

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+
+#include "settings/settings.h"
+
+namespace temparix {
+
+// What the settings dialog asks of the window it edits. The dialog works on
+// the window's settings in memory; everything it wants to happen beyond
+// them goes through here, one call per effect.
+class SettingsHost {
+  public:
+    virtual ~SettingsHost() = default;
+
+    virtual Settings& settings() = 0;
+
+    // The clock face and the time shown.
+    virtual void SetWrapLimit(int hourDigits) = 0;
+    virtual void ZeroTime() = 0;  // the running time becomes 0, running or not
+    virtual void RenderTime() = 0;
+    virtual void FitClockFont() = 0;
+    virtual void SetFaceColours(int32_t digits, int32_t background) = 0;
+    virtual void ApplySkin(int skin) = 0;
+    virtual int CurrentSkin() const = 0;
+    // The desktop cover on or off (its mode and colour or picture are in the settings).
+    virtual void PostDesktopCover(int on) = 0;
+
+    // The command path.
+    virtual void UpdateReleaseButton() = 0;
+    // "Reset" with the preset dialog, the no-dialog setting off during the call.
+    virtual void ResetClockWithDialog() = 0;
+    virtual bool MainWindowVisible() const = 0;
+
+    virtual void SetEventLogging(bool on) = 0;
+    virtual QString LogFilePath() const = 0;
+    virtual QString ProgramPath() const = 0;
+    virtual void ShowMessage(const QString& text) = 0;
+
+    // Profiles: the current one's number as text (empty for 0).
+    virtual const std::string& profileSuffix() const = 0;
+    // Saves the settings with the window's geometry under the current profile.
+    virtual bool SaveProfile() = 0;
+    virtual void SetProfileSuffix(const std::string& suffix) = 0;
+    // Loads the current profile and takes its geometry, colours, direction
+    // and log switch at once.
+    virtual void LoadProfile() = 0;
+    virtual void UpdateCaption() = 0;
+
+    // The noise control's buttons and counters on the main window.
+    virtual void NoiseSwitched() = 0;
+    virtual QStringList RecordingInputs() { return {}; }
+
+    // Inputs and outputs the dialog drives; each takes effect with its feature.
+    virtual void SetHotkey(int function, int32_t key, int32_t modifiers) {
+        (void)function, (void)key, (void)modifiers;
+    }
+    virtual void ReloadAdapter() {}
+    virtual void PlaySound(const QString& file) { (void)file; }
+    virtual void StopSound() {}
+    virtual void StopMediaPlayer() {}
+};
+
+}  // namespace temparix
