@@ -161,9 +161,9 @@ void MainWindow::FormCreate() {
 }
 
 void MainWindow::UseSkin(int skin) {
-    ApplySkin(skin);
+    temparix::ApplySkin(skin);
     // The menu ticks the skin in use, also the one the settings chose.
-    for (QAction* a : skinGroup_->actions()) a->setChecked(a->data().toInt() == CurrentSkin());
+    for (QAction* a : skinGroup_->actions()) a->setChecked(a->data().toInt() == temparix::CurrentSkin());
 }
 
 void MainWindow::FormShow() {

@@ -101,21 +101,25 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     Box(d, page, col, "suiCheckBox27",
         "Zeit bei \"Stopp\" automatisch in die Zwischenablage kopieren",
         "Copy the time to the clipboard at \"Stop\"", &Settings::i87);
-    QHBoxLayout* excelStop = Row(col);
-    c.excelStop = Box(d, page, excelStop, "suiCheckBox34",
+    c.excelStop = Box(d, page, col, "suiCheckBox34",
                       "Zeit bei \"Stopp\" in die aktive Excel-Zelle einfügen, und:",
                       "Insert the time at \"Stop\" into the active cell, and:", &Settings::i101);
+    QHBoxLayout* excelStop = Row(col);
+    excelStop->addSpacing(24);
     c.excelStopMove = List(d, page, excelStop, "suiComboBox10", {}, &Settings::i102);
+    excelStop->addStretch();
     CellMoves(c.excelStopMove);
     Box(d, page, col, "suiCheckBox28",
         "Zeit bei \"Zwischenzeit\" automatisch in die Zwischenablage kopieren",
         "Copy the time to the clipboard at \"Interim time\"", &Settings::i88);
-    QHBoxLayout* excelLap = Row(col);
-    c.excelLap = Box(d, page, excelLap, "suiCheckBox35",
+    c.excelLap = Box(d, page, col, "suiCheckBox35",
                      "Zeit bei \"Zwischenzeit\" in die aktive Excel-Zelle einfügen, und:",
                      "Insert the time at \"Interim time\" into the active cell, and:",
                      &Settings::i103);
+    QHBoxLayout* excelLap = Row(col);
+    excelLap->addSpacing(24);
     c.excelLapMove = List(d, page, excelLap, "suiComboBox11", {}, &Settings::i104);
+    excelLap->addStretch();
     CellMoves(c.excelLapMove);
     c.excelNewLine = Box(d, page, col, "suiCheckBox36",
                          "Dabei Excel-Cursor nach \"Stopp\" in eine neue Zeile/Spalte schalten",

@@ -172,31 +172,28 @@ QWidget* SettingsPages::Others(SettingsDialog& d) {
          "Freeze display after interim for", "Sekunden einfrieren (Uhr läuft weiter)",
          "seconds (while the clock runs)"},
     };
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(2);
-    col->addLayout(grid);
     for (int i = 0; i < 4; ++i) {
-        auto* before = new QLabel(page);
-        Say(before, lists[i].de, lists[i].en);
+        Text(page, col, lists[i].de, lists[i].en);
+        QHBoxLayout* row = Row(col);
+        row->addSpacing(24);
         auto* list = new QComboBox(page);
         list->setObjectName(QLatin1String(lists[i].name));
         list->setEditable(lists[i].editable);
         list->addItems(seconds);
         list->setCurrentIndex(-1);
-        list->setFixedWidth(60);
+        list->setFixedWidth(64);
         if (lists[i].editable) list->setInsertPolicy(QComboBox::NoInsert);
         Watch(d, list);
-        auto* after = new QLabel(page);
-        Say(after, lists[i].deAfter, lists[i].enAfter);
-        grid->addWidget(before, i, 0);
-        grid->addWidget(list, i, 1);
-        grid->addWidget(after, i, 2);
+        row->addWidget(list);
+        Text(page, row, lists[i].deAfter, lists[i].enAfter);
+        row->addStretch();
         c.lockOuts[i] = list;
     }
     Box(d, page, col, "suiCheckBox26", "Zeit Excel-kompatibel in die Zwischenablage kopieren",
         "Copy the time value Excel-like to the clipboard", &Settings::i85);
     auto* wrap = Box(d, page, col, "suiCheckBox31",
-                     "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort, sondern mit "
+                     // The caption as one text, broken where the page ends.
+                     "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\nsondern mit "
                      "-00:01",
                      "At zero the countdown goes on with -00:01, not with 59:59", &Settings::i97);
     (void)wrap;
