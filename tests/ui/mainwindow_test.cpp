@@ -27,81 +27,10 @@
 #include "ui/mainwindow.h"
 #include "ui/overlay.h"
 #include "ui/skins.h"
+#include "ui/windowfixture.h"
 
 namespace temparix::test {
 namespace {
-
-// A program folder with the fonts, a settings file and a window over them.
-// Boxes are answered by the test; URLs are collected, not opened.
-class WindowTest : public ::testing::Test {
-  protected:
-    WindowTest() {
-        for (const char* font : {"DIGIRU__.TTF", "DIGITALDREAM.TTF"})
-            std::filesystem::copy_file(std::string(TEMPARIX_SOURCE_DIR "/data/fonts/") + font,
-                                       dir / font);
-        WriteFile(dir / "Temparix-de.html", "<p>Hilfe</p>");
-        Dialogs::SetResponder([this](const BoxRequest& box) {
-            boxes.push_back(box.text);
-            return answer;
-        });
-        // The usage notice and every other dialog close at once unless a test plays them.
-        Dialogs::SetRunner([this](QDialog& dialog) {
-            dialogs.push_back(dialog.objectName());
-            return play ? play(dialog) : 0;
-        });
-        Dialogs::SetUrlOpener([this](const QUrl& url) {
-            urls.push_back(url);
-            return true;
-        });
-    }
-    ~WindowTest() override {
-        window.reset();
-        Dialogs::SetResponder({});
-        Dialogs::SetRunner({});
-        Dialogs::SetUrlOpener({});
-        Language::Set("deutsch");
-    }
-
-    MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
-        const CommandLine line = ParseCommandLine(arguments);
-        window = std::make_unique<MainWindow>(
-            MainWindow::StartOptions{line.logging, line.profileSuffix},
-            QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
-        window->show();
-        QCoreApplication::processEvents();  // the deferred start-up steps
-        return *window;
-    }
-    std::string settingsPath() const { return dir / "config/user.reg"; }
-
-    std::vector<std::string> LogLines() {
-        std::vector<std::string> lines;
-        std::istringstream in(ReadFile(dir / "Temparix.log"));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line.size() > 25 ? line.substr(25) : line);
-        }
-        return lines;
-    }
-    // The menu entry showing `text`, or nullptr.
-    QAction* Entry(const QString& text) {
-        for (QAction* a : window->findChildren<QAction*>())
-            if (a->text() == text) return a;
-        return nullptr;
-    }
-    template <class T>
-    T* Find(const char* name) {
-        return window->findChild<T*>(QString::fromLatin1(name));
-    }
-
-    TempDir dir;
-    std::unique_ptr<MainWindow> window;
-    std::vector<QString> boxes;
-    std::vector<QUrl> urls;
-    int answer = Dialogs::Ok;
-    std::vector<QString> dialogs;
-    std::function<int(QDialog&)> play;
-};
 
 TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
     MainWindow& w = Open({"-log", "-3"});

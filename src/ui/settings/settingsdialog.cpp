@@ -617,13 +617,19 @@ void SettingsDialog::Apply() {
 
 void SettingsDialog::ApplyNoise() {
     Settings& s = host_.settings();
+    // A value no button shows stays; one the page's exclusions cleared becomes 0.
+    auto level = [](QRadioButton* start, QRadioButton* stop, int32_t stored) {
+        if (start->isChecked()) return 1;
+        if (stop->isChecked()) return 2;
+        return stored == 1 || stored == 2 ? 0 : stored;
+    };
     if (c.ssNone->isChecked() || c.ssOnce->isChecked() || c.ssRepeat->isChecked())
         s.i75 = c.ssNone->isChecked() ? 0 : c.ssOnce->isChecked() ? 1 : 2;
     if (c.ssNone->isChecked()) {
         s.i76 = s.i77 = 0;
     } else {
-        s.i76 = c.aboveStart->isChecked() ? 1 : c.aboveStop->isChecked() ? 2 : 0;
-        s.i77 = c.belowStart->isChecked() ? 1 : c.belowStop->isChecked() ? 2 : 0;
+        s.i76 = level(c.aboveStart, c.aboveStop, s.i76);
+        s.i77 = level(c.belowStart, c.belowStop, s.i77);
     }
     if (c.lapNone->isChecked() || c.lapOnce->isChecked() || c.lapRepeat->isChecked())
         s.i78 = c.lapNone->isChecked() ? 0 : c.lapOnce->isChecked() ? 1 : 2;
