@@ -273,7 +273,10 @@ TEST_P(RoundTripTest, TheUsersChangeReachesTheSettingAtApply) {
                 auto* field = static_cast<QLineEdit*>(control);
                 field->setFocus();
                 field->selectAll();
-                QTest::keyClicks(field, QString::fromUtf8(t.input));
+                // Key by key, with the text each key gives (non-ASCII too).
+                for (QChar ch : QString::fromUtf8(t.input))
+                    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(ch),
+                                        Qt::NoModifier);
                 break;
             }
             case RoundTrip::Slide:
