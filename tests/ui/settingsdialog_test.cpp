@@ -226,6 +226,376 @@ TEST_F(SettingsDialogTest, CancelAppliesNothingAndTheNextOpeningShowsTheStoredSt
     });
 }
 
+// --- immediate effects ----------------------------------------------------------
+
+TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
+    MainWindow& w = Open();
+    const std::string old = w.settings().i32;
+    const QString other = QStringLiteral("Digital dream");
+    RunDialog([&](SettingsDialog& d) {
+        auto* font = In<QFontComboBox>(d, "suiFontComboBox1");
+        ASSERT_GE(font->findText(other), 0) << "the program's own faces are offered";
+        font->setCurrentIndex(font->findText(other));
+        d.FontPreviewTick();  // Timer2, fired by hand
+        EXPECT_EQ(w.settings().i32, other.toStdString());
+        EXPECT_EQ(w.clockBox()->label()->clockFont().font.family(), other);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(w.settings().i32, old);
+    EXPECT_EQ(w.clockBox()->label()->clockFont().font.family(), QString::fromStdString(old))
+        << "the cancelled preview leaves the clock at once";
+
+    // Applied, then cancelled: the new font stays.
+    RunDialog([&](SettingsDialog& d) {
+        auto* font = In<QFontComboBox>(d, "suiFontComboBox1");
+        font->setCurrentIndex(font->findText(other));
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i32, other.toStdString());
+}
+
+TEST_F(SettingsDialogTest, NewHourDigitsZeroTheRunningTime) {
+    MainWindow& w = Open();
+    w.engine().SetSeconds(3725.5);
+    w.commands().StartStop();
+    ASSERT_TRUE(w.engine().state().running);
+    RunDialog([](SettingsDialog& d) {
+        In<QComboBox>(d, "suiComboBox4")->setCurrentIndex(3);
+        EXPECT_TRUE(d.digitsChanged());
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);  // Apply, then close
+    });
+    EXPECT_EQ(w.settings().i70, 3);
+    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_LT(w.engine().state().currentSeconds, 1.0);
+    EXPECT_TRUE(w.clockBox()->label()->text().startsWith(QLatin1String("000:00:0")))
+        << w.clockBox()->label()->text().toStdString();
+}
+
+TEST_F(SettingsDialogTest, ResetBoxResetsAtOnceWithThePresetDialog) {
+    MainWindow& w = Open();
+    w.engine().SetSeconds(42);
+    std::vector<QString> shown;
+    nested = [&](QDialog& d) {
+        shown.push_back(d.objectName());
+        if (auto* preset = qobject_cast<PresetDialog*>(&d)) {
+            preset->list(2)->setCurrentIndex(30);
+            preset->acceptButton()->click();
+        }
+        return 0;
+    };
+    RunDialog([&](SettingsDialog& d) {
+        Click(d, "suiCheckBox15");
+        EXPECT_FALSE(w.settings().i55) << "the box itself waits for Apply";
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Form5")});
+    EXPECT_EQ(w.settings().i14, 30);
+    EXPECT_NEAR(w.engine().state().currentSeconds, 30.0, 0.001);
+    EXPECT_FALSE(w.settings().i55);
+}
+
+TEST_F(SettingsDialogTest, TargetInThePastIsNotedOncePerTouch) {
+    Store({{"i60", "1"}});
+    MainWindow& w = Open();
+    RunDialog([&](SettingsDialog& d) {
+        auto* time = In<QTimeEdit>(d, "DateTimePicker1");
+        In<QDateEdit>(d, "DateTimePicker2")->setDate(QDate::currentDate());
+        time->setTime(QTime::currentTime().addSecs(-60));
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Hinweis: Die Ziel-Zeit muss")));
+        Click(d, "suiCheckBox29");  // an unrelated change: no second note
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        EXPECT_EQ(boxes.size(), 1u);
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(w.settings().i90);
+}
+
+TEST_F(SettingsDialogTest, TargetsThePickersCannotHoldShowThePresentAndStay) {
+    for (const char* stored : {"nan", "inf", "-inf", "1e300", "3000000"}) {
+        Store({{"i59", stored}});
+        MainWindow& w = Open();
+        RunDialog([&](SettingsDialog& d) {
+            EXPECT_EQ(In<QDateEdit>(d, "DateTimePicker2")->date(), QDate::currentDate()) << stored;
+            Click(d, "suiCheckBox29");
+            QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+        });
+        EXPECT_EQ(Get(w.settings(), "i59"), Get([&] {
+                      Settings s;
+                      Set(s, "i59", stored);
+                      return s;
+                  }(),
+                                                  "i59"))
+            << stored;
+        window.reset();
+    }
+}
+
+// --- lock-out lists and what they refuse -------------------------------------
+
+class TypedLockOutTest : public SettingsDialogTest,
+                         public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TypedLockOutTest, TextThatIsNoEntryIsRefusedAndTheRestApplies) {
+    Store({{"i98", "5"}, {"i91", "10"}});
+    MainWindow& w = Open();
+    RunDialog([](SettingsDialog& d) {
+        auto* list = In<QComboBox>(d, "suiComboBox9");
+        ShowPageOf(d, list);
+        list->setEditText(QString::fromLatin1(GetParam()));
+        Click(d, "suiCheckBox26");
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i98, 5) << "the value in force stays";
+    EXPECT_EQ(w.settings().i91, 10);
+    EXPECT_TRUE(w.settings().i85) << "the rest of Apply goes on";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains(QLatin1String("0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, "
+                                                "30, 40, 50 oder 60")))
+        << boxes[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, TypedLockOutTest,
+                         ::testing::Values("12", "-1", "abc", "123456789012345678901234567890",
+                                           " 7x"));
+
+TEST_F(SettingsDialogTest, TypedEntryOfTheListApplies) {
+    MainWindow& w = Open();
+    RunDialog([](SettingsDialog& d) {
+        In<QComboBox>(d, "suiComboBox8")->setEditText(QStringLiteral("40"));
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i91, 40);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// --- keyboard ---------------------------------------------------------------------
+
+TEST_F(SettingsDialogTest, KeysMoveThroughTreeAndPageAndCloseTheDialog) {
+    MainWindow& w = Open();
+    RunDialog([](SettingsDialog& d) {
+        d.activateWindow();
+        QTreeWidget* tree = d.tree();
+        EXPECT_TRUE(tree->hasFocus());
+        QTest::keyClick(tree, Qt::Key_End);
+        EXPECT_EQ(d.shownPage(), 10);
+        QTest::keyClick(tree, Qt::Key_Up);
+        EXPECT_EQ(d.shownPage(), 9);
+        QTest::keyClick(tree, Qt::Key_Home);
+        EXPECT_EQ(d.shownPage(), 1) << "the root shows the first page";
+        EXPECT_TRUE(tree->currentItem()->font(0).bold());
+        QTest::keyClick(tree, Qt::Key_Down);
+        QTest::keyClick(tree, Qt::Key_Down);
+        EXPECT_EQ(d.shownPage(), 2);
+        // Tab leaves the tree for the page's first control, in the page's order.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("suiRadioButton27"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("suiCheckBox1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // untick tenths
+        EXPECT_TRUE(d.applyButton()->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "Schließen"
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_FALSE(w.settings().i7);
+}
+
+// --- profiles ------------------------------------------------------------------
+
+TEST_F(SettingsDialogTest, SwitchingSavesTheAppliedProfileAndTakesTheOtherAtOnce) {
+    Store({{"i5", "255"}, {"i2", "700"}, {"i1", "240"}});
+    Store({{"i5", "16711680"}, {"i2", "620"}, {"i1", "300"}, {"i18", "1"}}, "1");
+    MainWindow& w = Open();
+    RunDialog([&](SettingsDialog& d) {
+        Click(d, "suiCheckBox19");  // a change not applied: dropped by the switch
+        auto* list = In<QComboBox>(d, "suiComboBox6");
+        ShowPageOf(d, list);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Einstellungen - Profil <1>"));
+        EXPECT_TRUE(In<QCheckBox>(d, "suiCheckBox3")->isChecked()) << "profile 1's values shown";
+        EXPECT_FALSE(In<QCheckBox>(d, "suiCheckBox19")->isChecked());
+        EXPECT_TRUE(d.applyButton()->isEnabled()) << "a switch leaves Apply as it was";
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.profileSuffix(), "1");
+    EXPECT_TRUE(w.windowTitle().contains(QLatin1String("Profil <1>")));
+    EXPECT_EQ(w.settings().i5, 16711680);
+    EXPECT_EQ(w.clockBox()->label()->colour(), QColor(0, 0, 255));
+    EXPECT_EQ(w.width(), 620);
+    EXPECT_EQ(w.height(), 300);
+    EXPECT_FALSE(Stored().i65) << "profile 0 saved as applied";
+    EXPECT_EQ(Stored().i5, 255);
+
+    // "Profil speichern" writes the shown profile at once.
+    RunDialog([&](SettingsDialog& d) {
+        Click(d, "suiCheckBox6");
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        Click(d, "suiButton17");
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_TRUE(Stored("1").i31);
+}
+
+TEST_F(SettingsDialogTest, ProfileAboveNineShowsNoEntryAndSavesItself) {
+    MainWindow& w = Open({"-12"});
+    RunDialog([&](SettingsDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Einstellungen - Profil <12>"));
+        EXPECT_EQ(In<QComboBox>(d, "suiComboBox6")->currentIndex(), -1);
+        Click(d, "suiCheckBox6");
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        Click(d, "suiButton17");
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.profileSuffix(), "12");
+    EXPECT_TRUE(Stored("12").i31);
+}
+
+TEST_F(SettingsDialogTest, SwitchWhoseSaveFailedLoadsNothing) {
+    Store({{"i5", "255"}});
+    Store({{"i5", "16711680"}}, "1");
+    MainWindow& w = Open();
+    // The settings folder becomes a file: nothing can be written any more.
+    std::filesystem::remove_all(dir / "config");
+    WriteFile(dir / "config", "not a folder");
+    RunDialog([&](SettingsDialog& d) {
+        auto* list = In<QComboBox>(d, "suiComboBox6");
+        list->setCurrentIndex(1);
+        EXPECT_EQ(list->currentIndex(), 0) << "the list goes back";
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Einstellungen - Profil <>"));
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.profileSuffix(), "");
+    EXPECT_EQ(w.settings().i5, 255) << "the run's settings stay";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].startsWith(QLatin1String("Error in writing the Registry")));
+}
+
+// --- hotkeys ----------------------------------------------------------------------
+
+TEST(HotkeyTextTest, NamesKeysAndModifiers) {
+    EXPECT_EQ(KeyNameTable().size(), 142u);
+    const std::tuple<int32_t, int32_t, const char*> cases[] = {
+        {90, 4, "VK_Z+UMSCH/SHIFT"}, {90, 0, "VK_Z"},       {0, 7, ""},
+        {21, 0, "VK_HANGUL"},        {25, 0, "VK_KANJI"},   {58, 0, "VK_:"},
+        {116, 3, "VK_F5+STRG/CTRL+ALT"}, {105, 7, "VK_NUMPAD9+UMSCH/SHIFT+STRG/CTRL+ALT"},
+        {255, 0, ""},                {-1, 0, ""},           {33, 0, "VK_PRIOR"},
+    };
+    for (const auto& [key, modifiers, text] : cases) EXPECT_EQ(HotkeyText(key, modifiers), text);
+}
+
+TEST_F(SettingsDialogTest, HotkeyIsStoredAtOnceAndCancelKeepsIt) {
+    MainWindow& w = Open();
+    nested = [](QDialog& d) {
+        auto* hk = qobject_cast<HotkeyDialog*>(&d);
+        if (!hk) return 0;
+        EXPECT_FALSE(hk->acceptButton()->isEnabled());
+        hk->keyList()->setCurrentIndex(hk->keyList()->findText(QStringLiteral("VK_F5")));
+        hk->box(kModControl)->setChecked(true);
+        hk->acceptButton()->click();
+        return 0;
+    };
+    RunDialog([&](SettingsDialog& d) {
+        Click(d, "suiButton6");
+        EXPECT_EQ(w.settings().i20, 116);
+        EXPECT_EQ(w.settings().i21, kModControl);
+        EXPECT_EQ(In<QLineEdit>(d, "suiEdit3")->text(), QStringLiteral("VK_F5+STRG/CTRL"));
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i20, 116);
+
+    // "Kein Hotkey" for the key to send stores no modifiers either.
+    w.settings().i92 = 65;
+    w.settings().i93 = 6;
+    nested = [](QDialog& d) {
+        auto* hk = qobject_cast<HotkeyDialog*>(&d);
+        if (!hk) return 0;
+        EXPECT_EQ(hk->keyList()->currentText(), QStringLiteral("VK_A"));
+        hk->keyList()->setCurrentIndex(0);
+        hk->acceptButton()->click();
+        return 0;
+    };
+    RunDialog([&](SettingsDialog& d) {
+        Click(d, "suiButton16");
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i92, 0);
+    EXPECT_EQ(w.settings().i93, 0);
+}
+
+// --- autostart and ports ------------------------------------------------------------
+
+TEST_F(SettingsDialogTest, AutostartEntryIsWrittenThenHiddenNeverDeleted) {
+    MainWindow& w = Open();
+    const std::string entry = dir / "xdg/autostart/Temparix.desktop";
+    auto toggle = [&] {
+        RunDialog([](SettingsDialog& d) {
+            Click(d, "suiCheckBox8");
+            QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+        });
+    };
+    toggle();
+    const std::string on = ReadFile(entry);
+    EXPECT_NE(on.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" -hide"),
+              std::string::npos)
+        << on;
+    EXPECT_NE(on.find("Hidden=false"), std::string::npos);
+    EXPECT_TRUE(Autostart::ForSession()->IsOn());
+    toggle();
+    const std::string off = ReadFile(entry);
+    EXPECT_NE(off.find("Hidden=true"), std::string::npos) << off;
+    EXPECT_NE(off.find("Exec="), std::string::npos) << "kept as it was";
+    EXPECT_FALSE(Autostart::ForSession()->IsOn());
+    EXPECT_TRUE(boxes.empty());
+
+    // A place that cannot be written: the message, and the rest of Apply.
+    std::filesystem::remove_all(dir / "xdg/autostart");
+    WriteFile(dir / "xdg/autostart", "a file");
+    RunDialog([](SettingsDialog& d) {
+        Click(d, "suiCheckBox8");
+        Click(d, "suiCheckBox33");
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Form3: Failed to write Registry")});
+    EXPECT_TRUE(w.settings().i100);
+}
+
+TEST(AutostartTest, ProgramPathIsQuotedForTheExecLine) {
+    TempDir dir;
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    auto autostart = Autostart::ForSession();
+    ASSERT_TRUE(autostart->Set(true, "/opt/my \"odd\" $dir/temparix"));
+    EXPECT_NE(ReadFile(dir / "autostart/Temparix.desktop")
+                  .find(R"(Exec="/opt/my \\"odd\\" \\$dir/temparix" -hide)"),
+              std::string::npos)
+        << ReadFile(dir / "autostart/Temparix.desktop");
+    EXPECT_FALSE(autostart->Set(true, "/opt/two\nlines")) << "a line break cannot be carried";
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(PortListTest, PortsFromTheKernelsTtyClassWithoutOpeningAny) {
+    TempDir root;
+    namespace fs = std::filesystem;
+    auto tty = [&](const std::string& name, bool device, const char* type) {
+        fs::create_directories(root / ("sys/class/tty/" + name));
+        if (device) fs::create_directories(root / ("sys/class/tty/" + name + "/device"));
+        if (type) WriteFile(root / ("sys/class/tty/" + name + "/type"), type);
+    };
+    tty("ttyS0", true, "0\n");    // a UART slot without a UART
+    tty("ttyS1", true, "4\n");    // a real UART
+    tty("ttyUSB0", true, nullptr);
+    tty("ttyACM0", true, nullptr);
+    tty("tty1", false, nullptr);  // a console, no device
+    fs::create_directories(root / "dev/serial/by-id");
+    WriteFile(root / "dev/serial/by-id/usb-Gate_123-if00", "");
+    EXPECT_EQ(ListComPorts(root.path()),
+              (std::vector<std::string>{"/dev/ttyACM0", "/dev/ttyS1", "/dev/ttyUSB0",
+                                        "/dev/serial/by-id/usb-Gate_123-if00"}));
+    EXPECT_TRUE(ListComPorts(root / "nowhere").empty());
+}
+
 // --- one row per binding: stored value, the user's change, the applied value ----
 
 struct RoundTrip {
