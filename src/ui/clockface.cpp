@@ -1,5 +1,6 @@
 #include "ui/clockface.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -273,6 +274,9 @@ ClockBox::ClockBox(QWidget* parent) : QWidget(parent), label_(new ClockLabel(thi
     // Digits in a window of their own are cut to the box only when the box
     // has a window too.
     if (label_->drawsOnScreen()) {
+        // Only these two get windows: the rest of the program's widgets stay
+        // drawn by Qt, as many windows cost time at start and at every flush.
+        QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
         setAttribute(Qt::WA_DontCreateNativeAncestors);
         setAttribute(Qt::WA_NativeWindow);
     }

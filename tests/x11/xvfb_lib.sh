@@ -1,0 +1,85 @@
+# Shared by the scripts that work the real program on an X server of its own:
+# a work folder with a copy of the program, the server, and helpers to wait
+# for windows, press keys and look at the screen. Source it with the program
+# folder as $1.
+set -euo pipefail
+
+bin=$1
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; cp "$work/shot.png" /tmp/fail-shot.png 2>/dev/null; [ -f "$work/program/Temparix.log" ] && cat "$work/program/Temparix.log" >&2; exit 1; }
+
+mkdir -p "$work/program" "$work/config"
+cp -r "$bin"/. "$work/program/"
+rm -f "$work/program/Temparix.log"
+
+display=
+for n in $(seq 150 199); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
+done
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+# The server answers once its socket is there and it has set up its screen.
+for _ in $(seq 200); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
+unset QT_QPA_PLATFORM
+settings=$work/config/Brandolimex/user.reg
+log=$work/program/Temparix.log
+
+# Waits until `what` holds, for at most ten seconds.
+wait_for() {
+    local what=$1
+    for _ in $(seq 400); do
+        eval "$what" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+# Reads its whole input, so the writer never dies of a closed pipe.
+window_id() { xwininfo -root -tree | awk -v t="\"$1\"" 'index($0, t) && !found {print $1; found=1}'; }
+# left top width height of a window
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                             /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
+# start TITLE ARGS...: the program, and its main window by its caption.
+start_titled() {
+    local title=$1
+    shift
+    "$work/program/temparix" "$@" 2>/dev/null &
+    app=$!
+    wait_for "xwininfo -root -tree | grep -qF '\"$title\"'" || fail "no window titled '$title'"
+    window=$(window_id "$title")
+}
+
+focus_main() { xdotool windowfocus --sync "$window"; }
+viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+close_notice() {
+    wait_for 'viewable "$(window_id Hinweis)"' || fail "no usage notice"
+    local notice
+    notice=$(window_id Hinweis)
+    xdotool windowfocus --sync "$notice" key Return
+    wait_for "! viewable $notice" || fail "the notice did not close"
+}
+key() { xdotool key --clearmodifiers "$1"; }
+
+# The share of pixels in a screen area that have a colour, 0 to 1.
+share() {  # colour left top width height
+    import -window root "$work/shot.png"
+    /usr/bin/convert-im6.q16 "$work/shot.png" -crop "$4x$5+$2+$3" +repage -fuzz 25% \
+        -fill white -opaque "$1" -fill black +opaque white -format '%[fx:mean]' info:
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
