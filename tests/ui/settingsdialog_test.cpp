@@ -226,6 +226,60 @@ TEST_F(SettingsDialogTest, CancelAppliesNothingAndTheNextOpeningShowsTheStoredSt
     });
 }
 
+TEST_F(SettingsDialogTest, SpeaksTheActiveLanguageAtEachShowing) {
+    MainWindow& w = Open();
+    w.SetLanguage(QStringLiteral("english"));
+    RunDialog([](SettingsDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Einstellungen - Profil <>"));
+        EXPECT_EQ(d.tree()->topLevelItem(0)->text(0), QStringLiteral("Settings"));
+        EXPECT_EQ(d.tree()->topLevelItem(0)->child(7)->text(0), QStringLiteral("Noise-Control"));
+        EXPECT_EQ(d.cancelButton()->text(), QStringLiteral("Cancel"));
+        EXPECT_EQ(In<QCheckBox>(d, "suiCheckBox14")->text(), QStringLiteral("Event-logging"));
+        EXPECT_EQ(In<QComboBox>(d, "suiComboBox10")->itemText(3), QStringLiteral("Row  - 1"));
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.hotkeyDialog()->windowTitle(), QStringLiteral("Adjust a hotkey"));
+    EXPECT_EQ(w.hotkeyDialog()->keyList()->itemText(0), QStringLiteral("No Hotkey"));
+}
+
+TEST_F(SettingsDialogTest, CancelledPicturePickIsNeverAppliedLater) {
+    Store({{"i61", "/old.png"}});
+    MainWindow& w = Open();
+    pickedFile = QStringLiteral("/new.png");
+    RunDialog([](SettingsDialog& d) {
+        Click(d, "suiButton14");
+        EXPECT_EQ(d.coverMode(), 2);
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    RunDialog([](SettingsDialog& d) {
+        Click(d, "suiCheckBox33");
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i61, "/old.png");
+    EXPECT_EQ(w.settings().i56, 0);
+}
+
+TEST_F(SettingsDialogTest, SwitchToAMistypedProfileKeepsWhatCameBeforeSilently) {
+    Store({{"i5", "255"}, {"i18", "1"}});
+    Store({{"i5", "16711680"}, {"i2", "620"}}, "1");
+    // A hand edit: i6 of profile 1 as text. Loading stops there; the rest stays.
+    std::string text = ReadFile(settingsPath());
+    const std::string key = "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix1]";
+    const size_t at = text.find("\"i6\"=dword:", text.find(key));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, text.find('\n', at) - at, "\"i6\"=\"black\"");
+    WriteFile(settingsPath(), text);
+    MainWindow& w = Open();
+    RunDialog([](SettingsDialog& d) {
+        In<QComboBox>(d, "suiComboBox6")->setCurrentIndex(1);
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(w.settings().i2, 620);
+    EXPECT_EQ(w.settings().i5, 16711680) << "read before the mistyped value";
+    EXPECT_TRUE(w.settings().i18) << "kept from the profile before";
+    EXPECT_TRUE(boxes.empty());
+}
+
 // --- immediate effects ----------------------------------------------------------
 
 TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {

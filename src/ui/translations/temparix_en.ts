@@ -62,6 +62,16 @@
     <message><source>Übernehmen</source><translation>Apply</translation></message>
 </context>
 <context>
+    <name>temparix::HotkeyDialog</name>
+    <message><source>Hotkey einstellen</source><translation>Adjust a hotkey</translation></message>
+    <message><source>Kein Hotkey</source><translation>No Hotkey</translation></message>
+    <message><source>Umschalt (Shift)</source><translation>Shift</translation></message>
+    <message><source>Steuerung (Ctrl)</source><translation>Control</translation></message>
+    <message><source>Alt</source><translation>Alt</translation></message>
+    <message><source>Abbrechen</source><translation>Cancel</translation></message>
+    <message><source>Übernehmen</source><translation>Apply</translation></message>
+</context>
+<context>
     <name>temparix::NoticeDialog</name>
     <message><source>Hinweis</source><translation>Hint</translation></message>
     <message><source>Diesen Hinweis nie wieder zeigen</source><translation>Don&apos;t show this tip again</translation></message>
