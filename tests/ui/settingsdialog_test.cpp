@@ -289,6 +289,7 @@ TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
     RunDialog([&](SettingsDialog& d) {
         auto* font = In<QFontComboBox>(d, "suiFontComboBox1");
         ASSERT_GE(font->findText(other), 0) << "the program's own faces are offered";
+        EXPECT_TRUE(d.previewRunning());
         font->setCurrentIndex(font->findText(other));
         d.FontPreviewTick();  // Timer2, fired by hand
         EXPECT_EQ(w.settings().i32, other.toStdString());
@@ -298,6 +299,7 @@ TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
     EXPECT_EQ(w.settings().i32, old);
     EXPECT_EQ(w.clockBox()->label()->clockFont().font.family(), QString::fromStdString(old))
         << "the cancelled preview leaves the clock at once";
+    EXPECT_FALSE(w.settingsDialog()->previewRunning());
 
     // Applied, then cancelled: the new font stays.
     RunDialog([&](SettingsDialog& d) {

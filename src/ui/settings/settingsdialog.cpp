@@ -10,7 +10,8 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimeEdit>
-#include <QTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -20,6 +21,7 @@
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
 #include "ui/presetdialog.h"
+#include "ui/qttimerservice.h"
 #include "ui/settings/autostart.h"
 #include "ui/settings/pagekit.h"
 #include "ui/settings/settingshost.h"
@@ -172,9 +174,13 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
                 now->setFont(0, f);
                 ShowPage(now->data(0, Qt::UserRole).toInt());
             });
-    preview_ = new QTimer(this);
-    preview_->setInterval(100);
-    connect(preview_, &QTimer::timeout, this, &SettingsDialog::FontPreviewTick);
+    // The dialog's own Timer2: the font preview, every tenth of a second while open.
+    timers_ = std::make_unique<QtTimerService>(
+        [this](TimerId id) {
+            if (id == TimerId::Timer2) FontPreviewTick();
+        },
+        this);
+    timers_->setInterval(TimerId::Timer2, 100);
 
     FillControls();
     tree_->expandAll();
@@ -440,11 +446,13 @@ void SettingsDialog::Open() {
         c.lockOuts[i]->setCurrentIndex(entry);
         if (entry < 0 && c.lockOuts[i]->isEditable()) c.lockOuts[i]->setEditText(QString());
     }
-    previewRunning_ = true;
-    preview_->start();
+    timers_->setEnabled(TimerId::Timer2, true);
     armed_ = true;
     UpdateDialogCaption();
 
+    // Centred on the screen the owner is on.
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     Dialogs::Exec(*this);
     Closing();
 }
@@ -456,9 +464,12 @@ void SettingsDialog::Closing() {
     s.i32 = rememberedFont_;
     // A font previewed and not applied leaves the clock at once.
     if (previewed) host_.FitClockFont();
-    preview_->stop();
-    previewRunning_ = false;
+    timers_->setEnabled(TimerId::Timer2, false);
     armed_ = false;
+}
+
+bool SettingsDialog::previewRunning() const {
+    return timers_->isEnabled(TimerId::Timer2);
 }
 
 void SettingsDialog::FontPreviewTick() {

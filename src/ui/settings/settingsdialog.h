@@ -25,7 +25,6 @@ class QRadioButton;
 class QSlider;
 class QStackedWidget;
 class QTimeEdit;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -34,6 +33,7 @@ namespace temparix {
 class Autostart;
 class HotkeyDialog;
 class PresetDialog;
+class QtTimerService;
 class SettingsHost;
 
 // A small panel showing a colour.
@@ -101,7 +101,7 @@ class SettingsDialog final : public QDialog {
     void UpdateDialogCaption();
     // The font preview's tick (Timer2, every 100 ms while open).
     void FontPreviewTick();
-    bool previewRunning() const { return previewRunning_; }
+    bool previewRunning() const;
     // The cover routine shows the picture's thumbnail in picture mode and the
     // colour swatch otherwise.
     void ShowCoverChoice(int mode, const QString& picture);
@@ -155,9 +155,8 @@ class SettingsDialog final : public QDialog {
     int skinChoice_ = 4;
     int coverMode_ = 0;
     QString pickedPicture_;
-    bool previewRunning_ = false;
     std::optional<QString> lastPreviewed_;
-    QTimer* preview_ = nullptr;
+    std::unique_ptr<QtTimerService> timers_;
     bool targetShowable_ = true;  // the stored target is a date the pickers hold
     QDateTime filledTarget_;
 
