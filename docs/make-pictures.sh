@@ -53,4 +53,15 @@ for _ in 1 2 3; do xdotool key z; sleep 0.8; done
 wait_for "Zwischenzeiten"
 sleep 0.3
 tools/screenshot "$out/laps.png" "Zwischenzeiten"
-echo "Pictures in $out: first-start.png running.png laps.png"
+
+main=$(xwininfo -root -tree | awk '/"Temparix V/ {print $1; exit}')
+xdotool windowfocus --sync "$main"
+sleep 0.3
+xdotool key alt+e             # Extras
+sleep 0.3
+xdotool key e                 # Einstellungen
+wait_for "Einstellungen - Profil"
+xdotool key Down Down         # the "Aktionen" page
+sleep 0.3
+tools/screenshot "$out/settings.png" "Einstellungen - Profil"
+echo "Pictures in $out: first-start.png running.png laps.png settings.png"
