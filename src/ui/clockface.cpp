@@ -242,8 +242,8 @@ bool ClockLabel::PaintOnScreen(const QRegion& area) {
     double x = 0;
     for (QChar c : text_) {
         const double advance = CharAdvance(c);
-        const QRect cell(static_cast<int>(std::floor(x)), 0, static_cast<int>(std::ceil(advance)) + 2,
-                         font_.cellHeight);
+        const QRect cell(static_cast<int>(std::floor(x)), 0,
+                         static_cast<int>(std::ceil(advance)) + 2, font_.cellHeight);
         if (area.intersects(cell)) {
             if (!screen_->Has(c) && !screen_->Put(c, Glyph(c).toImage())) {
                 screen_->End();
@@ -258,7 +258,8 @@ bool ClockLabel::PaintOnScreen(const QRegion& area) {
     for (QChar c : text_) {
         const double advance = CharAdvance(c);
         const QPoint at(static_cast<int>(std::floor(x)), 0);
-        if (area.intersects(QRect(at, QSize(static_cast<int>(std::ceil(advance)) + 2, font_.cellHeight))))
+        if (area.intersects(
+                QRect(at, QSize(static_cast<int>(std::ceil(advance)) + 2, font_.cellHeight))))
             screen_->Draw(c, at);
         x += advance;
     }

@@ -75,8 +75,8 @@ bool HotkeyDialog::Run() {
     control_->setChecked(dialogModifiers & kModControl);
     alt_->setChecked(dialogModifiers & kModAlt);
     // A key without a name shows "Kein Hotkey" rather than an earlier pick.
-    const int entry = keys_->findText(QString::fromStdString(HotkeyText(dialogKey, 0)),
-                                      Qt::MatchExactly);
+    const int entry =
+        keys_->findText(QString::fromStdString(HotkeyText(dialogKey, 0)), Qt::MatchExactly);
     keys_->setCurrentIndex(dialogKey != 0 && entry > 0 ? entry : 0);
     accept_->setEnabled(false);
     adjustSize();

@@ -21,13 +21,13 @@
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
+#include "ui/hotkeydialog.h"
 #include "ui/keymap.h"
 #include "ui/language.h"
 #include "ui/lapwindow.h"
 #include "ui/noticedialog.h"
 #include "ui/overlay.h"
 #include "ui/presetdialog.h"
-#include "ui/hotkeydialog.h"
 #include "ui/settings/autostart.h"
 #include "ui/settings/portlist.h"
 #include "ui/settings/settingsdialog.h"
@@ -163,7 +163,8 @@ void MainWindow::FormCreate() {
 void MainWindow::UseSkin(int skin) {
     temparix::ApplySkin(skin);
     // The menu ticks the skin in use, also the one the settings chose.
-    for (QAction* a : skinGroup_->actions()) a->setChecked(a->data().toInt() == temparix::CurrentSkin());
+    for (QAction* a : skinGroup_->actions())
+        a->setChecked(a->data().toInt() == temparix::CurrentSkin());
 }
 
 void MainWindow::FormShow() {

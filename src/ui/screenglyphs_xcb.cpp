@@ -1,7 +1,7 @@
-#include <QGuiApplication>
-#include <QHash>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+#include <QGuiApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,8 +110,8 @@ class XcbGlyphs final : public ScreenGlyphs {
         bool ok = false;
         xcb_get_geometry_reply_t* geometry =
             xcb_get_geometry_reply(c_, xcb_get_geometry(c_, window), nullptr);
-        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
-            c_, xcb_get_window_attributes(c_, window), nullptr);
+        xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
         if (geometry && attributes && geometry->depth == 24) {
             ok = TrueColourRgb(geometry->root, attributes->visual);
             if (ok && geometry->root != root_) {

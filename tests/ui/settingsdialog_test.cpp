@@ -35,10 +35,14 @@ namespace {
 std::string Get(const Settings& s, const std::string& name) {
     const SettingField* f = FindSettingField(name);
     switch (f->kind) {
-        case SettingKind::Dword: return std::to_string(s.*f->dword);
-        case SettingKind::Flag: return s.*f->flag ? "1" : "0";
-        case SettingKind::String: return s.*f->text;
-        case SettingKind::Double: return std::to_string(s.*f->real);
+        case SettingKind::Dword:
+            return std::to_string(s.*f->dword);
+        case SettingKind::Flag:
+            return s.*f->flag ? "1" : "0";
+        case SettingKind::String:
+            return s.*f->text;
+        case SettingKind::Double:
+            return std::to_string(s.*f->real);
     }
     return {};
 }
@@ -46,10 +50,18 @@ std::string Get(const Settings& s, const std::string& name) {
 void Set(Settings& s, const std::string& name, const std::string& value) {
     const SettingField* f = FindSettingField(name);
     switch (f->kind) {
-        case SettingKind::Dword: s.*f->dword = std::stoi(value); break;
-        case SettingKind::Flag: s.*f->flag = value != "0"; break;
-        case SettingKind::String: s.*f->text = value; break;
-        case SettingKind::Double: s.*f->real = std::stod(value); break;
+        case SettingKind::Dword:
+            s.*f->dword = std::stoi(value);
+            break;
+        case SettingKind::Flag:
+            s.*f->flag = value != "0";
+            break;
+        case SettingKind::String:
+            s.*f->text = value;
+            break;
+        case SettingKind::Double:
+            s.*f->real = std::stod(value);
+            break;
     }
 }
 
@@ -188,27 +200,43 @@ TEST_P(UnchangedCloseTest, LeavesTheSettingsAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, UnchangedCloseTest,
-    ::testing::Values(
-        StoredCase{"defaults", {}},
-        StoredCase{"offDefault",
-                   {{"i5", "255"},  {"i6", "16777215"}, {"i7", "0"},    {"i19", "1"},
-                    {"i26", "2"},   {"i33", "1"},       {"i35", "2"},   {"i42", "4"},
-                    {"i51", "3"},   {"i54", "2"},       {"i56", "1"},   {"i57", "65535"},
-                    {"i67", "0"},   {"i68", "2"},       {"i70", "5"},   {"i73", "20"},
-                    {"i74", "50"},  {"i75", "2"},       {"i76", "2"},   {"i77", "1"},
-                    {"i78", "1"},   {"i79", "2"},       {"i83", "25"},  {"i84", "60"},
-                    {"i89", "15"},  {"i91", "9"},       {"i98", "40"},  {"i101", "1"},
-                    {"i102", "10"}, {"i16", "/tmp/ä b.wav"}, {"i59", "54321.5"}},
-                   // The 40 ms subdivision shows tenths and hundredths ticked.
-                   {{"i7", "1"}}},
-        StoredCase{"outOfRange",
-                   {{"i26", "9"},  {"i42", "7"},   {"i51", "0"},  {"i54", "0"},
-                    {"i70", "9"},  {"i72", "4"},   {"i73", "99"}, {"i74", "-3"},
-                    {"i75", "5"},  {"i76", "7"},   {"i78", "9"},  {"i84", "12"},
-                    {"i89", "-1"}, {"i91", "11"},  {"i98", "61"}, {"i102", "30"},
-                    {"i83", "3"},  {"i40", "/dev/ttyGone"}, {"i32", "No Such Face"},
-                    {"i59", "nan"}},
-                   {{"i51", "1"}, {"i83", "25"}}}),
+    ::testing::Values(StoredCase{"defaults", {}},
+                      StoredCase{"offDefault",
+                                 {{"i5", "255"},     {"i6", "16777215"}, {"i7", "0"},
+                                  {"i19", "1"},      {"i26", "2"},       {"i33", "1"},
+                                  {"i35", "2"},      {"i42", "4"},       {"i51", "3"},
+                                  {"i54", "2"},      {"i56", "1"},       {"i57", "65535"},
+                                  {"i67", "0"},      {"i68", "2"},       {"i70", "5"},
+                                  {"i73", "20"},     {"i74", "50"},      {"i75", "2"},
+                                  {"i76", "2"},      {"i77", "1"},       {"i78", "1"},
+                                  {"i79", "2"},      {"i83", "25"},      {"i84", "60"},
+                                  {"i89", "15"},     {"i91", "9"},       {"i98", "40"},
+                                  {"i101", "1"},     {"i102", "10"},     {"i16", "/tmp/ä b.wav"},
+                                  {"i59", "54321.5"}},
+                                 // The 40 ms subdivision shows tenths and hundredths ticked.
+                                 {{"i7", "1"}}},
+                      StoredCase{"outOfRange",
+                                 {{"i26", "9"},
+                                  {"i42", "7"},
+                                  {"i51", "0"},
+                                  {"i54", "0"},
+                                  {"i70", "9"},
+                                  {"i72", "4"},
+                                  {"i73", "99"},
+                                  {"i74", "-3"},
+                                  {"i75", "5"},
+                                  {"i76", "7"},
+                                  {"i78", "9"},
+                                  {"i84", "12"},
+                                  {"i89", "-1"},
+                                  {"i91", "11"},
+                                  {"i98", "61"},
+                                  {"i102", "30"},
+                                  {"i83", "3"},
+                                  {"i40", "/dev/ttyGone"},
+                                  {"i32", "No Such Face"},
+                                  {"i59", "nan"}},
+                                 {{"i51", "1"}, {"i83", "25"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialogTest, CancelAppliesNothingAndTheNextOpeningShowsTheStoredState) {
@@ -378,12 +406,13 @@ TEST_F(SettingsDialogTest, TargetsThePickersCannotHoldShowThePresentAndStay) {
             Click(d, "suiCheckBox29");
             QTest::mouseClick(d.closeButton(), Qt::LeftButton);
         });
-        EXPECT_EQ(Get(w.settings(), "i59"), Get([&] {
-                      Settings s;
-                      Set(s, "i59", stored);
-                      return s;
-                  }(),
-                                                  "i59"))
+        EXPECT_EQ(Get(w.settings(), "i59"), Get(
+                                                [&] {
+                                                    Settings s;
+                                                    Set(s, "i59", stored);
+                                                    return s;
+                                                }(),
+                                                "i59"))
             << stored;
         window.reset();
     }
@@ -408,8 +437,9 @@ TEST_P(TypedLockOutTest, TextThatIsNoEntryIsRefusedAndTheRestApplies) {
     EXPECT_EQ(w.settings().i91, 10);
     EXPECT_TRUE(w.settings().i85) << "the rest of Apply goes on";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].contains(QLatin1String("0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, "
-                                                "30, 40, 50 oder 60")))
+    EXPECT_TRUE(
+        boxes[0].contains(QLatin1String("0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, "
+                                        "30, 40, 50 oder 60")))
         << boxes[0].toStdString();
 }
 
@@ -534,10 +564,17 @@ TEST_F(SettingsDialogTest, SwitchWhoseSaveFailedLoadsNothing) {
 TEST(HotkeyTextTest, NamesKeysAndModifiers) {
     EXPECT_EQ(KeyNameTable().size(), 142u);
     const std::tuple<int32_t, int32_t, const char*> cases[] = {
-        {90, 4, "VK_Z+UMSCH/SHIFT"}, {90, 0, "VK_Z"},       {0, 7, ""},
-        {21, 0, "VK_HANGUL"},        {25, 0, "VK_KANJI"},   {58, 0, "VK_:"},
-        {116, 3, "VK_F5+STRG/CTRL+ALT"}, {105, 7, "VK_NUMPAD9+UMSCH/SHIFT+STRG/CTRL+ALT"},
-        {255, 0, ""},                {-1, 0, ""},           {33, 0, "VK_PRIOR"},
+        {90, 4, "VK_Z+UMSCH/SHIFT"},
+        {90, 0, "VK_Z"},
+        {0, 7, ""},
+        {21, 0, "VK_HANGUL"},
+        {25, 0, "VK_KANJI"},
+        {58, 0, "VK_:"},
+        {116, 3, "VK_F5+STRG/CTRL+ALT"},
+        {105, 7, "VK_NUMPAD9+UMSCH/SHIFT+STRG/CTRL+ALT"},
+        {255, 0, ""},
+        {-1, 0, ""},
+        {33, 0, "VK_PRIOR"},
     };
     for (const auto& [key, modifiers, text] : cases) EXPECT_EQ(HotkeyText(key, modifiers), text);
 }
@@ -594,8 +631,9 @@ TEST_F(SettingsDialogTest, AutostartEntryIsWrittenThenHiddenNeverDeleted) {
     };
     toggle();
     const std::string on = ReadFile(entry);
-    EXPECT_NE(on.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" -hide"),
-              std::string::npos)
+    EXPECT_NE(
+        on.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" -hide"),
+        std::string::npos)
         << on;
     EXPECT_NE(on.find("Hidden=false"), std::string::npos);
     EXPECT_TRUE(Autostart::ForSession()->IsOn());
@@ -639,8 +677,8 @@ TEST(PortListTest, PortsFromTheKernelsTtyClassWithoutOpeningAny) {
         if (device) fs::create_directories(root / ("sys/class/tty/" + name + "/device"));
         if (type) WriteFile(root / ("sys/class/tty/" + name + "/type"), type);
     };
-    tty("ttyS0", true, "0\n");    // a UART slot without a UART
-    tty("ttyS1", true, "4\n");    // a real UART
+    tty("ttyS0", true, "0\n");  // a UART slot without a UART
+    tty("ttyS1", true, "4\n");  // a real UART
     tty("ttyUSB0", true, nullptr);
     tty("ttyACM0", true, nullptr);
     tty("tty1", false, nullptr);  // a console, no device
@@ -744,7 +782,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"i31", "0", "suiCheckBox6", RoundTrip::Click, "", "1"},
         RoundTrip{"i64", "0", "suiCheckBox18", RoundTrip::Click, "", "1"},
         RoundTrip{"i65", "0", "suiCheckBox19", RoundTrip::Click, "", "1"},
-        RoundTrip{"i16", "old.wav", "suiEdit1", RoundTrip::Type, " a \"ü\" b.mp3 ", " a \"ü\" b.mp3 "},
+        RoundTrip{"i16", "old.wav", "suiEdit1", RoundTrip::Type, " a \"ü\" b.mp3 ",
+                  " a \"ü\" b.mp3 "},
         RoundTrip{"i16", "", "suiButton4", RoundTrip::Pick, "/tmp/x.WAV", "/tmp/x.WAV"},
         RoundTrip{"i17", "", "suiEdit2", RoundTrip::Type, kLong.c_str(), kLong.c_str()},
         RoundTrip{"i47", "0", "suiCheckBox11", RoundTrip::Click, "", "1"},
@@ -784,8 +823,20 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"i75", "0", "suiRadioButton16", RoundTrip::Click, "", "2"},
         RoundTrip{"i76", "0", "suiRadioButton18", RoundTrip::Click, "", "2", {{"i75", "1"}}},
         RoundTrip{"i76", "1", "suiRadioButton21", RoundTrip::Click, "", "0", {{"i75", "1"}}},
-        RoundTrip{"i77", "2", "suiRadioButton20", RoundTrip::Click, "", "2", {{"i75", "1"}, {"i76", "2"}}},
-        RoundTrip{"i77", "0", "suiRadioButton20", RoundTrip::Click, "", "2", {{"i75", "1"}, {"i76", "2"}}},
+        RoundTrip{"i77",
+                  "2",
+                  "suiRadioButton20",
+                  RoundTrip::Click,
+                  "",
+                  "2",
+                  {{"i75", "1"}, {"i76", "2"}}},
+        RoundTrip{"i77",
+                  "0",
+                  "suiRadioButton20",
+                  RoundTrip::Click,
+                  "",
+                  "2",
+                  {{"i75", "1"}, {"i76", "2"}}},
         RoundTrip{"i76", "2", "suiRadioButton20", RoundTrip::Click, "", "0", {{"i75", "1"}}},
         RoundTrip{"i78", "0", "suiRadioButton23", RoundTrip::Click, "", "1"},
         RoundTrip{"i79", "0", "suiRadioButton26", RoundTrip::Click, "", "2", {{"i78", "1"}}},

@@ -75,11 +75,11 @@ TEST_P(ClockOnScreenTest, ScreenShowsExactlyWhatTheWidgetPaints) {
     ExpectScreenShowsPicture(box, "uncovered");
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, ClockOnScreenTest,
-                         ::testing::Values(ScreenCase{515, 206, "Digital Readout Upright", 0x000000},
-                                           ScreenCase{765, 300, "Digital dream", 0x3c2850},
-                                           ScreenCase{1900, 1000, "Digital Readout Upright",
-                                                      0xffffff}));
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ClockOnScreenTest,
+    ::testing::Values(ScreenCase{515, 206, "Digital Readout Upright", 0x000000},
+                      ScreenCase{765, 300, "Digital dream", 0x3c2850},
+                      ScreenCase{1900, 1000, "Digital Readout Upright", 0xffffff}));
 
 }  // namespace
 }  // namespace temparix

@@ -87,8 +87,7 @@ class XdgAutostart final : public Autostart {
             }
         }
         if (lines.empty())
-            lines = {"[Desktop Entry]", "Type=Application", "Name=Temparix",
-                     "Comment=Stopwatch"};
+            lines = {"[Desktop Entry]", "Type=Application", "Name=Temparix", "Comment=Stopwatch"};
         // The owned keys go right after the group header.
         auto header = lines.begin();
         while (header != lines.end() && Trim(*header) != "[Desktop Entry]") ++header;

@@ -18,12 +18,12 @@ int SoundFilterFor(const QString& text) {
 }
 
 void CellMoves(QComboBox* list) {
-    SayEntries(list,
-               {"Keine Aktion", "Zeile + 1", "Zeile + 2", "Zeile  - 1", "Zeile  - 2", "Spalte + 1",
-                "Spalte + 2", "Spalte  - 1", "Spalte  - 2", "Zeile/Spalte + 1",
-                "Zeile/Spalte  - 1"},
-               {"Do nothing", "Row + 1", "Row + 2", "Row  - 1", "Row  - 2", "Column + 1",
-                "Column + 2", "Column  - 1", "Column  - 2", "Row/Column + 1", "Row/Column  - 1"});
+    SayEntries(
+        list,
+        {"Keine Aktion", "Zeile + 1", "Zeile + 2", "Zeile  - 1", "Zeile  - 2", "Spalte + 1",
+         "Spalte + 2", "Spalte  - 1", "Spalte  - 2", "Zeile/Spalte + 1", "Zeile/Spalte  - 1"},
+        {"Do nothing", "Row + 1", "Row + 2", "Row  - 1", "Row  - 2", "Column + 1", "Column + 2",
+         "Column  - 1", "Column  - 2", "Row/Column + 1", "Row/Column  - 1"});
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     Text(page, col, "Sound abspielen:", "Play sound:");
     QHBoxLayout* sound = Row(col);
     c.sound = FileField(d, page, sound, "suiEdit1", &Settings::i16);
-    QPushButton* pickSound = Dots(page, sound, "suiButton4", "Sounddatei wählen",
-                                  "Select a sound file");
+    QPushButton* pickSound =
+        Dots(page, sound, "suiButton4", "Sounddatei wählen", "Select a sound file");
     auto* stop = new QToolButton(page);
     stop->setObjectName(QStringLiteral("SpeedButton1"));
     stop->setText(QStringLiteral("■"));
@@ -68,14 +68,13 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
         const QString text = d.c.sound->text();
         d.PickFile(d.c.sound, "Select Sound",
                    {QStringLiteral("Waveform-Files (*.wav)"), QStringLiteral("MP3-Files (*.mp3)"),
-                    QStringLiteral("Windows-Media-Files (*.wma)"),
-                    QStringLiteral("All Files (*)")},
+                    QStringLiteral("Windows-Media-Files (*.wma)"), QStringLiteral("All Files (*)")},
                    text.isEmpty() ? 0 : SoundFilterFor(text),
                    [&d] { d.host_.PlaySound(d.c.sound->text()); });
     });
 
-    Text(page, col, "Programm ausführen oder Dokument öffnen:",
-         "Execute a program or open a document:");
+    Text(page, col,
+         "Programm ausführen oder Dokument öffnen:", "Execute a program or open a document:");
     QHBoxLayout* program = Row(col);
     c.program = FileField(d, page, program, "suiEdit2", &Settings::i17);
     QPushButton* pickProgram = Dots(page, program, "suiButton5", "Programm oder Dokument wählen",
@@ -86,13 +85,13 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     });
 
     QHBoxLayout* blink = Row(col);
-    Box(d, page, blink, "suiCheckBox11", "Blinken bei Erreichen dieser Zeit:",
-        "Blink at reaching this time:", &Settings::i47);
+    Box(d, page, blink, "suiCheckBox11",
+        "Blinken bei Erreichen dieser Zeit:", "Blink at reaching this time:", &Settings::i47);
     Time(d, page, blink, 2, "Label18", "suiButton10", "Blinkzeit wählen", "Select the blink time");
     blink->addStretch();
     QHBoxLayout* stopAt = Row(col);
-    Box(d, page, stopAt, "suiCheckBox12", "Uhr stoppt bei Erreichen von:",
-        "Counting stops at 00:00:00", &Settings::i48);
+    Box(d, page, stopAt, "suiCheckBox12",
+        "Uhr stoppt bei Erreichen von:", "Counting stops at 00:00:00", &Settings::i48);
     Time(d, page, stopAt, 3, "Label41", "suiButton22", "Stoppzeit wählen", "Select the stop time");
     stopAt->addStretch();
 
@@ -112,19 +111,19 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     Box(d, page, col, "suiCheckBox28",
         "Zeit bei \"Zwischenzeit\" automatisch in die Zwischenablage kopieren",
         "Copy the time to the clipboard at \"Interim time\"", &Settings::i88);
-    c.excelLap = Box(d, page, col, "suiCheckBox35",
-                     "Zeit bei \"Zwischenzeit\" in die aktive Excel-Zelle einfügen, und:",
-                     "Insert the time at \"Interim time\" into the active cell, and:",
-                     &Settings::i103);
+    c.excelLap =
+        Box(d, page, col, "suiCheckBox35",
+            "Zeit bei \"Zwischenzeit\" in die aktive Excel-Zelle einfügen, und:",
+            "Insert the time at \"Interim time\" into the active cell, and:", &Settings::i103);
     QHBoxLayout* excelLap = Row(col);
     excelLap->addSpacing(24);
     c.excelLapMove = List(d, page, excelLap, "suiComboBox11", {}, &Settings::i104);
     excelLap->addStretch();
     CellMoves(c.excelLapMove);
-    c.excelNewLine = Box(d, page, col, "suiCheckBox36",
-                         "Dabei Excel-Cursor nach \"Stopp\" in eine neue Zeile/Spalte schalten",
-                         "Move the cell cursor to a new row/column after \"Stop\"",
-                         &Settings::i105);
+    c.excelNewLine =
+        Box(d, page, col, "suiCheckBox36",
+            "Dabei Excel-Cursor nach \"Stopp\" in eine neue Zeile/Spalte schalten",
+            "Move the cell cursor to a new row/column after \"Stop\"", &Settings::i105);
     Box(d, page, col, "suiCheckBox33", "Zwischenzeiten bei \"Start\" automatisch löschen",
         "Delete the interim times at \"Start\"", &Settings::i100);
     for (QCheckBox* b : {c.excelStop, c.excelLap})

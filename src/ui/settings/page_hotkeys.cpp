@@ -22,14 +22,14 @@ QWidget* SettingsPages::Hotkeys(SettingsDialog& d) {
     };
     // Page order; the numbers are the functions'.
     const Field fields[] = {
-        {SettingsDialog::kStartStop, "suiEdit3", "suiButton6", "Starten und Stoppen:",
-         "Start and stop:"},
-        {SettingsDialog::kSendKey, "suiEdit8", "suiButton16", "Tastencode senden bei Start/Stop:",
-         "Send key code at start/stop"},
+        {SettingsDialog::kStartStop, "suiEdit3", "suiButton6",
+         "Starten und Stoppen:", "Start and stop:"},
+        {SettingsDialog::kSendKey, "suiEdit8", "suiButton16",
+         "Tastencode senden bei Start/Stop:", "Send key code at start/stop"},
         {SettingsDialog::kReset, "suiEdit4", "suiButton7", "Zurücksetzen:", "Reset:"},
         {SettingsDialog::kLap, "suiEdit7", "suiButton15", "Zwischenzeit nehmen:", "Interim time:"},
-        {SettingsDialog::kTransparent, "suiEdit5", "suiButton11", "Umschalten Transparent ja/nein:",
-         "Switch transparency yes/no"},
+        {SettingsDialog::kTransparent, "suiEdit5", "suiButton11",
+         "Umschalten Transparent ja/nein:", "Switch transparency yes/no"},
         {SettingsDialog::kCopyTime, "suiEdit9", "suiButton18",
          "Zeit in die Zwischenablage übernehmen:", "Copy time value to clipboard"},
     };
@@ -41,8 +41,7 @@ QWidget* SettingsPages::Hotkeys(SettingsDialog& d) {
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
         row->addWidget(field);
-        QPushButton* button =
-            Dots(page, row, f.button, "Hotkey wählen", "Select a shortcut");
+        QPushButton* button = Dots(page, row, f.button, "Hotkey wählen", "Select a shortcut");
         d.c.hotkeyFields[f.which] = field;
         d.c.hotkeyButtons[f.which] = button;
         const SettingsDialog::Hotkey which = f.which;
@@ -113,8 +112,8 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     col->setSpacing(2);
     auto& c = d.c;
     QHBoxLayout* top = Row(col);
-    c.serial = Box(d, page, top, "suiCheckBox10", "Seriellen Eingang aktivieren:",
-                   "Activate serial interface:", &Settings::i41);
+    c.serial = Box(d, page, top, "suiCheckBox10",
+                   "Seriellen Eingang aktivieren:", "Activate serial interface:", &Settings::i41);
     c.port = new QComboBox(page);
     c.port->setObjectName(QStringLiteral("suiComboBox2"));
     Hint(c.port, "COM-Port hier wählen", "Select a COM-Port");
@@ -129,14 +128,12 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     auto* cl = new QVBoxLayout(condition);
     cl->setSpacing(0);
     QList<QAbstractButton*> dsr;
-    const char* dsrTexts[4] = {"Start bei DSR = 1 und Stop bei DSR = 0",
-                               "Start bei DSR = 0 und Stop bei DSR = 1",
-                               "Start/Stop  bei Wechsel von DSR 0 -> 1",
-                               "Start/Stop  bei Wechsel von DSR 1 -> 0"};
-    const char* dsrEnglish[4] = {"Start at DSR = 1 and stop at DSR = 0",
-                                 "Start at DSR = 0 and stop at DSR = 1",
-                                 "Start/Stop at a change of DSR 0 -> 1",
-                                 "Start/Stop at a change of DSR 1 -> 0"};
+    const char* dsrTexts[4] = {
+        "Start bei DSR = 1 und Stop bei DSR = 0", "Start bei DSR = 0 und Stop bei DSR = 1",
+        "Start/Stop  bei Wechsel von DSR 0 -> 1", "Start/Stop  bei Wechsel von DSR 1 -> 0"};
+    const char* dsrEnglish[4] = {
+        "Start at DSR = 1 and stop at DSR = 0", "Start at DSR = 0 and stop at DSR = 1",
+        "Start/Stop at a change of DSR 0 -> 1", "Start/Stop at a change of DSR 1 -> 0"};
     for (int i = 0; i < 4; ++i)
         dsr << Radio(condition, cl, QString("suiRadioButton%1").arg(3 + i).toLatin1().constData(),
                      dsrTexts[i], dsrEnglish[i]);
@@ -160,8 +157,9 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
                << Radio(cts, ctl, "suiRadioButton10", "Zwischenzeit nehmen bei 1 -> 0",
                         "Take an interim time at 1 -> 0");
     // An unset value shows the first button, which Apply then stores.
-    Radios(d, ctsButtons, {1, 2, 3, 4}, &Settings::i51,
-           [](int32_t v) { return v == 0 ? 0 : v >= 1 && v <= 4 ? v - 1 : -1; });
+    Radios(d, ctsButtons, {1, 2, 3, 4}, &Settings::i51, [](int32_t v) {
+        return v == 0 ? 0 : v >= 1 && v <= 4 ? v - 1 : -1;
+    });
     col->addWidget(cts);
 
     auto* output = new QGroupBox(page);
@@ -190,10 +188,10 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     auto* pl = new QVBoxLayout(polarityGroup);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(0);
-    QRadioButton* rising =
-        Radio(polarityGroup, pl, "suiRadioButton13", "Start 0->1, Stop 1->0", "Start 0->1, Stop 1->0");
-    QRadioButton* falling =
-        Radio(polarityGroup, pl, "suiRadioButton14", "Start 1->0, Stop 0->1", "Start 1->0, Stop 0->1");
+    QRadioButton* rising = Radio(polarityGroup, pl, "suiRadioButton13", "Start 0->1, Stop 1->0",
+                                 "Start 0->1, Stop 1->0");
+    QRadioButton* falling = Radio(polarityGroup, pl, "suiRadioButton14", "Start 1->0, Stop 0->1",
+                                  "Start 1->0, Stop 0->1");
     Binding polarity{Binding::Radio};
     polarity.radios = {rising, falling};
     polarity.values = {1, 0};

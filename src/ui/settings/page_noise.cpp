@@ -53,7 +53,8 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
     auto* modes = new QVBoxLayout;
     c.ssNone = radio(startStop, modes, "suiRadioButton21", "Keine Aktion", "No action");
     c.ssOnce = radio(startStop, modes, "suiRadioButton15", "Einmalige Aktion:", "One-time action:");
-    c.ssRepeat = radio(startStop, modes, "suiRadioButton16", "Wiederholte Aktion:", "Repeated action:");
+    c.ssRepeat =
+        radio(startStop, modes, "suiRadioButton16", "Wiederholte Aktion:", "Repeated action:");
     sl->addLayout(modes, 0, 0, 2, 1);
     auto* above = new QGroupBox(startStop);
     Say(above, " Bei Überschreiten des Pegels ", "In case of level overrun");
@@ -76,7 +77,8 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
     auto* lapModes = new QVBoxLayout;
     c.lapNone = radio(lap, lapModes, "suiRadioButton22", "Keine Aktion", "No action");
     c.lapOnce = radio(lap, lapModes, "suiRadioButton23", "Einmalige Aktion:", "One-time action:");
-    c.lapRepeat = radio(lap, lapModes, "suiRadioButton24", "Wiederholte Aktion:", "Repeated action:");
+    c.lapRepeat =
+        radio(lap, lapModes, "suiRadioButton24", "Wiederholte Aktion:", "Repeated action:");
     ll->addLayout(lapModes, 0, 0, 3, 1);
     auto* levels = new QVBoxLayout;
     c.lapAbove = radio(lap, levels, "suiRadioButton25", "Bei Überschreiten des Pegels",
@@ -141,21 +143,21 @@ QWidget* SettingsPages::Others(SettingsDialog& d) {
     c.logPath->setContentsMargins(24, 0, 0, 0);
     c.logPath->setWordWrap(true);
     col->addWidget(c.logPath);
-    c.resetNoDialog = Box(d, page, col, "suiCheckBox15",
-                          "Reset-Button setzt zurück ohne Eingabefenster",
-                          "Reset-Button resets without opening a form", &Settings::i55);
+    c.resetNoDialog =
+        Box(d, page, col, "suiCheckBox15", "Reset-Button setzt zurück ohne Eingabefenster",
+            "Reset-Button resets without opening a form", &Settings::i55);
     QObject::connect(c.resetNoDialog, &QCheckBox::clicked, &d, [&d](bool on) {
         if (on && d.host_.MainWindowVisible()) d.host_.ResetClockWithDialog();
     });
     c.release = Box(d, page, col, "suiCheckBox24", "Freigabe-Taste für alle Start-Stopp-Aktionen",
                     "Enable-button for all start/stop actions", &Settings::i81);
-    c.releaseByStop = Box(d, page, col, "suiCheckBox25",
-                          "Stopp-Taste setzt die Freigabe automatisch zurück",
-                          "Stop-button resets enable button", &Settings::i82);
+    c.releaseByStop =
+        Box(d, page, col, "suiCheckBox25", "Stopp-Taste setzt die Freigabe automatisch zurück",
+            "Stop-button resets enable button", &Settings::i82);
     QObject::connect(c.release, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
 
-    const QStringList seconds = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
-                                 "9",  "10", "15", "20", "25", "30", "40", "50", "60"};
+    const QStringList seconds = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                 "9", "10", "15", "20", "25", "30", "40", "50", "60"};
     struct LockOut {
         const char* name;
         bool editable;

@@ -6,9 +6,9 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
     QWidget* page = NewPage(d, "TabSheet2");
     QVBoxLayout* col = Column(page);
     auto& c = d.c;
-    c.decimal = Radio(page, col, "suiRadioButton27",
-                      "Anzeige in Sekunden-Zehnerunterteilung (Standard):",
-                      "Display in second-decimal-parts (default):");
+    c.decimal =
+        Radio(page, col, "suiRadioButton27", "Anzeige in Sekunden-Zehnerunterteilung (Standard):",
+              "Display in second-decimal-parts (default):");
     auto* boxes = new QVBoxLayout;
     boxes->setContentsMargins(24, 0, 0, 0);
     col->addLayout(boxes);
@@ -18,8 +18,9 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
                        "Display hundredth seconds", &Settings::i8);
     c.thousandths = Box(d, page, boxes, "suiCheckBox5", "Anzeige tausendstel Sekunden",
                         "Display milliseconds", &Settings::i9);
-    c.forty = Radio(page, col, "suiRadioButton28", "Anzeige in 40 ms Sekunden-Unterteilung (25/Sek)",
-                    "Display in 40ms-parts (25/sec):");
+    c.forty =
+        Radio(page, col, "suiRadioButton28", "Anzeige in 40 ms Sekunden-Unterteilung (25/Sek)",
+              "Display in 40ms-parts (25/sec):");
     Radios(d, {c.decimal, c.forty}, {1, 25}, &Settings::i83,
            [](int32_t v) { return v == 1 ? 0 : 1; });
     for (QRadioButton* r : {c.decimal, c.forty})
@@ -34,8 +35,8 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
     col->addSpacing(12);
     QHBoxLayout* digits = Row(col);
     Text(page, digits, "Anzahl Stellen der Stundenanzeige:", "Number of digits for hours");
-    c.hourDigits = List(d, page, digits, "suiComboBox4", {"0", "1", "2", "3", "4", "5"},
-                        &Settings::i70);
+    c.hourDigits =
+        List(d, page, digits, "suiComboBox4", {"0", "1", "2", "3", "4", "5"}, &Settings::i70);
     Text(page, digits, "Stelle(n)", "Digit(s)");
     digits->addStretch();
     QObject::connect(c.hourDigits, &QComboBox::currentIndexChanged, &d, [&d] {

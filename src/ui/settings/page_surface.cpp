@@ -11,13 +11,15 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     QWidget* page = NewPage(d, "TabSheet1");
     QVBoxLayout* col = Column(page);
     auto& c = d.c;
-    c.digits = Swatch(d, page, col, "Panel2", "suiButton19", "Schriftfarbe:", "Text color:",
-                      "Schriftfarbe wählen", "Select the text colour", &Settings::i5);
-    c.background = Swatch(d, page, col, "Panel3", "suiButton20", "Hintergrundfarbe:",
-                          "Background color:", "Hintergrundfarbe wählen",
+    c.digits = Swatch(d, page, col, "Panel2", "suiButton19",
+                      "Schriftfarbe:", "Text color:", "Schriftfarbe wählen",
+                      "Select the text colour", &Settings::i5);
+    c.background = Swatch(d, page, col, "Panel3", "suiButton20",
+                          "Hintergrundfarbe:", "Background color:", "Hintergrundfarbe wählen",
                           "Select the background colour", &Settings::i6);
-    c.blink = Swatch(d, page, col, "Panel4", "suiButton21", "Blinkfarbe:", "Blink color:",
-                     "Blinkfarbe wählen", "Select the blink colour", &Settings::i6a);
+    c.blink = Swatch(d, page, col, "Panel4", "suiButton21",
+                     "Blinkfarbe:", "Blink color:", "Blinkfarbe wählen", "Select the blink colour",
+                     &Settings::i6a);
     Box(d, page, col, "suiCheckBox4", "Temparix immer das oberstes Fenster",
         "Stopwatch allways top window", &Settings::i19);
 
@@ -57,8 +59,8 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     c.thumbnail->setScaledContents(true);
     c.thumbnail->hide();
     coverRow->addWidget(c.thumbnail);
-    QPushButton* colourButton = Dots(page, coverRow, "suiButton12", "Desktopfarbe wählen",
-                                     "Select a desktop colour");
+    QPushButton* colourButton =
+        Dots(page, coverRow, "suiButton12", "Desktopfarbe wählen", "Select a desktop colour");
     c.coverPicture =
         Dots(page, coverRow, "suiButton14", "Desktopbild wählen", "Select a desktop image");
     c.coverPicture->setText(QStringLiteral("▣"));
@@ -73,11 +75,13 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
                      [&d] { d.coverMode_ = 1; });
     });
     QObject::connect(c.coverPicture, &QPushButton::clicked, &d, [&d] {
-        Dialogs::PickRequest request{Dialogs::PickRequest::File, QString(),
+        Dialogs::PickRequest request{Dialogs::PickRequest::File,
+                                     QString(),
                                      {QStringLiteral("Bilder (*.gif *.png *.jpg *.jpeg *.bmp "
                                                      "*.tif *.tiff *.ico *.svg *.webp)"),
                                       QStringLiteral("* (*)")},
-                                     0, QString::fromStdString(d.host_.settings().i61)};
+                                     0,
+                                     QString::fromStdString(d.host_.settings().i61)};
         QString file;
         if (!Dialogs::PickFile(&d, request, file)) return;
         d.pickedPicture_ = file;

@@ -101,9 +101,8 @@ void SettingsPages::Watch(SettingsDialog& d, QWidget* control) {
         QObject::connect(t, &QDateTimeEdit::dateTimeChanged, &d, changed);
 }
 
-QCheckBox* SettingsPages::Box(SettingsDialog& d, QWidget* page, QBoxLayout* into,
-                              const char* name, const char* de, const char* en,
-                              bool Settings::*flag) {
+QCheckBox* SettingsPages::Box(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
+                              const char* de, const char* en, bool Settings::*flag) {
     auto* box = new QCheckBox(page);
     box->setObjectName(QLatin1String(name));
     Say(box, de, en);
@@ -118,9 +117,8 @@ QCheckBox* SettingsPages::Box(SettingsDialog& d, QWidget* page, QBoxLayout* into
     return box;
 }
 
-QComboBox* SettingsPages::List(SettingsDialog& d, QWidget* page, QBoxLayout* into,
-                               const char* name, const QStringList& entries,
-                               int32_t Settings::*value, int offset) {
+QComboBox* SettingsPages::List(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
+                               const QStringList& entries, int32_t Settings::*value, int offset) {
     auto* list = new QComboBox(page);
     list->setObjectName(QLatin1String(name));
     list->addItems(entries);

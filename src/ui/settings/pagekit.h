@@ -63,8 +63,7 @@ class SettingsPages {
     static QPushButton* Dots(QWidget* page, QBoxLayout* into, const char* name,
                              const char* hintDe = nullptr, const char* hintEn = nullptr);
     static void Time(SettingsDialog& d, QWidget* page, QBoxLayout* into, int which,
-                     const char* label, const char* button, const char* hintDe,
-                     const char* hintEn);
+                     const char* label, const char* button, const char* hintDe, const char* hintEn);
     // Every change of the control while armed enables Apply.
     static void Watch(SettingsDialog& d, QWidget* control);
 };

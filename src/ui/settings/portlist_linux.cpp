@@ -28,8 +28,8 @@ std::vector<std::string> ListComPorts(const std::string& root) {
     }
     std::sort(ports.begin(), ports.end());
     std::vector<std::string> named;
-    for (fs::directory_iterator it(fs::path(root) / "dev/serial/by-id", ec), end;
-         !ec && it != end; it.increment(ec))
+    for (fs::directory_iterator it(fs::path(root) / "dev/serial/by-id", ec), end; !ec && it != end;
+         it.increment(ec))
         named.push_back("/dev/serial/by-id/" + it->path().filename().string());
     std::sort(named.begin(), named.end());
     ports.insert(ports.end(), named.begin(), named.end());

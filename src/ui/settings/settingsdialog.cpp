@@ -5,13 +5,13 @@
 #include <QDateTime>
 #include <QFontComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimeEdit>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -41,16 +41,16 @@ struct Node {
 };
 constexpr Node kRoot{"Einstellungen", "Settings", 1};
 constexpr Node kNodes[10] = {
-    {"Oberfläche", "Surface", 1},          {"Anzeige", "Precision", 2},
-    {"Aktionen", "Actions", 3},            {"Hotkeys", "Hotkeys", 4},
-    {"Autostart", "Autostart", 5},         {"Serielles Interface", "Serial Interface", 6},
-    {"PlugIn DLL", "PlugIn DLL", 7},       {"Geräusch-Steuerung", "Noise-Control", 8},
-    {"Profile", "Profiles", 9},            {"Sonstiges", "Others", 10},
+    {"Oberfläche", "Surface", 1},    {"Anzeige", "Precision", 2},
+    {"Aktionen", "Actions", 3},      {"Hotkeys", "Hotkeys", 4},
+    {"Autostart", "Autostart", 5},   {"Serielles Interface", "Serial Interface", 6},
+    {"PlugIn DLL", "PlugIn DLL", 7}, {"Geräusch-Steuerung", "Noise-Control", 8},
+    {"Profile", "Profiles", 9},      {"Sonstiges", "Others", 10},
 };
 
 const QStringList& LockOutEntries() {
-    static const QStringList entries = {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
-                                        "9",  "10", "15", "20", "25", "30", "40", "50", "60"};
+    static const QStringList entries = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
+                                        "9", "10", "15", "20", "25", "30", "40", "50", "60"};
     return entries;
 }
 
@@ -94,12 +94,13 @@ ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
 void ColourSwatch::setColour(const QColor& colour) {
     colour_ = colour;
     // A style sheet of its own: the skin's sheet would paint over a palette.
-    setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
+    setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
 }
 
 SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
-                               std::unique_ptr<Autostart> autostart,
-                               std::vector<std::string> ports, QWidget* owner)
+                               std::unique_ptr<Autostart> autostart, std::vector<std::string> ports,
+                               QWidget* owner)
     : QDialog(owner),
       host_(host),
       preset_(preset),
@@ -318,7 +319,7 @@ void SettingsDialog::FillTarget() {
     const QDateTime stored = targetShowable_ ? FromDayNumber(s.i59) : present;
     c.targetTime->setTime(stored.time());
     c.targetDate->setDate(targetShowable_ && s.i59 >= LocalDayNumber(now) ? stored.date()
-                                                                            : present.date());
+                                                                          : present.date());
     filledTarget_ = QDateTime(c.targetDate->date(), c.targetTime->time());
 }
 
@@ -403,9 +404,8 @@ void SettingsDialog::ShowCoverChoice(int mode, const QString& picture) {
 }
 
 void SettingsDialog::ShowTime(TimeCopy& copy) {
-    copy.label->setText(QString::asprintf("%03d:%02d:%02d,%02d", copy.time.hours,
-                                          copy.time.minutes, copy.time.seconds,
-                                          copy.time.hundredths));
+    copy.label->setText(QString::asprintf("%03d:%02d:%02d,%02d", copy.time.hours, copy.time.minutes,
+                                          copy.time.seconds, copy.time.hundredths));
 }
 
 void SettingsDialog::ShowHotkeys() {
@@ -451,7 +451,8 @@ void SettingsDialog::Open() {
     UpdateDialogCaption();
 
     // Centred on the screen the owner is on.
-    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     Dialogs::Exec(*this);
     Closing();
@@ -520,9 +521,8 @@ void SettingsDialog::EditHotkey(Hotkey which) {
     if (!hotkeyDialog_.Run()) return;
     Changed();
     s.*pair.key = hotkeyDialog_.dialogKey;
-    s.*pair.modifiers = which == kSendKey && hotkeyDialog_.dialogKey == 0
-                            ? 0
-                            : hotkeyDialog_.dialogModifiers;
+    s.*pair.modifiers =
+        which == kSendKey && hotkeyDialog_.dialogKey == 0 ? 0 : hotkeyDialog_.dialogModifiers;
     c.hotkeyFields[which]->setText(
         QString::fromStdString(HotkeyText(s.*pair.key, s.*pair.modifiers)));
     if (which != kSendKey) host_.SetHotkey(which, s.*pair.key, s.*pair.modifiers);
@@ -551,9 +551,10 @@ void SettingsDialog::Apply() {
                 if (auto* slider = qobject_cast<QSlider*>(b.control)) {
                     // A stored value out of the slider's reach stays unless the slider moved.
                     const int32_t stored = s.*b.dword;
-                    const bool reachable = stored >= slider->minimum() && stored <= slider->maximum();
-                    if (reachable || slider->value() != std::clamp(stored, slider->minimum(),
-                                                                    slider->maximum()))
+                    const bool reachable =
+                        stored >= slider->minimum() && stored <= slider->maximum();
+                    if (reachable ||
+                        slider->value() != std::clamp(stored, slider->minimum(), slider->maximum()))
                         s.*b.dword = slider->value();
                 } else {
                     const int index = static_cast<QComboBox*>(b.control)->currentIndex();

@@ -82,8 +82,16 @@ class SettingsDialog final : public QDialog {
     Q_OBJECT
   public:
     enum Page {
-        kSurface = 1, kPrecision, kActions, kHotkeys, kAutostart, kSerial, kAdapter, kNoise,
-        kProfiles, kOthers
+        kSurface = 1,
+        kPrecision,
+        kActions,
+        kHotkeys,
+        kAutostart,
+        kSerial,
+        kAdapter,
+        kNoise,
+        kProfiles,
+        kOthers
     };
     // The six hotkey fields in page order; the number is the one SetHotkey gets.
     enum Hotkey { kStartStop, kSendKey, kReset, kLap, kTransparent, kCopyTime, kHotkeyCount };
