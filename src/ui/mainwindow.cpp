@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 
 #include "ui/aboutbox.h"
@@ -64,6 +65,23 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
     timers_ = std::make_unique<QtTimerService>([this](TimerId id) { engine_->OnTimer(id); }, this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
+    hotkeys_ = std::make_unique<Hotkeys>(
+        HotkeyBackend::ForDisplay(), *commands_, *log_,
+        Hotkeys::Hooks{[this] { CopyTimeToClipboard(); },
+                       [this] {
+                           // Unlike the T key: the menu's check mark and the caption stay.
+                           settings_.i49 = !settings_.i49;
+                           ApplyTransparentMode();
+                       },
+                       [this](const std::string& text) {
+                           QTimer::singleShot(0, this, [this, t = QString::fromStdString(text)] {
+                               ShowInfo(t);
+                           });
+                       },
+                       [this](int ms, std::function<void()> step) {
+                           QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
+                       }});
+    hotkeys_->CreateIdentifiers();
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
 
     FormCreate();
@@ -851,6 +869,20 @@ void MainWindow::LoadProfile() {
 void MainWindow::NoiseSwitched() {
     SetNoiseControlButtons();
     ResetNoiseCounters();
+}
+
+void MainWindow::SendKeyCode(int32_t key, int32_t modifiers) {
+    hotkeys_->SendKeyCode(key, modifiers);
+}
+
+void MainWindow::SetHotkey(int function, int32_t key, int32_t modifiers) {
+    // The settings page's fields in page order, to the functions' own numbers.
+    static constexpr HotkeyFunction kOfField[] = {
+        HotkeyFunction::StartStop, HotkeyFunction::StartStop /* the key code: not a hotkey */,
+        HotkeyFunction::Reset,     HotkeyFunction::Lap,
+        HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
+    if (function < 0 || function >= 6 || function == SettingsDialog::kSendKey) return;
+    hotkeys_->Set(kOfField[function], key, modifiers);
 }
 
 }  // namespace temparix

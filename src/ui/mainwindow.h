@@ -12,6 +12,7 @@
 #include "clock/engine.h"
 #include "clock/laplist.h"
 #include "inputs/automation.h"
+#include "inputs/hotkeys.h"
 #include "log/eventlog.h"
 #include "settings/settingsstore.h"
 #include "ui/clockface.h"
@@ -151,6 +152,7 @@ class MainWindow final : public QMainWindow,
     std::string Translate(const std::string& key) override;
     void ShowMessageText(const std::string& text) override;
     void Post(AppMessage message, int value, const std::string& text) override;
+    void SendKeyCode(int32_t key, int32_t modifiers) override;
 
     // SettingsHost
     void SetWrapLimit(int hourDigits) override;
@@ -172,6 +174,8 @@ class MainWindow final : public QMainWindow,
     void LoadProfile() override;
     void NoiseSwitched() override;
     void StopMediaPlayer() override {}
+    void SetHotkey(int function, int32_t key, int32_t modifiers) override;
+    Hotkeys& hotkeys() { return *hotkeys_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -196,8 +200,8 @@ class MainWindow final : public QMainWindow,
     // Steps of start-up and shutdown that belong to inputs and outputs still
     // to come (hotkeys, serial port, adapter, speech, media); each is called
     // where the sequence needs it.
-    void RegisterHotkeys() {}
-    void ReleaseHotkeys() {}
+    void RegisterHotkeys() { hotkeys_->RegisterAll(settings_); }
+    void ReleaseHotkeys() { hotkeys_->ReleaseAll(settings_); }
     void LoadSpeechTable() {}
     void LoadAdapter() {}
     void StopAdapter() {}
@@ -224,6 +228,7 @@ class MainWindow final : public QMainWindow,
     std::unique_ptr<ClockEngine> engine_;
     LapList laps_;
     std::unique_ptr<Commands> commands_;
+    std::unique_ptr<Hotkeys> hotkeys_;
     ClockFonts fonts_;
 
     QString programDir_;

@@ -35,7 +35,11 @@ namespace {
 TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
     MainWindow& w = Open({"-log", "-3"});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Temparix V 8.15.4 - Profil <3> "));
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"Form1 created.", "StopWatch started."}));
+    // Without an X display the hotkeys say once that they are not there; all else runs.
+    EXPECT_EQ(LogLines(),
+              (std::vector<std::string>{
+                  "Hotkeys not available: the display is not X11 (offscreen).", "Form1 created.",
+                  "StopWatch started."}));
     EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("00:00:00,00"));
     EXPECT_TRUE(w.clockBox()->label()->clockFont().valid()) << "fitted when shown";
     EXPECT_TRUE(boxes.empty());
@@ -178,7 +182,8 @@ TEST_F(WindowTest, AutostartCountsDownFromTheStartTime) {
     EXPECT_FALSE(w.engine().countUp());
     auto log = LogLines();
     log.resize(5);
-    EXPECT_EQ(log, (std::vector<std::string>{"Form1 created.", "StopWatch started.", "AutoStart.",
+    EXPECT_EQ(log, (std::vector<std::string>{"Hotkeys not available: the display is not X11 (offscreen).",
+                                             "Form1 created.", "StopWatch started.", "AutoStart.",
                                              "Minus", "StartStop(Start)"}));
 }
 

@@ -1,0 +1,156 @@
+#include "inputs/hotkeys.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "clock/commands.h"
+#include "log/eventlog.h"
+#include "settings/settings.h"
+
+namespace temparix {
+namespace {
+
+constexpr const char* kNames[5] = {"WatchStartStop", "WatchReset", "WatchTransparent",
+                                   "WatchZwischenzeit", "WatchZeit"};
+
+// Only the three modifier bits count, whatever else a stored value holds.
+int32_t Modifiers(int32_t stored) {
+    return stored & 7;
+}
+
+}  // namespace
+
+Hotkeys::Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log,
+                 Hooks hooks)
+    : backend_(std::move(backend)), commands_(commands), log_(log), hooks_(std::move(hooks)) {
+    if (backend_) backend_->onPressed = [this](uint32_t id) { OnHotkey(id); };
+}
+
+Hotkeys::~Hotkeys() {
+    if (backend_) backend_->onPressed = nullptr;
+}
+
+void Hotkeys::CreateIdentifiers() {
+    if (!available()) {
+        const std::string why = backend_ ? backend_->unavailable() : "no backend";
+        log_.LogEvent("Hotkeys not available: %s.", why.c_str());
+        std::fprintf(stderr, "Hotkeys not available: %s.\n", why.c_str());
+        return;
+    }
+    for (int i = 0; i < 5; ++i) {
+        int error = 0;
+        ids_[i] = backend_->Identifier(kNames[i], error);
+        if (ids_[i] == 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "Error %d in AddAtom(%d)", error, i + 1);
+            hooks_.showInfo(text);
+        }
+    }
+}
+
+void Hotkeys::RegisterAll(const Settings& s) {
+    const std::pair<int32_t, int32_t> keys[5] = {
+        {s.i20, s.i21}, {s.i22, s.i23}, {s.i22t, s.i23t}, {s.i62, s.i63}, {s.i95, s.i96}};
+    for (int i = 0; i < 5; ++i)
+        if (keys[i].first != 0)
+            Set(static_cast<HotkeyFunction>(i + 1), keys[i].first, keys[i].second);
+}
+
+void Hotkeys::ReleaseAll(const Settings& s) {
+    const int32_t keys[5] = {s.i20, s.i22, s.i22t, s.i62, s.i95};
+    for (int i = 0; i < 5; ++i)
+        if (keys[i] != 0 && available() && ids_[i] != 0) backend_->Unregister(ids_[i]);
+    held_ = {};
+}
+
+void Hotkeys::Set(HotkeyFunction function, int32_t key, int32_t modifiers) {
+    const int n = static_cast<int>(function);
+    held_[n - 1] = {};
+    if (!available() || ids_[n - 1] == 0) return;
+    if (key == 0) {
+        backend_->Unregister(ids_[n - 1]);
+        return;
+    }
+    const int error = backend_->Register(ids_[n - 1], key, Modifiers(modifiers));
+    if (error != 0) {
+        // A refused hotkey is said at once, so no dead key looks set.
+        char text[64];
+        std::snprintf(text, sizeof text, "Error %d in RegisterHotKey(%d)", error, n);
+        log_.LogEvent("%s", text);
+        hooks_.showInfo(text);
+        return;
+    }
+    held_[n - 1] = {key, Modifiers(modifiers)};
+}
+
+void Hotkeys::OnHotkey(uint32_t id) {
+    if (id == 0) return;
+    if (id == identifier(HotkeyFunction::StartStop)) {
+        log_.LogEvent("HotKey Start/Stop.");
+        commands_.StartStop();
+    }
+    if (id == identifier(HotkeyFunction::Reset)) {
+        log_.LogEvent("HotKey Reset.");
+        commands_.ResetClock(false);
+    }
+    if (id == identifier(HotkeyFunction::Lap)) {
+        log_.LogEvent("HotKey Zwischenzeit.");
+        commands_.TakeLap(false);
+    }
+    if (id == identifier(HotkeyFunction::CopyTime)) {
+        log_.LogEvent("HotKey Zeit in Zwischenablage.");
+        if (hooks_.copyTime) hooks_.copyTime();
+    }
+    if (id == identifier(HotkeyFunction::Transparent)) {
+        log_.LogEvent("HotKey Transparency.");
+        if (hooks_.flipTransparency) hooks_.flipTransparency();
+    }
+}
+
+void Hotkeys::SendKeyCode(int32_t key, int32_t modifiers) {
+    if (!backend_ || !backend_->cannotInject().empty()) return;
+    const int32_t m = Modifiers(modifiers);
+    std::vector<std::pair<int32_t, bool>> events;
+    if (m & 2) events.emplace_back(17, false);
+    if (m & 4) events.emplace_back(16, false);
+    if (m & 1) events.emplace_back(18, false);
+    events.emplace_back(key, false);
+    events.emplace_back(key, true);
+    if (m & 1) events.emplace_back(18, true);
+    if (m & 4) events.emplace_back(16, true);
+    if (m & 2) events.emplace_back(17, true);
+
+    backend_->ReleaseKeyboard();
+    // The program's own key code must not fire its own hotkey: a function
+    // holding the same combination lets it go while the keys go out.
+    int same = -1;
+    for (int i = 0; i < 5; ++i)
+        if (held_[i].first == key && held_[i].second == m && ids_[i] != 0) same = i;
+    if (same >= 0) backend_->Unregister(ids_[same]);
+
+    auto send = [this](int32_t code, bool up) {
+        const int error = backend_->SendKeyEvent(code, up);
+        if (error != 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "Sent %d Events (Error=%d)", 0, error);
+            hooks_.showInfo(text);
+        }
+    };
+    // The first event goes now; each further one 10 ms after the one before,
+    // from the event loop, so the command that asked is not held up.
+    send(events[0].first, events[0].second);
+    for (size_t i = 1; i < events.size(); ++i) {
+        const auto [code, up] = events[i];
+        const bool last = i + 1 == events.size();
+        hooks_.later(static_cast<int>(i) * 10, [this, send, code, up, last, same] {
+            send(code, up);
+            if (last && same >= 0) {
+                const auto [k, mods] = held_[same];
+                if (k != 0) backend_->Register(ids_[same], k, mods);
+            }
+        });
+    }
+    if (events.size() == 1 && same >= 0) backend_->Register(ids_[same], key, m);
+}
+
+}  // namespace temparix

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace temparix {
+
+class Commands;
+class EventLog;
+struct Settings;
+
+// The platform's part of system-wide hotkeys: identifiers, key grabs, and
+// injected key events. One backend file per platform; a display without them
+// gives a backend that says why.
+class HotkeyBackend {
+  public:
+    virtual ~HotkeyBackend() = default;
+
+    // Why hotkeys cannot work here; empty when they can.
+    virtual std::string unavailable() const = 0;
+    // Why keys cannot be injected here; empty when they can.
+    virtual std::string cannotInject() const = 0;
+
+    // The identifier of a name, 0 with `error` set when there is none.
+    virtual uint32_t Identifier(const char* name, int& error) = 0;
+    // Makes key and modifiers (the stored codes) a hotkey with this id,
+    // replacing what the id held: 0 when it is in force, else the error
+    // (10 when another holds the combination, 2 for a key no keyboard has).
+    virtual int Register(uint32_t id, int32_t key, int32_t modifiers) = 0;
+    virtual void Unregister(uint32_t id) = 0;
+
+    // One key event of a stored code: 0, or the error when it was not sent.
+    virtual int SendKeyEvent(int32_t key, bool up) = 0;
+    // A fired hotkey holds the keyboard until its key is released: let it go,
+    // so that injected keys reach the window with the focus.
+    virtual void ReleaseKeyboard() = 0;
+
+    // Called on the main thread with the id of a hotkey pressed (once per
+    // press: a held key's repeats are not presses).
+    std::function<void(uint32_t id)> onPressed;
+
+    // The backend of the display the program runs on.
+    static std::unique_ptr<HotkeyBackend> ForDisplay();
+};
+
+// The five hotkey functions, numbered in the order their identifiers are made.
+enum class HotkeyFunction { StartStop = 1, Reset, Transparent, Lap, CopyTime };
+
+// System-wide hotkeys and the key code sent at Start/Stop: which function an
+// identifier stands for, what a press does, the order of the injected keys,
+// and what a refused hotkey says. The platform work is the backend's.
+class Hotkeys {
+  public:
+    struct Hooks {
+        std::function<void()> copyTime;          // the "&Kopieren" command
+        std::function<void()> flipTransparency;  // i49 flipped, window and overlay swapped
+        std::function<void(const std::string&)> showInfo;  // the information box, posted
+        std::function<void(int ms, std::function<void()>)> later;  // on the main thread
+    };
+
+    Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log,
+            Hooks hooks);
+    ~Hotkeys();
+
+    // Makes the five identifiers; says once when hotkeys are not available.
+    void CreateIdentifiers();
+    // Registers every function whose key is set, in create order.
+    void RegisterAll(const Settings& settings);
+    // Releases every function whose key is set.
+    void ReleaseAll(const Settings& settings);
+    // The function's new key: in force at once; key 0 clears it.
+    void Set(HotkeyFunction function, int32_t key, int32_t modifiers);
+
+    void OnHotkey(uint32_t id);
+    // Ctrl, Shift, Alt down; the key down and up; Alt, Shift, Ctrl up; 10 ms
+    // apart, without holding up the caller.
+    void SendKeyCode(int32_t key, int32_t modifiers);
+
+    uint32_t identifier(HotkeyFunction f) const { return ids_[static_cast<int>(f) - 1]; }
+    bool available() const { return backend_ && backend_->unavailable().empty(); }
+    HotkeyBackend* backend() const { return backend_.get(); }
+
+  private:
+    std::unique_ptr<HotkeyBackend> backend_;
+    Commands& commands_;
+    EventLog& log_;
+    Hooks hooks_;
+    std::array<uint32_t, 5> ids_{};
+    // What each function holds now, for the key code's check against them.
+    std::array<std::pair<int32_t, int32_t>, 5> held_{};
+};
+
+}  // namespace temparix

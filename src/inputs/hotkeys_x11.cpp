@@ -1,0 +1,309 @@
+// Hotkeys on X11: passive key grabs on the root window over Qt's own X
+// connection (its native event filter sees the presses), XTest for injected
+// keys. Every grab is made once per combination of the lock modifiers
+// (NumLock, CapsLock, ScrollLock), so a lit lock key changes nothing.
+
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "inputs/hotkeys.h"
+#include "inputs/x11keysyms.h"
+
+namespace temparix {
+namespace {
+
+constexpr int kBadValue = 2;
+constexpr int kBadAccess = 10;
+
+class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter {
+  public:
+    X11Hotkeys() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            why_ = "the display is not X11 (" + QGuiApplication::platformName().toStdString() + ")";
+            return;
+        }
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        c_ = x11 ? x11->connection() : nullptr;
+        if (!c_) {
+            why_ = "no X connection";
+            return;
+        }
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c_, &xcb_test_id);
+        if (!xtest || !xtest->present) noInject_ = "the X server has no XTEST extension";
+        ReadKeyboard();
+        qApp->installNativeEventFilter(this);
+        poll_.setInterval(30);
+        QObject::connect(&poll_, &QTimer::timeout, [this] { PollHeldKeys(); });
+    }
+
+    ~X11Hotkeys() override {
+        if (!c_) return;
+        qApp->removeNativeEventFilter(this);
+        for (auto& [id, grab] : grabs_) Ungrab(grab);
+        RestoreSpareKeys();
+        xcb_flush(c_);
+    }
+
+    std::string unavailable() const override { return why_; }
+    std::string cannotInject() const override { return why_.empty() ? noInject_ : why_; }
+
+    uint32_t Identifier(const char* name, int& error) override {
+        xcb_generic_error_t* e = nullptr;
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(strlen(name)), name), &e);
+        const uint32_t atom = reply ? reply->atom : 0;
+        error = e ? e->error_code : 0;
+        std::free(reply);
+        std::free(e);
+        return atom;
+    }
+
+    int Register(uint32_t id, int32_t key, int32_t modifiers) override {
+        Unregister(id);
+        Grab grab{key, modifiers, 0, 0};
+        grab.keycode = KeycodeOf(KeysymOfVirtualKey(key));
+        if (grab.keycode == 0) return kBadValue;  // no key of this keyboard carries it
+        grab.mask = MaskOf(modifiers);
+        for (const auto& [other, held] : grabs_)
+            if (held.keycode == grab.keycode && held.mask == grab.mask) return kBadAccess;
+        std::vector<uint16_t> done;
+        for (uint16_t locks : LockVariants()) {
+            xcb_generic_error_t* e = xcb_request_check(
+                c_, xcb_grab_key_checked(c_, 1, root_, grab.mask | locks, grab.keycode,
+                                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            if (e) {
+                const int error = e->error_code;
+                std::free(e);
+                // All or nothing: no variant stays grabbed for a refused hotkey.
+                for (uint16_t v : done) xcb_ungrab_key(c_, grab.keycode, root_, grab.mask | v);
+                xcb_flush(c_);
+                return error;
+            }
+            done.push_back(locks);
+        }
+        grabs_[id] = grab;
+        return 0;
+    }
+
+    void Unregister(uint32_t id) override {
+        auto it = grabs_.find(id);
+        if (it == grabs_.end()) return;
+        Ungrab(it->second);
+        down_.erase(id);
+        grabs_.erase(it);
+        xcb_flush(c_);
+    }
+
+    int SendKeyEvent(int32_t key, bool up) override {
+        if (!cannotInject().empty()) return 1;
+        const uint32_t keysym = KeysymOfVirtualKey(key);
+        if (keysym == 0) return kBadValue;
+        xcb_keycode_t keycode = KeycodeOf(keysym);
+        if (keycode == 0) keycode = BindSpareKey(keysym);
+        if (keycode == 0) return kBadValue;
+        xcb_generic_error_t* e = xcb_request_check(
+            c_, xcb_test_fake_input_checked(c_, up ? XCB_KEY_RELEASE : XCB_KEY_PRESS, keycode,
+                                            XCB_CURRENT_TIME, root_, 0, 0, 0));
+        const int error = e ? e->error_code : 0;
+        std::free(e);
+        return error;
+    }
+
+    void ReleaseKeyboard() override {
+        xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
+        xcb_flush(c_);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & ~0x80) {
+            case XCB_KEY_PRESS: {
+                auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
+                if (key->event != root_) return false;
+                const uint32_t id = Match(key->detail, key->state);
+                if (id == 0) return false;
+                // A held key repeats its press: one command per press.
+                if (!down_.insert({id, key->detail}).second) return true;
+                poll_.start();
+                // Queued: the command runs from the event loop, never inside another.
+                QMetaObject::invokeMethod(
+                    &context_,
+                    [this, id] {
+                        if (onPressed) onPressed(id);
+                    },
+                    Qt::QueuedConnection);
+                return true;
+            }
+            case XCB_KEY_RELEASE: {
+                auto* key = reinterpret_cast<xcb_key_release_event_t*>(event);
+                if (key->event != root_) return false;
+                for (auto it = down_.begin(); it != down_.end();)
+                    it = it->second == key->detail ? down_.erase(it) : std::next(it);
+                return false;
+            }
+            case XCB_MAPPING_NOTIFY: {
+                // Another keyboard map: the same keys may sit on other codes now.
+                ReadKeyboard();
+                std::map<uint32_t, Grab> again = grabs_;
+                for (auto& [id, grab] : again) Register(id, grab.key, grab.modifiers);
+                return false;
+            }
+            default:
+                return false;
+        }
+    }
+
+  private:
+    struct Grab {
+        int32_t key;
+        int32_t modifiers;
+        xcb_keycode_t keycode;
+        uint16_t mask;
+    };
+
+    void Ungrab(const Grab& grab) {
+        for (uint16_t locks : LockVariants())
+            xcb_ungrab_key(c_, grab.keycode, root_, grab.mask | locks);
+    }
+
+    uint32_t Match(xcb_keycode_t keycode, uint16_t state) const {
+        const uint16_t relevant = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | altMask_;
+        for (const auto& [id, grab] : grabs_)
+            if (grab.keycode == keycode && (state & relevant) == grab.mask) return id;
+        return 0;
+    }
+
+    // A press whose release went to another window (the keyboard was let go
+    // for injected keys) ends when the server says the key is up.
+    void PollHeldKeys() {
+        xcb_query_keymap_reply_t* map = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
+        if (!map) return;
+        for (auto it = down_.begin(); it != down_.end();) {
+            const xcb_keycode_t k = it->second;
+            const bool held = map->keys[k / 8] & (1 << (k % 8));
+            it = held ? std::next(it) : down_.erase(it);
+        }
+        std::free(map);
+        if (down_.empty()) poll_.stop();
+    }
+
+    uint16_t MaskOf(int32_t modifiers) const {
+        return static_cast<uint16_t>(((modifiers & 1) ? altMask_ : 0) |
+                                     ((modifiers & 2) ? XCB_MOD_MASK_CONTROL : 0) |
+                                     ((modifiers & 4) ? XCB_MOD_MASK_SHIFT : 0));
+    }
+
+    std::vector<uint16_t> LockVariants() const {
+        std::vector<uint16_t> variants{0};
+        for (uint16_t lock : {static_cast<uint16_t>(XCB_MOD_MASK_LOCK), numLockMask_, scrollLockMask_}) {
+            if (lock == 0) continue;
+            const size_t n = variants.size();
+            for (size_t i = 0; i < n; ++i) variants.push_back(variants[i] | lock);
+        }
+        return variants;
+    }
+
+    xcb_keycode_t KeycodeOf(uint32_t keysym) const {
+        if (keysym == 0) return 0;
+        for (size_t i = 0; i < keysyms_.size(); ++i)
+            if (keysyms_[i] == keysym)
+                return static_cast<xcb_keycode_t>(minKeycode_ + i / perKeycode_);
+        return 0;
+    }
+
+    void ReadKeyboard() {
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        minKeycode_ = setup->min_keycode;
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        keysyms_.clear();
+        if (auto* map = xcb_get_keyboard_mapping_reply(
+                c_, xcb_get_keyboard_mapping(c_, minKeycode_, static_cast<uint8_t>(count)),
+                nullptr)) {
+            perKeycode_ = map->keysyms_per_keycode ? map->keysyms_per_keycode : 1;
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+            keysyms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map));
+            std::free(map);
+        }
+        numLockMask_ = MaskOfKeysym(0xff7f);
+        scrollLockMask_ = MaskOfKeysym(0xff14);
+        altMask_ = MaskOfKeysym(0xffe9);
+        if (altMask_ == 0) altMask_ = XCB_MOD_MASK_1;
+    }
+
+    uint16_t MaskOfKeysym(uint32_t keysym) const {
+        const xcb_keycode_t code = KeycodeOf(keysym);
+        if (code == 0) return 0;
+        uint16_t mask = 0;
+        if (auto* map = xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr)) {
+            const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
+            for (int m = 0; m < 8; ++m)
+                for (int k = 0; k < map->keycodes_per_modifier; ++k)
+                    if (codes[m * map->keycodes_per_modifier + k] == code) mask = 1 << m;
+            std::free(map);
+        }
+        return mask;
+    }
+
+    // A keysym no key carries goes on a key without any, for as long as the
+    // program runs; the keyboard map is put back at the end.
+    xcb_keycode_t BindSpareKey(uint32_t keysym) {
+        for (size_t code = 0; code * perKeycode_ < keysyms_.size(); ++code) {
+            bool empty = true;
+            for (size_t j = 0; j < perKeycode_; ++j) empty &= keysyms_[code * perKeycode_ + j] == 0;
+            if (!empty) continue;
+            const auto keycode = static_cast<xcb_keycode_t>(minKeycode_ + code);
+            std::vector<xcb_keysym_t> syms(perKeycode_, keysym);
+            xcb_change_keyboard_mapping(c_, 1, keycode, static_cast<uint8_t>(perKeycode_),
+                                        syms.data());
+            xcb_flush(c_);
+            spare_.push_back(keycode);
+            for (size_t j = 0; j < perKeycode_; ++j) keysyms_[code * perKeycode_ + j] = keysym;
+            return keycode;
+        }
+        return 0;
+    }
+
+    void RestoreSpareKeys() {
+        std::vector<xcb_keysym_t> none(perKeycode_, 0);
+        for (xcb_keycode_t code : spare_)
+            xcb_change_keyboard_mapping(c_, 1, code, static_cast<uint8_t>(perKeycode_), none.data());
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::string why_;
+    std::string noInject_;
+    std::map<uint32_t, Grab> grabs_;
+    std::map<uint32_t, xcb_keycode_t> down_;  // ids pressed and not yet released
+    QTimer poll_;
+    QObject context_;  // queued deliveries die with the backend
+    std::vector<xcb_keysym_t> keysyms_;
+    size_t perKeycode_ = 1;
+    xcb_keycode_t minKeycode_ = 8;
+    uint16_t numLockMask_ = 0;
+    uint16_t scrollLockMask_ = 0;
+    uint16_t altMask_ = XCB_MOD_MASK_1;
+    std::vector<xcb_keycode_t> spare_;
+};
+
+}  // namespace
+
+std::unique_ptr<HotkeyBackend> HotkeyBackend::ForDisplay() {
+    return std::make_unique<X11Hotkeys>();
+}
+
+}  // namespace temparix
