@@ -181,7 +181,7 @@ TEST_F(WindowTest, AutostartCountsDownFromTheStartTime) {
     EXPECT_TRUE(w.engine().state().running);
     EXPECT_FALSE(w.engine().countUp());
     auto log = LogLines();
-    log.resize(5);
+    log.resize(6);
     EXPECT_EQ(log, (std::vector<std::string>{"Hotkeys not available: the display is not X11 (offscreen).",
                                              "Form1 created.", "StopWatch started.", "AutoStart.",
                                              "Minus", "StartStop(Start)"}));
