@@ -149,10 +149,10 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                 return true;
             }
             case XCB_KEY_RELEASE: {
+                // A held key's repeats come as release and press pairs while
+                // the key stays down: only the server's key state tells.
                 auto* key = reinterpret_cast<xcb_key_release_event_t*>(event);
-                if (key->event != root_) return false;
-                for (auto it = down_.begin(); it != down_.end();)
-                    it = it->second == key->detail ? down_.erase(it) : std::next(it);
+                if (key->event == root_ && !down_.empty()) PollHeldKeys();
                 return false;
             }
             case XCB_MAPPING_NOTIFY: {

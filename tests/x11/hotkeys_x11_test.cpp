@@ -1,0 +1,224 @@
+// The X11 hotkey backend on a real X server: a second client plays the
+// keyboard (XTest) and the other program (its own window and grabs).
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "inputs/hotkeys.h"
+
+namespace temparix {
+namespace {
+
+// Another X client: presses keys through XTest, holds grabs, owns a window.
+class OtherClient {
+  public:
+    OtherClient() : c_(xcb_connect(nullptr, nullptr)) {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+        const xcb_setup_t* setup = xcb_get_setup(c_);
+        min_ = setup->min_keycode;
+        auto* map = xcb_get_keyboard_mapping_reply(
+            c_, xcb_get_keyboard_mapping(c_, min_, setup->max_keycode - min_ + 1), nullptr);
+        per_ = map->keysyms_per_keycode;
+        const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+        syms_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map));
+        std::free(map);
+    }
+    ~OtherClient() { xcb_disconnect(c_); }
+
+    xcb_keycode_t Code(uint32_t keysym) const {
+        for (size_t i = 0; i < syms_.size(); ++i)
+            if (syms_[i] == keysym) return static_cast<xcb_keycode_t>(min_ + i / per_);
+        return 0;
+    }
+    void Key(uint32_t keysym, bool down) {
+        xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code(keysym),
+                            XCB_CURRENT_TIME, root_, 0, 0, 0);
+        Sync();
+    }
+    void Tap(uint32_t keysym) {
+        Key(keysym, true);
+        Key(keysym, false);
+    }
+    // Everything sent has been done by the server.
+    void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+    bool Grab(uint32_t keysym, uint16_t mask) {
+        xcb_generic_error_t* e = xcb_request_check(
+            c_, xcb_grab_key_checked(c_, 1, root_, mask, Code(keysym), XCB_GRAB_MODE_ASYNC,
+                                     XCB_GRAB_MODE_ASYNC));
+        std::free(e);
+        return e == nullptr;
+    }
+    void Ungrab(uint32_t keysym, uint16_t mask) {
+        xcb_ungrab_key(c_, Code(keysym), root_, mask);
+        Sync();
+    }
+    // A window of its own with the focus, and the keys it got, in order.
+    void TakeFocus() {
+        window_ = xcb_generate_id(c_);
+        const uint32_t events = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0, 50, 50, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        xcb_map_window(c_, window_);
+        Sync();
+        xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
+        Sync();
+    }
+    std::vector<std::string> KeysSeen() {
+        Sync();
+        std::vector<std::string> seen;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+            const int type = e->response_type & ~0x80;
+            if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+                auto* k = reinterpret_cast<xcb_key_press_event_t*>(e);
+                for (size_t i = 0; i < syms_.size(); i += per_)
+                    if (static_cast<xcb_keycode_t>(min_ + i / per_) == k->detail)
+                        seen.push_back(std::string(type == XCB_KEY_PRESS ? "down " : "up ") +
+                                       std::to_string(syms_[i]));
+            }
+            std::free(e);
+        }
+        return seen;
+    }
+
+  private:
+    xcb_connection_t* c_;
+    xcb_window_t root_ = 0;
+    xcb_window_t window_ = 0;
+    xcb_keycode_t min_ = 8;
+    size_t per_ = 1;
+    std::vector<xcb_keysym_t> syms_;
+};
+
+constexpr uint32_t kF7 = 0xffc4, kF9 = 0xffc6, kF10 = 0xffc7, kF11 = 0xffc8;
+constexpr uint32_t kControl = 0xffe3, kShift = 0xffe1, kNumLock = 0xff7f, kCapsLock = 0xffe5;
+
+class X11HotkeysTest : public ::testing::Test {
+  protected:
+    X11HotkeysTest() : backend(HotkeyBackend::ForDisplay()) {
+        backend->onPressed = [this](uint32_t id) { pressed.push_back(id); };
+        int error = 0;
+        id = backend->Identifier("WatchStartStop", error);
+    }
+    // Lets every event the server sent us so far arrive and be handled.
+    void Settle() {
+        other.Sync();
+        auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
+    void Press(uint32_t modifier, uint32_t key) {
+        other.Key(modifier, true);
+        other.Tap(key);
+        other.Key(modifier, false);
+        Settle();
+    }
+
+    OtherClient other;
+    std::unique_ptr<HotkeyBackend> backend;
+    uint32_t id = 0;
+    std::vector<uint32_t> pressed;
+};
+
+TEST_F(X11HotkeysTest, PressReachesItsIdWhateverTheLockKeys) {
+    ASSERT_EQ(backend->unavailable(), "");
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);  // Ctrl+F9
+    Press(kControl, kF9);
+    EXPECT_EQ(pressed, std::vector<uint32_t>{id});
+    other.Tap(kNumLock);
+    Press(kControl, kF9);
+    other.Tap(kCapsLock);
+    Press(kControl, kF9);
+    other.Tap(kNumLock);
+    other.Tap(kCapsLock);
+    EXPECT_EQ(pressed.size(), 3u);
+    Press(kShift, kF9);  // another combination
+    EXPECT_EQ(pressed.size(), 3u);
+}
+
+TEST_F(X11HotkeysTest, HeldHotkeyIsOnePress) {
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);
+    other.Key(kControl, true);
+    other.Key(kF9, true);
+    QTest::qWait(900);  // held past the server's repeat delay
+    other.Key(kF9, false);
+    other.Key(kControl, false);
+    Settle();
+    EXPECT_EQ(pressed.size(), 1u);
+    Press(kControl, kF9);
+    EXPECT_EQ(pressed.size(), 2u) << "a new press after the release counts";
+}
+
+TEST_F(X11HotkeysTest, NewRegistrationMovesTheGrabAndUnregisterEndsIt) {
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);
+    ASSERT_EQ(backend->Register(id, 121, 2), 0);  // Ctrl+F10 now
+    Press(kControl, kF9);
+    EXPECT_TRUE(pressed.empty());
+    EXPECT_TRUE(other.Grab(kF9, XCB_MOD_MASK_CONTROL)) << "the old combination is free";
+    other.Ungrab(kF9, XCB_MOD_MASK_CONTROL);
+    Press(kControl, kF10);
+    EXPECT_EQ(pressed.size(), 1u);
+    backend->Unregister(id);
+    Press(kControl, kF10);
+    EXPECT_EQ(pressed.size(), 1u);
+}
+
+TEST_F(X11HotkeysTest, CombinationAnotherClientHoldsIsRefusedWithNoVariantLeft) {
+    // The other client holds only the NumLock variant: ours takes some
+    // variants before it meets the clash, and must give them back.
+    ASSERT_TRUE(other.Grab(kF11, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_2));
+    EXPECT_EQ(backend->Register(id, 122, 2), 10);
+    EXPECT_TRUE(other.Grab(kF11, XCB_MOD_MASK_CONTROL)) << "a variant of ours was left grabbed";
+    EXPECT_TRUE(other.Grab(kF11, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_LOCK));
+    Press(kControl, kF11);
+    EXPECT_TRUE(pressed.empty()) << "the press stays the other client's";
+    // A second function with the same combination is refused like a clash.
+    int error = 0;
+    const uint32_t lap = backend->Identifier("WatchZwischenzeit", error);
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);
+    EXPECT_EQ(backend->Register(lap, 120, 2), 10);
+    EXPECT_EQ(backend->Register(lap, 252, 0), 2) << "a key no keyboard carries";
+}
+
+TEST_F(X11HotkeysTest, InjectedKeysReachTheFocusedClientInOrderWhileTheHotkeyIsHeld) {
+    other.TakeFocus();
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);
+    other.KeysSeen();
+    other.Key(kControl, true);
+    other.Key(kF9, true);
+    Settle();
+    ASSERT_EQ(pressed.size(), 1u);
+    other.KeysSeen();  // the Ctrl press went there before the grab took the keyboard
+    backend->ReleaseKeyboard();
+    for (auto [key, up] : {std::pair{16, false}, {118, false}, {118, true}, {16, true}})
+        EXPECT_EQ(backend->SendKeyEvent(key, up), 0);
+    const auto seen = other.KeysSeen();
+    EXPECT_EQ(seen, (std::vector<std::string>{"down " + std::to_string(kShift),
+                                              "down " + std::to_string(kF7),
+                                              "up " + std::to_string(kF7),
+                                              "up " + std::to_string(kShift)}));
+    other.Key(kF9, false);
+    other.Key(kControl, false);
+    EXPECT_EQ(backend->SendKeyEvent(252, false), 2) << "VK_NONAME has no key";
+}
+
+}  // namespace
+}  // namespace temparix
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
