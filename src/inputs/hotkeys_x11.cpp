@@ -11,6 +11,10 @@
 #include <QTimer>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+// The XKB header names a member "explicit", a C++ keyword.
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 #include <xcb/xtest.h>
 
 #include <cstdlib>
@@ -44,6 +48,19 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(c_, &xcb_test_id);
         if (!xtest || !xtest->present) noInject_ = "the X server has no XTEST extension";
         ReadKeyboard();
+        // A held key then repeats its press alone, without a release between.
+        if (auto* use = xcb_xkb_use_extension_reply(c_, xcb_xkb_use_extension(c_, 1, 0), nullptr)) {
+            if (use->supported) {
+                const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+                if (auto* flags = xcb_xkb_per_client_flags_reply(
+                        c_, xcb_xkb_per_client_flags(c_, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
+                        nullptr)) {
+                    detectableRepeat_ = flags->value & flag;
+                    std::free(flags);
+                }
+            }
+            std::free(use);
+        }
         qApp->installNativeEventFilter(this);
         poll_.setInterval(30);
         QObject::connect(&poll_, &QTimer::timeout, [this] { PollHeldKeys(); });
@@ -125,6 +142,8 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     void ReleaseKeyboard() override {
         xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
         xcb_flush(c_);
+        // The releases of keys held now go to another window: ask the server instead.
+        if (!down_.empty()) poll_.start();
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -136,9 +155,16 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                 if (key->event != root_) return false;
                 const uint32_t id = Match(key->detail, key->state);
                 if (id == 0) return false;
-                // A held key repeats its press: one command per press.
-                if (!down_.insert({id, key->detail}).second) return true;
-                poll_.start();
+                // A held key repeats its press, alone or after a release with
+                // the same time stamp: one command per press.
+                if (auto it = down_.find(id); it != down_.end()) {
+                    const Down& d = it->second;
+                    if (!d.released || d.releaseTime == key->time) {
+                        it->second.released = false;
+                        return true;
+                    }
+                }
+                down_[id] = Down{key->detail, false, 0};
                 // Queued: the command runs from the event loop, never inside another.
                 QMetaObject::invokeMethod(
                     &context_,
@@ -149,10 +175,17 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                 return true;
             }
             case XCB_KEY_RELEASE: {
-                // A held key's repeats come as release and press pairs while
-                // the key stays down: only the server's key state tells.
                 auto* key = reinterpret_cast<xcb_key_release_event_t*>(event);
-                if (key->event == root_ && !down_.empty()) PollHeldKeys();
+                if (key->event != root_) return false;
+                for (auto it = down_.begin(); it != down_.end();) {
+                    if (it->second.keycode == key->detail && detectableRepeat_) {
+                        it = down_.erase(it);
+                        continue;
+                    }
+                    if (it->second.keycode == key->detail)
+                        it->second = Down{it->second.keycode, true, key->time};
+                    ++it;
+                }
                 return false;
             }
             case XCB_MAPPING_NOTIFY: {
@@ -168,6 +201,11 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     }
 
   private:
+    struct Down {
+        xcb_keycode_t keycode;
+        bool released;  // a release came, maybe one of a held key's repeats
+        xcb_timestamp_t releaseTime;
+    };
     struct Grab {
         int32_t key;
         int32_t modifiers;
@@ -193,7 +231,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_query_keymap_reply_t* map = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
         if (!map) return;
         for (auto it = down_.begin(); it != down_.end();) {
-            const xcb_keycode_t k = it->second;
+            const xcb_keycode_t k = it->second.keycode;
             const bool held = map->keys[k / 8] & (1 << (k % 8));
             it = held ? std::next(it) : down_.erase(it);
         }
@@ -288,7 +326,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     std::string why_;
     std::string noInject_;
     std::map<uint32_t, Grab> grabs_;
-    std::map<uint32_t, xcb_keycode_t> down_;  // ids pressed and not yet released
+    std::map<uint32_t, Down> down_;  // ids pressed and not known to be released
     QTimer poll_;
     QObject context_;  // queued deliveries die with the backend
     std::vector<xcb_keysym_t> keysyms_;
@@ -298,6 +336,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     uint16_t scrollLockMask_ = 0;
     uint16_t altMask_ = XCB_MOD_MASK_1;
     std::vector<xcb_keycode_t> spare_;
+    bool detectableRepeat_ = false;
 };
 
 }  // namespace
