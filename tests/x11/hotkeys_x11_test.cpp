@@ -106,16 +106,29 @@ constexpr uint32_t kControl = 0xffe3, kShift = 0xffe1, kNumLock = 0xff7f, kCapsL
 class X11HotkeysTest : public ::testing::Test {
   protected:
     X11HotkeysTest() : backend(HotkeyBackend::ForDisplay()) {
-        backend->onPressed = [this](uint32_t id) { pressed.push_back(id); };
+        backend->onPressed = [this](uint32_t pressedId) {
+            if (pressedId == marker)
+                ++markers;
+            else
+                pressed.push_back(pressedId);
+        };
         int error = 0;
         id = backend->Identifier("WatchStartStop", error);
+        marker = backend->Identifier("TestMarker", error);
+        EXPECT_EQ(backend->Register(marker, 123, 7), 0);  // Ctrl+Alt+Shift+F12
     }
-    // Lets every event the server sent us so far arrive and be handled.
+    // Every key event sent before has been handled once a marker press,
+    // sent after them, has come through.
     void Settle() {
-        other.Sync();
-        auto* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const int before = markers;
+        other.Key(0xffe9, true);  // Alt_L
+        other.Key(kShift, true);
+        other.Key(kControl, true);
+        other.Tap(0xffc9);  // F12
+        other.Key(kControl, false);
+        other.Key(kShift, false);
+        other.Key(0xffe9, false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return markers > before; }, 5000));
     }
     void Press(uint32_t modifier, uint32_t key) {
         other.Key(modifier, true);
@@ -128,6 +141,8 @@ class X11HotkeysTest : public ::testing::Test {
     std::unique_ptr<HotkeyBackend> backend;
     uint32_t id = 0;
     std::vector<uint32_t> pressed;
+    uint32_t marker = 0;
+    int markers = 0;
 };
 
 TEST_F(X11HotkeysTest, PressReachesItsIdWhateverTheLockKeys) {
