@@ -5,14 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include "inputs/hotkeys.h"
 
@@ -23,13 +23,15 @@ struct Keyboard {
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const xcb_setup_t* setup = xcb_get_setup(c);
         auto* map = xcb_get_keyboard_mapping_reply(
-            c, xcb_get_keyboard_mapping(c, setup->min_keycode,
-                                        setup->max_keycode - setup->min_keycode + 1),
+            c,
+            xcb_get_keyboard_mapping(c, setup->min_keycode,
+                                     setup->max_keycode - setup->min_keycode + 1),
             nullptr);
         const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
         const int n = xcb_get_keyboard_mapping_keysyms_length(map);
         for (int i = 0; i < n; ++i) {
-            const auto code = static_cast<xcb_keycode_t>(setup->min_keycode + i / map->keysyms_per_keycode);
+            const auto code =
+                static_cast<xcb_keycode_t>(setup->min_keycode + i / map->keysyms_per_keycode);
             if (syms[i] == 0xffe3 && !control) control = code;
             if (syms[i] == 0xffc6 && !f9) f9 = code;
         }

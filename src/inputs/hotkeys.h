@@ -57,12 +57,11 @@ class Hotkeys {
     struct Hooks {
         std::function<void()> copyTime;          // the "&Kopieren" command
         std::function<void()> flipTransparency;  // i49 flipped, window and overlay swapped
-        std::function<void(const std::string&)> showInfo;  // the information box, posted
+        std::function<void(const std::string&)> showInfo;          // the information box, posted
         std::function<void(int ms, std::function<void()>)> later;  // on the main thread
     };
 
-    Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log,
-            Hooks hooks);
+    Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log, Hooks hooks);
     ~Hotkeys();
 
     // Makes the five identifiers; says once when hotkeys are not available.

@@ -3,14 +3,14 @@
 // keys. Every grab is made once per combination of the lock modifiers
 // (NumLock, CapsLock, ScrollLock), so a lit lock key changes nothing.
 
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QTimer>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 // The XKB header names a member "explicit", a C++ keyword.
 #define explicit explicit_
 #include <xcb/xkb.h>
@@ -53,7 +53,8 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
             if (use->supported) {
                 const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
                 if (auto* flags = xcb_xkb_per_client_flags_reply(
-                        c_, xcb_xkb_per_client_flags(c_, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
+                        c_,
+                        xcb_xkb_per_client_flags(c_, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0),
                         nullptr)) {
                     detectableRepeat_ = flags->value & flag;
                     std::free(flags);
@@ -98,8 +99,10 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
             if (held.keycode == grab.keycode && held.mask == grab.mask) return kBadAccess;
         std::vector<uint16_t> done;
         for (uint16_t locks : LockVariants()) {
+            // Not owner events: the press is the root window's also when one of
+            // the program's own windows has the focus.
             xcb_generic_error_t* e = xcb_request_check(
-                c_, xcb_grab_key_checked(c_, 1, root_, grab.mask | locks, grab.keycode,
+                c_, xcb_grab_key_checked(c_, 0, root_, grab.mask | locks, grab.keycode,
                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
             if (e) {
                 const int error = e->error_code;
@@ -247,7 +250,8 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
 
     std::vector<uint16_t> LockVariants() const {
         std::vector<uint16_t> variants{0};
-        for (uint16_t lock : {static_cast<uint16_t>(XCB_MOD_MASK_LOCK), numLockMask_, scrollLockMask_}) {
+        for (uint16_t lock :
+             {static_cast<uint16_t>(XCB_MOD_MASK_LOCK), numLockMask_, scrollLockMask_}) {
             if (lock == 0) continue;
             const size_t n = variants.size();
             for (size_t i = 0; i < n; ++i) variants.push_back(variants[i] | lock);
@@ -318,7 +322,8 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     void RestoreSpareKeys() {
         std::vector<xcb_keysym_t> none(perKeycode_, 0);
         for (xcb_keycode_t code : spare_)
-            xcb_change_keyboard_mapping(c_, 1, code, static_cast<uint8_t>(perKeycode_), none.data());
+            xcb_change_keyboard_mapping(c_, 1, code, static_cast<uint8_t>(perKeycode_),
+                                        none.data());
     }
 
     xcb_connection_t* c_ = nullptr;

@@ -17,10 +17,9 @@ namespace {
 
 TEST(KeysymMapTest, EveryNamedCodeIsDecided) {
     const std::map<int32_t, uint32_t> some = {
-        {'A', 'a'},      {'Z', 'z'},       {'0', '0'},       {'9', '9'},     {16, 0xffe1},
-        {17, 0xffe3},    {18, 0xffe9},     {91, 0xffeb},     {96, 0xffb0},   {105, 0xffb9},
-        {112, 0xffbe},   {135, 0xffd5},    {13, 0xff0d},     {32, 0x20},     {44, 0xff61},
-        {27, 0xff1b},    {144, 0xff7f},    {165, 0xffea},
+        {'A', 'a'},   {'Z', 'z'},   {'0', '0'},   {'9', '9'},    {16, 0xffe1},  {17, 0xffe3},
+        {18, 0xffe9}, {91, 0xffeb}, {96, 0xffb0}, {105, 0xffb9}, {112, 0xffbe}, {135, 0xffd5},
+        {13, 0xff0d}, {32, 0x20},   {44, 0xff61}, {27, 0xff1b},  {144, 0xff7f}, {165, 0xffea},
     };
     for (const auto& [code, keysym] : some) EXPECT_EQ(KeysymOfVirtualKey(code), keysym) << code;
     // No X key: mouse buttons, codes without a virtual key, and what lies outside 1..254.
@@ -117,8 +116,8 @@ TEST_F(HotkeysTest, KeyCodeGoesOutInOrderTenMillisecondsApartAndModifiersAlwaysC
     backend->failKey = 252;
     hotkeys->SendKeyCode(252, 4);
     RunLater();
-    EXPECT_EQ(backend->calls, (std::vector<std::string>{"release keyboard", "down 16",
-                                                        "down 252", "up 252", "up 16"}));
+    EXPECT_EQ(backend->calls, (std::vector<std::string>{"release keyboard", "down 16", "down 252",
+                                                        "up 252", "up 16"}));
     EXPECT_EQ(hooks, (std::vector<std::string>{"info Sent 0 Events (Error=2)",
                                                "info Sent 0 Events (Error=2)"}));
 }
@@ -155,13 +154,13 @@ TEST_F(HotkeysTest, PressesRunTheirFunctionWithLogLineAndTheCommandsRules) {
     press(HotkeyFunction::Reset);
     hotkeys->OnHotkey(0);
     hotkeys->OnHotkey(0xBEEF);  // no function's
-    EXPECT_EQ(TakeLog(),
-              (std::vector<std::string>{"HotKey Start/Stop.", "StartStop(Start)", "Start the watch.",
-                                        "HotKey Start/Stop.", "HotKey Zwischenzeit.",
-                                        "Zwischenzeit()", "HotKey Zeit in Zwischenablage.",
-                                        "HotKey Transparency.", "HotKey Transparency.",
-                                        "HotKey Start/Stop.", "StartStop(Stop)", "Stop the watch.",
-                                        "Zwischenzeit()", "HotKey Reset.", "Reset-Button.", "Reset()"}));
+    EXPECT_EQ(
+        TakeLog(),
+        (std::vector<std::string>{
+            "HotKey Start/Stop.", "StartStop(Start)", "Start the watch.", "HotKey Start/Stop.",
+            "HotKey Zwischenzeit.", "Zwischenzeit()", "HotKey Zeit in Zwischenablage.",
+            "HotKey Transparency.", "HotKey Transparency.", "HotKey Start/Stop.", "StartStop(Stop)",
+            "Stop the watch.", "Zwischenzeit()", "HotKey Reset.", "Reset-Button.", "Reset()"}));
     EXPECT_EQ(hooks, (std::vector<std::string>{"copy", "transparency", "transparency"}));
 }
 
@@ -176,9 +175,9 @@ TEST_F(HotkeysTest, RefusedHotkeyIsLoggedAndShownAndKeyZeroClears) {
     EXPECT_EQ(hooks, std::vector<std::string>{"info Error 10 in RegisterHotKey(3)"});
     backend->calls.clear();
     hotkeys->Set(HotkeyFunction::StartStop, 0, 5);
-    EXPECT_EQ(backend->calls, std::vector<std::string>{
-                                  "ungrab " + std::to_string(hotkeys->identifier(
-                                                  HotkeyFunction::StartStop))});
+    EXPECT_EQ(backend->calls,
+              std::vector<std::string>{
+                  "ungrab " + std::to_string(hotkeys->identifier(HotkeyFunction::StartStop))});
 }
 
 TEST_F(HotkeysTest, IdentifierThatCannotBeMadeIsShownAndNeverMatches) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTest>
 
 #include <cstdlib>
 #include <memory>
@@ -52,9 +52,9 @@ class OtherClient {
     // Everything sent has been done by the server.
     void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
     bool Grab(uint32_t keysym, uint16_t mask) {
-        xcb_generic_error_t* e = xcb_request_check(
-            c_, xcb_grab_key_checked(c_, 1, root_, mask, Code(keysym), XCB_GRAB_MODE_ASYNC,
-                                     XCB_GRAB_MODE_ASYNC));
+        xcb_generic_error_t* e =
+            xcb_request_check(c_, xcb_grab_key_checked(c_, 1, root_, mask, Code(keysym),
+                                                       XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         std::free(e);
         return e == nullptr;
     }
@@ -219,10 +219,9 @@ TEST_F(X11HotkeysTest, InjectedKeysReachTheFocusedClientInOrderWhileTheHotkeyIsH
     for (auto [key, up] : {std::pair{16, false}, {118, false}, {118, true}, {16, true}})
         EXPECT_EQ(backend->SendKeyEvent(key, up), 0);
     const auto seen = other.KeysSeen();
-    EXPECT_EQ(seen, (std::vector<std::string>{"down " + std::to_string(kShift),
-                                              "down " + std::to_string(kF7),
-                                              "up " + std::to_string(kF7),
-                                              "up " + std::to_string(kShift)}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "down " + std::to_string(kShift), "down " + std::to_string(kF7),
+                        "up " + std::to_string(kF7), "up " + std::to_string(kShift)}));
     other.Key(kF9, false);
     other.Key(kControl, false);
     EXPECT_EQ(backend->SendKeyEvent(252, false), 2) << "VK_NONAME has no key";
