@@ -74,6 +74,41 @@ class OtherClient {
         xcb_set_input_focus(c_, XCB_INPUT_FOCUS_POINTER_ROOT, window_, XCB_CURRENT_TIME);
         Sync();
     }
+    // Puts the keysym on a key that had none and takes it off its own key;
+    // gives the old key back for Restore.
+    xcb_keycode_t MoveKeysym(uint32_t keysym) {
+        const xcb_keycode_t from = Code(keysym);
+        size_t spare = 0;
+        while (spare * per_ < syms_.size()) {
+            bool empty = true;
+            for (size_t j = 0; j < per_; ++j) empty &= syms_[spare * per_ + j] == 0;
+            if (empty) break;
+            ++spare;
+        }
+        std::vector<xcb_keysym_t> moved(per_, keysym), none(per_, 0);
+        const auto to = static_cast<xcb_keycode_t>(min_ + spare);
+        saved_.assign(syms_.begin() + (from - min_) * per_, syms_.begin() + (from - min_ + 1) * per_);
+        xcb_change_keyboard_mapping(c_, 1, to, static_cast<uint8_t>(per_), moved.data());
+        xcb_change_keyboard_mapping(c_, 1, from, static_cast<uint8_t>(per_), none.data());
+        for (size_t j = 0; j < per_; ++j) {
+            syms_[spare * per_ + j] = keysym;
+            syms_[(from - min_) * per_ + j] = 0;
+        }
+        Sync();
+        movedFrom_ = from;
+        movedTo_ = to;
+        return to;
+    }
+    void Restore() {
+        std::vector<xcb_keysym_t> none(per_, 0);
+        xcb_change_keyboard_mapping(c_, 1, movedFrom_, static_cast<uint8_t>(per_), saved_.data());
+        xcb_change_keyboard_mapping(c_, 1, movedTo_, static_cast<uint8_t>(per_), none.data());
+        for (size_t j = 0; j < per_; ++j) {
+            syms_[(movedFrom_ - min_) * per_ + j] = saved_[j];
+            syms_[(movedTo_ - min_) * per_ + j] = 0;
+        }
+        Sync();
+    }
     std::vector<std::string> KeysSeen() {
         Sync();
         std::vector<std::string> seen;
@@ -98,6 +133,8 @@ class OtherClient {
     xcb_keycode_t min_ = 8;
     size_t per_ = 1;
     std::vector<xcb_keysym_t> syms_;
+    std::vector<xcb_keysym_t> saved_;
+    xcb_keycode_t movedFrom_ = 0, movedTo_ = 0;
 };
 
 constexpr uint32_t kF7 = 0xffc4, kF9 = 0xffc6, kF10 = 0xffc7, kF11 = 0xffc8;
@@ -187,6 +224,18 @@ TEST_F(X11HotkeysTest, NewRegistrationMovesTheGrabAndUnregisterEndsIt) {
     backend->Unregister(id);
     Press(kControl, kF10);
     EXPECT_EQ(pressed.size(), 1u);
+}
+
+TEST_F(X11HotkeysTest, NewKeyboardMapIsFollowed) {
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);  // Ctrl+F9
+    other.MoveKeysym(kF9);
+    Settle();  // the map change reaches the backend before the marker
+    Press(kControl, kF9);  // F9 on its new key
+    other.Restore();
+    Settle();
+    EXPECT_EQ(pressed, std::vector<uint32_t>{id});
+    Press(kControl, kF9);  // and back on its old one
+    EXPECT_EQ(pressed.size(), 2u);
 }
 
 TEST_F(X11HotkeysTest, CombinationAnotherClientHoldsIsRefusedWithNoVariantLeft) {
