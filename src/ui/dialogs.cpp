@@ -1,11 +1,15 @@
 #include "ui/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QSet>
+#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -119,6 +123,60 @@ void Dialogs::SetPicker(Picker picker) {
     CurrentPicker() = std::move(picker);
 }
 
+namespace {
+
+QChar MnemonicOf(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+        ++i;  // "&&" is a plain ampersand
+    }
+    return {};
+}
+
+QString TextOf(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return {};
+}
+
+void SetTextOf(QWidget* w, const QString& text) {
+    if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+}
+
+// Some translations of the colour chooser give two fields one access key
+// (German: "&Helligkeit" and "&HTML"): the HTML field keeps it, the other
+// moves to a letter of its own.
+void MakeMnemonicsUnique(QWidget* dialog) {
+    QList<QWidget*> owners;
+    for (QWidget* w : dialog->findChildren<QWidget*>())
+        if (!MnemonicOf(TextOf(w)).isNull()) owners << w;
+    std::stable_partition(owners.begin(), owners.end(), [](QWidget* w) {
+        return QString(TextOf(w)).remove(QLatin1Char('&')).startsWith(QLatin1String("HTML"));
+    });
+    QSet<QChar> used;
+    for (QWidget* w : owners) {
+        const QString text = TextOf(w);
+        const QChar letter = MnemonicOf(text);
+        if (!used.contains(letter)) {
+            used.insert(letter);
+            continue;
+        }
+        QString plain = text;
+        plain.remove(QLatin1Char('&'));
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            const QChar c = plain[i].toLower();
+            if (!c.isLetter() || used.contains(c)) continue;
+            used.insert(c);
+            SetTextOf(w, plain.left(i) + QLatin1Char('&') + plain.mid(i));
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 // Qt's own choosers, not the desktop's: they wear the program's skin and language.
 bool Dialogs::PickColour(QWidget* parent, QColor& colour) {
     if (CurrentPicker()) {
@@ -127,6 +185,7 @@ bool Dialogs::PickColour(QWidget* parent, QColor& colour) {
     }
     QColorDialog dialog(colour, parent);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    MakeMnemonicsUnique(&dialog);
     if (Exec(dialog) != QDialog::Accepted) return false;
     colour = dialog.currentColor();
     return true;

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "app/commandline.h"
@@ -471,6 +472,34 @@ TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     EXPECT_TRUE(w.close()) << "no client: no question";
     EXPECT_EQ(asked.size(), 1u);
     w.SetAutomation(nullptr);
+}
+
+}  // namespace
+}  // namespace temparix::test
+
+namespace temparix::test {
+namespace {
+
+// In German two fields of Qt's colour chooser answer Alt+H; the HTML field keeps it.
+TEST_F(WindowTest, ColourChooserGivesEveryFieldItsOwnAccessKey) {
+    Language::Set("deutsch");
+    std::map<QChar, QStringList> keys;
+    play = [&](QDialog& d) {
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            const QString t = l->text();
+            const qsizetype at = t.indexOf(QLatin1Char('&'));
+            if (at >= 0 && at + 1 < t.size() && t[at + 1] != QLatin1Char('&'))
+                keys[t[at + 1].toLower()] << t;
+        }
+        return 0;
+    };
+    QColor colour(Qt::green);
+    EXPECT_FALSE(Dialogs::PickColour(nullptr, colour));
+    ASSERT_FALSE(keys.empty());
+    for (const auto& [key, owners] : keys)
+        EXPECT_EQ(owners.size(), 1) << owners.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(keys.count(QLatin1Char('h')));
+    EXPECT_TRUE(keys[QLatin1Char('h')].front().startsWith(QLatin1String("&HTML")));
 }
 
 }  // namespace

@@ -42,8 +42,7 @@ open_settings "Einstellungen - Profil <>"
 keys Home Tab space
 wait_for '[ -n "$(window_id "Farbauswahl")" ] && viewable "$(window_id "Farbauswahl")"' ||
     fail "no colour chooser"
-# Two fields answer Alt+H in German ("Helligkeit" and "HTML"): the second press reaches HTML.
-keys alt+h alt+h ctrl+a
+keys alt+h ctrl+a
 xdotool type --delay 20 '#ff0000'
 keys Return shift+Tab Return
 closed
