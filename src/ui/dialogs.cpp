@@ -8,10 +8,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSet>
-#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
+#include <algorithm>
 
 #include "ui/language.h"
 

@@ -1,0 +1,89 @@
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+#include "inputs/serialport.h"
+
+namespace temparix {
+
+std::string SerialDevicePath(const std::string& stored) {
+    if (stored.empty()) return {};
+    if (stored[0] == '/') return stored;
+    if (stored.size() > 3 && std::toupper(static_cast<unsigned char>(stored[0])) == 'C' &&
+        std::toupper(static_cast<unsigned char>(stored[1])) == 'O' &&
+        std::toupper(static_cast<unsigned char>(stored[2])) == 'M') {
+        const std::string digits = stored.substr(3);
+        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        const long n = std::stol(digits);
+        return n >= 1 ? "/dev/ttyS" + std::to_string(n - 1) : std::string();
+    }
+    // A bare device name; anything with a path in it is no name of /dev.
+    if (stored.find('/') != std::string::npos || stored == "." || stored == "..") return {};
+    return "/dev/" + stored;
+}
+
+SerialPort::~SerialPort() {
+    Close();
+}
+
+void SerialPort::Close() {
+    if (fd_ >= 0) ::close(fd_);  // the lock and the exclusive mode end with the descriptor
+    fd_ = -1;
+}
+
+bool SerialPort::Open(const std::string& stored, std::string& message) {
+    Close();
+    path_ = SerialDevicePath(stored);
+    const std::string shown =
+        path_.empty() || path_ == stored ? stored : stored + " (" + path_ + ")";
+    auto fail = [&](int error) {
+        message = "Error COM-Port " + shown + ": " + std::strerror(error);
+        if (error == EACCES) {
+            struct stat st {};
+            const group* g = ::stat(path_.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
+            const std::string name = g ? g->gr_name : "dialout";
+            message += "\nDer Benutzer gehört nicht zur Gruppe \"" + name +
+                       "\" des Geräts. / The user is not in the device's group \"" + name + "\".";
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return false;
+    };
+    if (path_.empty()) return fail(ENOENT);
+    // Not blocking: a port without carrier would wait for one in open().
+    fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return fail(errno);
+    if (!::isatty(fd_)) return fail(ENOTTY);
+    // Exclusive twice over: the kernel's for other openers, a lock for other
+    // programs that lock (root passes the first).
+    if (::ioctl(fd_, TIOCEXCL) != 0) return fail(errno);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+    message.clear();
+    return true;
+}
+
+bool SerialPort::Configure(bool linesOff, std::string& message) {
+    termios t{};
+    t.c_cflag = CS8 | CLOCAL | CREAD | HUPCL;  // no parity, one stop bit, no flow control
+    cfsetispeed(&t, B19200);
+    cfsetospeed(&t, B19200);
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0 ||
+        ::ioctl(fd_, linesOff ? TIOCMBIC : TIOCMBIS, &lines) != 0) {
+        message = std::string("comPort configuration: ") + std::strerror(errno);
+        return false;
+    }
+    message.clear();
+    return true;
+}
+
+}  // namespace temparix
