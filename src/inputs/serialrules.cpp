@@ -1,0 +1,79 @@
+#include "inputs/serialrules.h"
+
+#include <cstring>
+
+#include "clock/commands.h"
+#include "log/eventlog.h"
+#include "settings/settings.h"
+
+namespace temparix {
+namespace {
+
+constexpr int kDsr = 0x20;
+constexpr int kCts = 0x10;
+
+}  // namespace
+
+SerialRules::SerialRules(Commands& commands, EventLog& log, const Settings& settings)
+    : commands_(commands), log_(log), settings_(settings) {}
+
+void SerialRules::OnReading(ModemReading r) {
+    log_.LogEvent("ModemStat: CTS=%d, DSR=%d", r.cts ? 1 : 0, r.dsr ? 1 : 0);
+    const int now = (r.dsr ? kDsr : 0) | (r.cts ? kCts : 0);
+    const bool first = previous_ < 0;
+    const bool wasDsr = !first && (previous_ & kDsr);
+    const bool wasCts = !first && (previous_ & kCts);
+
+    bool due = false;
+    const int mode = settings_.i42;
+    if ((mode == 1 || mode == 2) && (first || wasDsr != r.dsr)) {
+        // Levels: the line's state says which button to press, and only
+        // when the button shows it.
+        const char* wanted = (mode == 1) == r.dsr ? "Start" : "Stop";
+        if (std::strcmp(commands_.startStopCaption(), wanted) == 0) {
+            log_.LogEvent("Mode=%d, DSR=%d: %s.", mode, r.dsr ? 1 : 0, wanted);
+            due = true;
+        }
+    } else if (mode == 3 && !first && !wasDsr && r.dsr) {
+        log_.LogEvent("Mode=3, DSR=%d: Switch On/Off.", 1);
+        due = true;
+    } else if (mode == 4 && !first && wasDsr && !r.dsr) {
+        log_.LogEvent("Mode=4, DSR=%d: Switch On/Off.", 0);
+        due = true;
+    }
+
+    if (!first && wasCts && !r.cts) {
+        log_.LogEvent("CTS Changed 1 -> 0. (CTSAction=%d)", settings_.i51);
+        if (settings_.i51 == 2) Reset();
+        if (settings_.i51 == 4) Lap();
+    } else if (!first && !wasCts && r.cts) {
+        log_.LogEvent("CTS Changed 0 -> 1. (CTSAction=%d)", settings_.i51);
+        if (settings_.i51 == 1) Reset();
+        if (settings_.i51 == 3) Lap();
+    }
+    previous_ = now;
+    if (due) {
+        log_.LogEvent("Ok=1: Calling Start/Stop");
+        StartStop();
+    }
+}
+
+void SerialRules::StartStop() {
+    log_.LogEvent("COMThread Start/Stop.");
+    if (!settings_.i69 || !latch_) {
+        commands_.StartStop();
+        latch_ = true;
+    }
+}
+
+void SerialRules::Reset() {
+    log_.LogEvent("COMThread Reset.");
+    commands_.ResetClock(false);
+}
+
+void SerialRules::Lap() {
+    log_.LogEvent("COMThread Interim.");
+    commands_.TakeLap(false);
+}
+
+}  // namespace temparix

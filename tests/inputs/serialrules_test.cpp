@@ -1,0 +1,147 @@
+// What the DSR and CTS lines command, reading by reading, on fake time.
+
+#include <gtest/gtest.h>
+
+#include "clock/commandfixture.h"
+#include "inputs/serialrules.h"
+
+namespace temparix::test {
+namespace {
+
+struct RuleCase {
+    const char* name;
+    int dsrMode;        // i42
+    int ctsAction;      // i51
+    bool once;          // i69
+    bool running;       // the clock before the first reading
+    const char* lines;  // readings, each "dc": DSR and CTS as 0/1, blank between
+    std::vector<std::string> commands;
+};
+
+class SerialRulesTest : public CommandTest, public ::testing::WithParamInterface<RuleCase> {
+  protected:
+    // The commands the readings ran, from the log.
+    std::vector<std::string> Commands() {
+        std::vector<std::string> out;
+        for (const std::string& line : TakeLog())
+            if (line.rfind("StartStop(", 0) == 0 || line == "Reset()" || line == "Zwischenzeit()")
+                out.push_back(line);
+        return out;
+    }
+};
+
+TEST_P(SerialRulesTest, ReadingsRunTheirCommands) {
+    const RuleCase& c = GetParam();
+    settings.i42 = c.dsrMode;
+    settings.i51 = c.ctsAction;
+    settings.i69 = c.once;
+    if (c.running) commands->StartStop();
+    TakeLog();
+    SerialRules rules(*commands, log, settings);
+    for (const char* p = c.lines; *p; p += 3) {
+        rules.OnReading({p[1] == '1', p[0] == '1'});
+        Wait(10);
+        if (!p[2]) break;
+    }
+    EXPECT_EQ(Commands(), c.commands);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, SerialRulesTest,
+    ::testing::Values(
+        // DSR by level: at the first reading too, only when the button shows the wanted caption.
+        RuleCase{"level1FirstOn", 1, 0, false, false, "10", {"StartStop(Start)"}},
+        RuleCase{"level1FirstOff", 1, 0, false, false, "00", {}},
+        RuleCase{"level1RunningOff", 1, 0, false, true, "00", {"StartStop(Stop)"}},
+        RuleCase{"level1Follows",
+                 1,
+                 0,
+                 false,
+                 false,
+                 "10 10 00 10",
+                 {"StartStop(Start)", "StartStop(Stop)", "StartStop(Start)"}},
+        RuleCase{"level2Reverse",
+                 2,
+                 0,
+                 false,
+                 false,
+                 "00 10 00",
+                 {"StartStop(Start)", "StartStop(Stop)", "StartStop(Start)"}},
+        // DSR by edge: never at the first reading.
+        RuleCase{"edge3Rising",
+                 3,
+                 0,
+                 false,
+                 false,
+                 "10 00 10 10 00 10",
+                 {"StartStop(Start)", "StartStop(Stop)"}},
+        RuleCase{"edge3FirstOnIsNoEdge", 3, 0, false, false, "10", {}},
+        RuleCase{"edge4Falling",
+                 4,
+                 0,
+                 false,
+                 false,
+                 "00 10 00 10 00",
+                 {"StartStop(Start)", "StartStop(Stop)"}},
+        // CTS: edges only, and before the DSR Start/Stop of the same reading.
+        RuleCase{
+            "cts1ResetOnRise", 3, 1, false, false, "00 10 11", {"StartStop(Start)", "Reset()"}},
+        RuleCase{"cts2ResetOnFall", 0, 2, false, false, "01 00 01 00", {"Reset()", "Reset()"}},
+        RuleCase{"cts3LapOnRise",
+                 0,
+                 3,
+                 false,
+                 true,
+                 "00 01 00 01",
+                 {"Zwischenzeit()", "Zwischenzeit()"}},
+        RuleCase{"cts4LapOnFall", 0, 4, false, true, "01 00", {"Zwischenzeit()"}},
+        RuleCase{"ctsFirstReadingIsReference", 0, 1, false, false, "01", {}},
+        RuleCase{"ctsBeforeDsr",
+                 3,
+                 3,
+                 false,
+                 true,
+                 "00 11",
+                 {"Zwischenzeit()", "StartStop(Stop)", "Zwischenzeit()"}},
+        // With i69 only the first serial Start/Stop acts.
+        RuleCase{"onceLatch", 3, 0, true, false, "00 10 00 10 00 10", {"StartStop(Start)"}},
+        // Unchanged readings and values outside the modes do nothing.
+        RuleCase{"nothingChanged", 3, 1, false, false, "00 00 00", {}},
+        RuleCase{"modesOutOfRange", 7, 9, false, false, "00 11 00 11", {}},
+        RuleCase{"modeZero", 0, 0, false, false, "10 00 10", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SerialRulesTest, LatchClearedLetsTheNextStartStopAct) {
+    settings.i42 = 3;
+    settings.i69 = true;
+    SerialRules rules(*commands, log, settings);
+    rules.OnReading({false, false});
+    rules.OnReading({false, true});
+    EXPECT_TRUE(running());
+    rules.OnReading({false, false});
+    rules.OnReading({false, true});
+    EXPECT_TRUE(running()) << "latched";
+    rules.ClearLatch();
+    rules.OnReading({false, false});
+    rules.OnReading({false, true});
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(rules.latched());
+}
+
+// One pass in the Part's order; a lap of a standing clock takes nothing.
+TEST_F(SerialRulesTest, LogLinesOfOnePass) {
+    settings.i42 = 1;
+    settings.i51 = 3;
+    TakeLog();
+    SerialRules rules(*commands, log, settings);
+    rules.OnReading({false, false});
+    rules.OnReading({true, true});
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
+                             "ModemStat: CTS=0, DSR=0", "ModemStat: CTS=1, DSR=1",
+                             "Mode=1, DSR=1: Start.", "CTS Changed 0 -> 1. (CTSAction=3)",
+                             "COMThread Interim.", "Ok=1: Calling Start/Stop",
+                             "COMThread Start/Stop.", "StartStop(Start)", "Start the watch."}));
+}
+
+}  // namespace
+}  // namespace temparix::test
