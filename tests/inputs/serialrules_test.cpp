@@ -128,7 +128,7 @@ TEST_F(SerialRulesTest, LatchClearedLetsTheNextStartStopAct) {
     EXPECT_TRUE(rules.latched());
 }
 
-// One pass in the Part's order; a lap of a standing clock takes nothing.
+// One pass, line by line in its order; a lap of a standing clock takes nothing.
 TEST_F(SerialRulesTest, LogLinesOfOnePass) {
     settings.i42 = 1;
     settings.i51 = 3;

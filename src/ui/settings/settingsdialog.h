@@ -240,7 +240,7 @@ class SettingsDialog final : public QDialog {
         QCheckBox* resetNoDialog = nullptr;
         QCheckBox* release = nullptr;
         QCheckBox* releaseByStop = nullptr;
-        // i84, i98, i89, i91 in Apply's order of the Part's table
+        // i84, i98, i89, i91: the order Apply takes them in
         std::array<QComboBox*, 4> lockOuts{};
     } c;
 };
