@@ -28,6 +28,12 @@ class SerialPort {
     // when refused; the port stays open.
     bool Configure(bool linesOff, std::string& message);
     void Close();
+    // Hands the open descriptor over (to the watcher, which closes it).
+    int Release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
     bool isOpen() const { return fd_ >= 0; }
     int fd() const { return fd_; }

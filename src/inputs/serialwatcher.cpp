@@ -1,0 +1,124 @@
+#include "inputs/serialwatcher.h"
+
+#include <linux/serial.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "log/eventlog.h"
+
+namespace temparix {
+namespace {
+
+// The signal that interrupts the watcher's wait; its handler does nothing,
+// and without SA_RESTART the wait returns EINTR.
+constexpr int kWakeSignal = SIGUSR2;
+
+void InstallWakeHandler() {
+    static const bool installed = [] {
+        struct sigaction sa {};
+        sa.sa_handler = [](int) {};
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = 0;
+        return sigaction(kWakeSignal, &sa, nullptr) == 0;
+    }();
+    (void)installed;
+}
+
+bool PortGone(int error) {
+    return error == EIO || error == ENODEV || error == ENXIO;
+}
+
+}  // namespace
+
+SerialWatcher::SerialWatcher(EventLog& log, std::function<double()> now, Deliver deliver,
+                             std::function<void(const std::string&)> report)
+    : log_(log), now_(std::move(now)), deliver_(std::move(deliver)), report_(std::move(report)) {
+    InstallWakeHandler();
+}
+
+SerialWatcher::~SerialWatcher() {
+    Stop();
+}
+
+void SerialWatcher::Start(int fd) {
+    Stop();
+    cancel_ = false;
+    ended_ = false;
+    thread_ = std::thread([this, fd] { Run(fd); });
+}
+
+void SerialWatcher::Stop() {
+    if (!thread_.joinable()) return;
+    cancel_ = true;
+    // A signal landing just before the wait starts would be lost: repeat it
+    // until the thread has ended.
+    while (!ended_) {
+        pthread_kill(thread_.native_handle(), kWakeSignal);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    thread_.join();
+}
+
+void SerialWatcher::Run(int fd) {
+    // Only the wake signal reaches this thread.
+    sigset_t all;
+    sigfillset(&all);
+    sigdelset(&all, kWakeSignal);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+
+    log_.LogEvent("COM-Thread-Start.");
+    double moment = now_();
+    for (;;) {
+        int lines = 0;
+        if (ioctl(fd, TIOCMGET, &lines) != 0) {
+            // No reading is no reading of 0: nothing acts on it.
+            const int error = errno;
+            if (PortGone(error)) {
+                report_(std::string("WaitCommEvent failed: ") + std::strerror(error));
+                break;
+            }
+        } else if (!cancel_) {
+            deliver_({(lines & TIOCM_CTS) != 0, (lines & TIOCM_DSR) != 0}, moment);
+        }
+        if (cancel_) {
+            log_.LogEvent("COM-Event!, mask=%08X, cancel=%d", 0, 1);
+            break;
+        }
+        serial_icounter_struct before{};
+        const bool counted = ioctl(fd, TIOCGICOUNT, &before) == 0;
+        log_.LogEvent("Waiting for COM-Event...");
+        log_.LogEvent("IO pending...");
+        const int result = ioctl(fd, TIOCMIWAIT, TIOCM_DSR | TIOCM_CTS);
+        const int error = errno;
+        moment = now_();  // the edge's moment, first thing
+        if (result != 0) {
+            if (error == EINTR) {
+                if (cancel_) {
+                    log_.LogEvent("COM-Event!, mask=%08X, cancel=%d", 0, 1);
+                    break;
+                }
+                continue;
+            }
+            report_(std::string("WaitCommEvent failed: ") + std::strerror(error));
+            break;
+        }
+        serial_icounter_struct after{};
+        unsigned mask = 0;
+        if (counted && ioctl(fd, TIOCGICOUNT, &after) == 0) {
+            if (after.dsr != before.dsr) mask |= 0x10;
+            if (after.cts != before.cts) mask |= 0x08;
+        }
+        log_.LogEvent("COM-Event!, mask=%08X, cancel=%d", mask, cancel_ ? 1 : 0);
+    }
+    ::close(fd);
+    log_.LogEvent("COM-Thread-Exit.");
+    ended_ = true;
+}
+
+}  // namespace temparix
