@@ -74,7 +74,12 @@ void SerialWatcher::Run(int fd) {
 
     log_.LogEvent("COM-Thread-Start.");
     double moment = now_();
+    bool havePrevious = false;
+    ModemReading previous;
+    serial_icounter_struct seen{};  // the line counters as of the last reading handed over
     for (;;) {
+        serial_icounter_struct counts{};
+        const bool counted = ioctl(fd, TIOCGICOUNT, &counts) == 0;
         int lines = 0;
         if (ioctl(fd, TIOCMGET, &lines) != 0) {
             // No reading is no reading of 0: nothing acts on it.
@@ -84,14 +89,40 @@ void SerialWatcher::Run(int fd) {
                 break;
             }
         } else if (!cancel_) {
-            deliver_({(lines & TIOCM_CTS) != 0, (lines & TIOCM_DSR) != 0}, moment);
+            const ModemReading now{(lines & TIOCM_CTS) != 0, (lines & TIOCM_DSR) != 0};
+            // A pulse shorter than a pass shows only in the counters: hand
+            // over the readings it implies, one change at a time.
+            if (havePrevious && counted) {
+                int dsr = counts.dsr - seen.dsr, cts = counts.cts - seen.cts;
+                if ((dsr % 2 == 1) != (now.dsr != previous.dsr)) ++dsr;
+                if ((cts % 2 == 1) != (now.cts != previous.cts)) ++cts;
+                ModemReading step = previous;
+                while (dsr > 1 || cts > 1) {
+                    if (dsr > 1) step.dsr = !step.dsr, --dsr;
+                    if (cts > 1) step.cts = !step.cts, --cts;
+                    deliver_(step, moment);
+                }
+            }
+            deliver_(now, moment);
+            previous = now;
+            havePrevious = true;
+            if (counted) seen = counts;
         }
         if (cancel_) {
             log_.LogEvent("COM-Event!, mask=%08X, cancel=%d", 0, 1);
             break;
         }
+        // Counters that moved since the reading: the wait would miss that change.
         serial_icounter_struct before{};
-        const bool counted = ioctl(fd, TIOCGICOUNT, &before) == 0;
+        const bool recounted = ioctl(fd, TIOCGICOUNT, &before) == 0;
+        unsigned mask = 0;
+        if (recounted && counted && (before.dsr != counts.dsr || before.cts != counts.cts)) {
+            moment = now_();
+            if (before.dsr != counts.dsr) mask |= 0x10;
+            if (before.cts != counts.cts) mask |= 0x08;
+            log_.LogEvent("COM-Event!, mask=%08X, cancel=%d", mask, 0);
+            continue;
+        }
         log_.LogEvent("Waiting for COM-Event...");
         log_.LogEvent("IO pending...");
         const int result = ioctl(fd, TIOCMIWAIT, TIOCM_DSR | TIOCM_CTS);
@@ -109,8 +140,7 @@ void SerialWatcher::Run(int fd) {
             break;
         }
         serial_icounter_struct after{};
-        unsigned mask = 0;
-        if (counted && ioctl(fd, TIOCGICOUNT, &after) == 0) {
+        if (recounted && ioctl(fd, TIOCGICOUNT, &after) == 0) {
             if (after.dsr != before.dsr) mask |= 0x10;
             if (after.cts != before.cts) mask |= 0x08;
         }

@@ -74,14 +74,24 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
                            ApplyTransparentMode();
                        },
                        [this](const std::string& text) {
-                           QTimer::singleShot(0, this, [this, t = QString::fromStdString(text)] {
-                               ShowInfo(t);
-                           });
+                           QTimer::singleShot(
+                               0, this, [this, t = QString::fromStdString(text)] { ShowInfo(t); });
                        },
                        [this](int ms, std::function<void()> step) {
                            QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
                        }});
     hotkeys_->CreateIdentifiers();
+    serial_ = std::make_unique<SerialInput>(
+        *commands_, *log_, settings_,
+        SerialInput::Hooks{
+            [this] {
+                const auto ticks = counter_.read();
+                return ticks ? static_cast<double>(*ticks) / counter_.frequency() : 0.0;
+            },
+            [this](const std::string& text) { ShowInfo(QString::fromStdString(text)); },
+            [this](int ms, std::function<void()> step) {
+                QTimer::singleShot(ms, this, std::move(step));
+            }});
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
 
     FormCreate();
@@ -878,8 +888,8 @@ void MainWindow::SendKeyCode(int32_t key, int32_t modifiers) {
 void MainWindow::SetHotkey(int function, int32_t key, int32_t modifiers) {
     // The settings page's fields in page order, to the functions' own numbers.
     static constexpr HotkeyFunction kOfField[] = {
-        HotkeyFunction::StartStop, HotkeyFunction::StartStop /* the key code: not a hotkey */,
-        HotkeyFunction::Reset,     HotkeyFunction::Lap,
+        HotkeyFunction::StartStop,   HotkeyFunction::StartStop /* the key code: not a hotkey */,
+        HotkeyFunction::Reset,       HotkeyFunction::Lap,
         HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
     if (function < 0 || function >= 6 || function == SettingsDialog::kSendKey) return;
     hotkeys_->Set(kOfField[function], key, modifiers);

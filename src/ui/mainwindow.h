@@ -13,6 +13,7 @@
 #include "clock/laplist.h"
 #include "inputs/automation.h"
 #include "inputs/hotkeys.h"
+#include "inputs/serialinput.h"
 #include "log/eventlog.h"
 #include "settings/settingsstore.h"
 #include "ui/clockface.h"
@@ -153,6 +154,7 @@ class MainWindow final : public QMainWindow,
     void ShowMessageText(const std::string& text) override;
     void Post(AppMessage message, int value, const std::string& text) override;
     void SendKeyCode(int32_t key, int32_t modifiers) override;
+    void ResetInputLatches() override { serial_->ClearLatch(); }
 
     // SettingsHost
     void SetWrapLimit(int hourDigits) override;
@@ -205,9 +207,9 @@ class MainWindow final : public QMainWindow,
     void LoadSpeechTable() {}
     void LoadAdapter() {}
     void StopAdapter() {}
-    void StopPortWatcher() {}
-    void ClosePort() {}
-    void PortRequest(int wanted) { (void)wanted; }
+    void StopPortWatcher() { serial_->ClosePort(); }
+    void ClosePort() { serial_->ClosePort(); }
+    void PortRequest(int wanted) { serial_->PortRequest(wanted); }
     void CheckForUpdate() {}
     void ShowAbout();
     void CreateCompanions();
@@ -229,6 +231,7 @@ class MainWindow final : public QMainWindow,
     LapList laps_;
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<Hotkeys> hotkeys_;
+    std::unique_ptr<SerialInput> serial_;
     ClockFonts fonts_;
 
     QString programDir_;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "inputs/serialport.h"
+#include "inputs/serialrules.h"
+#include "inputs/serialwatcher.h"
+
+namespace temparix {
+
+class Commands;
+class EventLog;
+struct Settings;
+
+// The serial input as the window sees it: open the port the settings name,
+// watch it, and run each reading's commands on the window's thread, one
+// reading at a time and in order. Closing ends the watcher and drops what
+// it had not handed over; no serial command runs after ClosePort returns.
+class SerialInput final : public QObject {
+    Q_OBJECT
+  public:
+    struct Hooks {
+        std::function<double()> now;  // the program's counter, in seconds
+        std::function<void(const std::string&)> showInfo;
+        std::function<void(int ms, std::function<void()>)> later;  // single-shot, replaceable
+    };
+
+    SerialInput(Commands& commands, EventLog& log, const Settings& settings, Hooks hooks);
+    ~SerialInput() override;
+
+    // Opens the port of i40 with its lines for i66; false after a message.
+    bool OpenPort();
+    void ClosePort();
+    // Closes, and after a pause opens again and watches when `watch` is 1
+    // (or only opens, for the output lines, when i66 is on).
+    void PortRequest(int watch);
+    // Another Start/Stop may act (a reset, the settings dialog closed).
+    void ClearLatch() { rules_.ClearLatch(); }
+    bool watching() const { return watcher_.running(); }
+    bool portOpen() const { return port_.isOpen(); }
+
+  private:
+    void Deliver(ModemReading reading, double moment);
+
+    Commands& commands_;
+    EventLog& log_;
+    const Settings& settings_;
+    Hooks hooks_;
+    SerialPort port_;
+    SerialRules rules_;
+    std::mutex mutex_;
+    std::condition_variable handled_;
+    bool closing_ = false;
+    unsigned generation_ = 0;  // a reading of an earlier watcher is dropped
+    unsigned requests_ = 0;    // a newer PortRequest replaces a pending one
+    SerialWatcher watcher_;
+};
+
+}  // namespace temparix
