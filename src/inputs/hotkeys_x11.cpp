@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kBadValue = 2;
 constexpr int kBadAccess = 10;
+// No keyboard repeats a held key sooner than this after its press.
+constexpr xcb_timestamp_t kRepeatDelayFloorMs = 200;
 
 class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter {
   public:
@@ -160,14 +162,18 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                 if (id == 0) return false;
                 // A held key repeats its press, alone or after a release with
                 // the same time stamp: one command per press.
+                // A release that went to another window (the keyboard was let
+                // go for the key code) is not seen: a press sooner than any
+                // repeat can come is a new one all the same.
                 if (auto it = down_.find(id); it != down_.end()) {
                     const Down& d = it->second;
-                    if (!d.released || d.releaseTime == key->time) {
+                    const bool tooSoonForARepeat = key->time - d.pressTime < kRepeatDelayFloorMs;
+                    if ((!d.released || d.releaseTime == key->time) && !tooSoonForARepeat) {
                         it->second.released = false;
                         return true;
                     }
                 }
-                down_[id] = Down{key->detail, false, 0};
+                down_[id] = Down{key->detail, false, 0, key->time};
                 // Queued: the command runs from the event loop, never inside another.
                 QMetaObject::invokeMethod(
                     &context_,
@@ -186,7 +192,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                         continue;
                     }
                     if (it->second.keycode == key->detail)
-                        it->second = Down{it->second.keycode, true, key->time};
+                        it->second = Down{it->second.keycode, true, key->time, it->second.pressTime};
                     ++it;
                 }
                 return false;
@@ -208,6 +214,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_keycode_t keycode;
         bool released;  // a release came, maybe one of a held key's repeats
         xcb_timestamp_t releaseTime;
+        xcb_timestamp_t pressTime;
     };
     struct Grab {
         int32_t key;
