@@ -16,20 +16,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*" >&2; cp "$work/shot.png" /tmp/fail-shot.png 2>/dev/null; [ -f "$work/program/Temparix.log" ] && cat "$work/program/Temparix.log" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; [ -s "$work/program.err" ] && { echo "--- program stderr:" >&2; grep -v XDG_RUNTIME_DIR "$work/program.err" >&2; }; cp "$work/shot.png" /tmp/fail-shot.png 2>/dev/null; [ -f "$work/program/Temparix.log" ] && cat "$work/program/Temparix.log" >&2; exit 1; }
 
 mkdir -p "$work/program" "$work/config"
 cp -r "$bin"/. "$work/program/"
 rm -f "$work/program/Temparix.log"
 
-display=
-for n in $(seq 150 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and writes its number once it
+# answers: a number chosen beforehand can still belong to a server of an
+# earlier test that is going away.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 pids+=($!)
-# The server answers once its socket is there and it has set up its screen.
-for _ in $(seq 200); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "FAIL: no X server" >&2; exit 1; }
+display=":$(head -n 1 "$work/display")"
 
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
@@ -59,7 +59,7 @@ window_geometry() {
 start_titled() {
     local title=$1
     shift
-    "$work/program/temparix" "$@" 2>/dev/null &
+    "$work/program/temparix" "$@" 2>>"$work/program.err" &
     app=$!
     wait_for "xwininfo -root -tree | grep -qF '\"$title\"'" || fail "no window titled '$title'"
     window=$(window_id "$title")
