@@ -70,7 +70,7 @@ double Commands::PresetSeconds(const Settings& s) {
     return static_cast<double>(whole) + static_cast<double>(nonNegative(s.i15)) * 0.01 + 0.0005;
 }
 
-void Commands::StartStop() {
+void Commands::StartStop(std::optional<int64_t> moment) {
     if (!IsReleased()) return;
     if (!buttons_.startStopEnabled) return;
     if (settings_.i92 != 0) host_.SendKeyCode(settings_.i92, settings_.i93);
@@ -81,9 +81,10 @@ void Commands::StartStop() {
     log_.LogEvent("StartStop(%s)", startStopCaption());
 
     // A stop takes in the time since the last tick, so the clock stops at the
-    // moment of the command, not up to a tick before it.
+    // moment of the command, not up to a tick before it; a start counts from
+    // that moment.
     const bool stopping = engine_.state().running;
-    const bool counterRead = stopping ? engine_.TakeInElapsed() : engine_.ReadCounter();
+    const bool counterRead = stopping ? engine_.TakeInElapsed(moment) : engine_.ReadCounter(moment);
     if (!counterRead) {
         char text[128];
         std::snprintf(text, sizeof text, "Error %d in QueryPerformanceCounter()",
@@ -123,7 +124,9 @@ void Commands::Start() {
         std::optional<double> left =
             CountdownSeconds(settings_.i59, host_.NowEpoch(), settings_.i94);
         if (left && *left > 0) {
+            // The time left is as of the wall clock now, not of the moment.
             engine_.SetSeconds(*left);
+            engine_.ReadCounter();
             engine_.SetCountUp(false);
             engine_.SetBlinking(false);
         }
@@ -157,13 +160,13 @@ void Commands::Stop() {
     if (settings_.i101) host_.InsertIntoExcel(s.currentSeconds, true);
 }
 
-void Commands::TakeLap(bool fromStop) {
+void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     ClockState& s = engine_.state();
     if (timers_.isEnabled(TimerId::Timer5) || timers_.isEnabled(TimerId::Timer7)) return;
     if (!s.running && !fromStop) return;
     // The lap gets the time of the command, not that of the last tick; a
     // stop has taken it in already. An unreadable counter leaves the last tick's.
-    if (s.running) engine_.TakeInElapsed();
+    if (s.running) engine_.TakeInElapsed(moment);
     if (settings_.i91 > 0 && !fromStop) {
         // The held digits show the moment of this lap.
         engine_.RenderTime(s.currentSeconds);
@@ -193,15 +196,20 @@ void Commands::TakeLap(bool fromStop) {
     s.lapStart = s.currentSeconds;
 }
 
-void Commands::ResetClock(bool withDialog) {
+void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment) {
     ClockState& s = engine_.state();
     host_.ResetInputLatches();
     log_.LogEvent("Reset-Button.");
     engine_.SetBlinking(false);
 
+    // A running clock counts on from the preset as of the reset's moment.
+    auto setPreset = [&] {
+        engine_.SetSeconds(PresetSeconds(settings_));
+        if (s.running) engine_.ReadCounter(moment);
+    };
     if (settings_.i55) {
         s.stopArmed = s.blinkArmed = s.actionArmed = false;
-        engine_.SetSeconds(PresetSeconds(settings_));
+        setPreset();
     } else {
         const bool wasOnTop = host_.StaysOnTop();
         if (wasOnTop) host_.SetStayOnTop(false);
@@ -219,7 +227,9 @@ void Commands::ResetClock(bool withDialog) {
             }
         }
         if (accepted || !withDialog) {
-            engine_.SetSeconds(PresetSeconds(settings_));
+            // A moment from before the dialog is stale once it closes.
+            if (withDialog) moment.reset();
+            setPreset();
             s.actionTime = engine_.countUp() ? s.currentSeconds + s.actionInterval
                                              : s.currentSeconds - s.actionInterval;
         }

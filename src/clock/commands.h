@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "clock/engine.h"
@@ -100,9 +101,11 @@ class Commands {
     Commands(Settings& settings, ClockEngine& engine, TimerService& timers, EventLog& log,
              LapList& laps, CommandHost& host);
 
-    void StartStop();
-    void TakeLap(bool fromStop);
-    void ResetClock(bool withDialog);
+    // `moment`, a counter reading, is when the command was given (an input's
+    // edge seen earlier); without one the command acts as of now.
+    void StartStop(std::optional<int64_t> moment = std::nullopt);
+    void TakeLap(bool fromStop, std::optional<int64_t> moment = std::nullopt);
+    void ResetClock(bool withDialog, std::optional<int64_t> moment = std::nullopt);
     void RunTargetActions();
 
     bool IsReleased() const;
@@ -122,6 +125,7 @@ class Commands {
     void SignalCOM(int kind);
 
     const char* startStopCaption() const { return engine_.state().running ? "Stop" : "Start"; }
+    bool clockRunning() const { return engine_.state().running; }
     const char* releaseCaption() const { return buttons_.released ? "Sperren" : "Freigeben"; }
     const CommandButtons& buttons() const { return buttons_; }
     void SetStartStopEnabled(bool on);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -24,7 +25,7 @@ class MonotonicCounter final : public Counter {
     int errorCode() const override { return error_; }
 
   private:
-    int error_ = 0;
+    std::atomic<int> error_{0};  // read() may be called from an input's thread too
 };
 
 }  // namespace temparix

@@ -1,5 +1,6 @@
 #include "clock/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,16 +83,16 @@ void ClockEngine::OnTimer(TimerId id) {
     }
 }
 
-bool ClockEngine::ReadCounter() {
-    std::optional<int64_t> now = counter_.read();
+bool ClockEngine::ReadCounter(std::optional<int64_t> at) {
+    std::optional<int64_t> now = at ? at : counter_.read();
     if (!now) return false;
     counterFailing_ = false;
     state_.lastCounter = *now;
     return true;
 }
 
-bool ClockEngine::TakeInElapsed() {
-    std::optional<int64_t> now = counter_.read();
+bool ClockEngine::TakeInElapsed(std::optional<int64_t> at) {
+    std::optional<int64_t> now = at ? at : counter_.read();
     if (!now) return false;
     counterFailing_ = false;
     const double delta = frequency_ > 0 ? static_cast<double>(*now - state_.lastCounter) /
@@ -100,8 +101,24 @@ bool ClockEngine::TakeInElapsed() {
     // Stored before anything that may open a modal window, so nested ticks
     // and commands count only the time after this reading.
     state_.lastCounter = *now;
-    Advance(delta);
+    if (delta < 0)
+        TakeBack(-delta);
+    else
+        Advance(delta);
     return true;
+}
+
+void ClockEngine::TakeBack(double seconds) {
+    // A tick ran between the moment and now: the clock goes back to the
+    // moment, never across a wrap, and targets are judged from there on.
+    ClockState& s = state_;
+    if (countUp()) {
+        const double back = s.currentSeconds - seconds;
+        s.currentSeconds = s.currentSeconds >= 0 && back < 0 ? 0 : back;
+    } else {
+        s.currentSeconds = std::min(wrapLimit_, s.currentSeconds + seconds);
+    }
+    segmentFrom_ = s.currentSeconds;
 }
 
 void ClockEngine::Advance(double delta) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "clock/counter.h"
@@ -100,10 +101,12 @@ class ClockEngine {
 
     // Adds the time since the last counter reading, as a tick does (wrap
     // included), so a command acts on the exact time of the moment it comes.
-    // False when the counter cannot be read; the time then stays.
-    bool TakeInElapsed();
-    // Reads the counter into lastCounter without moving the time.
-    bool ReadCounter();
+    // `at`, a counter reading, is a moment of the past (an input's edge): the
+    // time is taken in up to it, and what a tick added after it is taken
+    // back. False when the counter cannot be read; the time then stays.
+    bool TakeInElapsed(std::optional<int64_t> at = std::nullopt);
+    // Sets lastCounter to `at`, or to the counter now, without moving the time.
+    bool ReadCounter(std::optional<int64_t> at = std::nullopt);
     int counterError() const { return counter_.errorCode(); }
     bool frozen() const { return timers_.isEnabled(TimerId::Timer6); }
     // Sets the time outright (start value, reset, preset): targets are then
@@ -116,6 +119,7 @@ class ClockEngine {
 
   private:
     void Advance(double delta);
+    void TakeBack(double seconds);
     void NoteWrap(double rawValue);
     bool Crossed(double target) const;
     void MoveActionAhead();

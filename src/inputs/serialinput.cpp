@@ -1,6 +1,12 @@
 #include "inputs/serialinput.h"
 
+#include <sys/ioctl.h>
+
 #include <QMetaObject>
+#include <cerrno>
+#include <cstring>
+
+#include "clock/commands.h"
 
 #include "log/eventlog.h"
 #include "settings/settings.h"
@@ -14,7 +20,8 @@ SerialInput::SerialInput(Commands& commands, EventLog& log, const Settings& sett
       hooks_(std::move(hooks)),
       rules_(commands, log, settings),
       watcher_(
-          log, hooks_.now, [this](ModemReading r, double moment) { Deliver(r, moment); },
+          log, hooks_.now,
+          [this](ModemReading r, SerialWatcher::Moment moment) { Deliver(r, moment); },
           [this](const std::string& text) {
               // Boxes show on the window's thread.
               QMetaObject::invokeMethod(
@@ -31,11 +38,45 @@ bool SerialInput::OpenPort() {
         hooks_.showInfo(message);
         return false;
     }
-    if (!port_.Configure(settings_.i66, message)) {
+    ++opened_;
+    // Without i66 both lines are on for the device's power. With it the
+    // chosen line starts at the level the clock's state gives it, so the
+    // first start makes an edge whichever way round the line is used.
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (settings_.i66) lines = commands_.clockRunning() == (settings_.i67 == 1) ? ChosenLine() : 0;
+    if (!port_.Configure(lines, message)) {
         hooks_.showInfo(message);
         return false;
     }
     return true;
+}
+
+int SerialInput::ChosenLine() const {
+    return settings_.i68 == 1 ? TIOCM_DTR : TIOCM_RTS;
+}
+
+void SerialInput::WMDtrRts(int kind) {
+    if (!port_.isOpen() && !OpenPort()) return;
+    log_.LogEvent("WMDtrRts()...");
+    auto failed = [this](const char* what) {
+        hooks_.showInfo(std::string(what) + std::strerror(errno));
+    };
+    int lines = 0;
+    if (!port_.Lines(lines)) return failed("Fehler GetCommState(): ");
+    if (settings_.i66) {
+        if (kind != 1 && kind != 2) return;
+        const bool on = (kind == 1) == (settings_.i67 == 1);
+        if (!port_.SetLines(on ? ChosenLine() : 0, on ? 0 : ChosenLine()))
+            failed("Fehler SetCommState(2): ");
+        return;
+    }
+    const int pulse = (settings_.i64 ? TIOCM_DTR : 0) | (settings_.i65 ? TIOCM_RTS : 0);
+    if (!port_.SetLines(pulse, 0)) failed("Fehler SetCommState(1): ");
+    // Left off after the pulse, also when they were on before.
+    hooks_.later(10, [this, pulse, port = opened_, failed] {
+        if (port != opened_ || !port_.isOpen()) return;
+        if (!port_.SetLines(0, pulse)) failed("Fehler SetCommState(2): ");
+    });
 }
 
 void SerialInput::ClosePort() {
@@ -56,11 +97,14 @@ void SerialInput::PortRequest(int watch) {
     const unsigned request = ++requests_;
     hooks_.later(500, [this, watch, request] {
         if (request != requests_) return;  // a newer request came meanwhile
-        if (watch == 0 && !settings_.i66) return;
-        if (!OpenPort()) return;
+        // Open already when an output line was set meanwhile.
+        if (!port_.isOpen()) {
+            if (watch == 0 && !settings_.i66) return;
+            if (!OpenPort()) return;
+        }
         if (watch == 1) {
             rules_.Restart();
-            watcher_.Start(port_.Release());
+            watcher_.Start(port_);
         }
     });
 }
@@ -68,20 +112,19 @@ void SerialInput::PortRequest(int watch) {
 // On the watcher's thread: the reading is handled on the window's thread
 // while the watcher waits, so the log keeps its order and at most one
 // reading is in flight.
-void SerialInput::Deliver(ModemReading reading, double moment) {
-    (void)moment;  // the command moment follows with the edge-time work
+void SerialInput::Deliver(ModemReading reading, SerialWatcher::Moment moment) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (closing_) return;
     const unsigned generation = generation_;
     bool done = false;
     QMetaObject::invokeMethod(
         this,
-        [this, reading, generation, &done] {
+        [this, reading, moment, generation, &done] {
             {
                 std::lock_guard<std::mutex> guard(mutex_);
                 if (generation != generation_ || closing_) return;  // dropped: closed meanwhile
             }
-            rules_.OnReading(reading);
+            rules_.OnReading(reading, moment);
             std::lock_guard<std::mutex> guard(mutex_);
             done = true;
             handled_.notify_all();

@@ -25,9 +25,9 @@ class SerialInput final : public QObject {
     Q_OBJECT
   public:
     struct Hooks {
-        std::function<double()> now;  // the program's counter, in seconds
+        std::function<std::optional<int64_t>()> now;  // the program's counter, any thread
         std::function<void(const std::string&)> showInfo;
-        std::function<void(int ms, std::function<void()>)> later;  // single-shot, replaceable
+        std::function<void(int ms, std::function<void()>)> later;  // a precise single-shot timer
     };
 
     SerialInput(Commands& commands, EventLog& log, const Settings& settings, Hooks hooks);
@@ -39,13 +39,18 @@ class SerialInput final : public QObject {
     // Closes, and after a pause opens again and watches when `watch` is 1
     // (or only opens, for the output lines, when i66 is on).
     void PortRequest(int watch);
+    // Sets the output lines for a start (1), a stop (2) or the action time
+    // (0), opening the port when it is closed: with i66 the line of i68 follows
+    // the clock, else the lines of i64 and i65 pulse for 10 ms.
+    void WMDtrRts(int kind);
     // Another Start/Stop may act (a reset, the settings dialog closed).
     void ClearLatch() { rules_.ClearLatch(); }
     bool watching() const { return watcher_.running(); }
     bool portOpen() const { return port_.isOpen(); }
 
   private:
-    void Deliver(ModemReading reading, double moment);
+    void Deliver(ModemReading reading, SerialWatcher::Moment moment);
+    int ChosenLine() const;
 
     Commands& commands_;
     EventLog& log_;
@@ -58,6 +63,7 @@ class SerialInput final : public QObject {
     bool closing_ = false;
     unsigned generation_ = 0;  // a reading of an earlier watcher is dropped
     unsigned requests_ = 0;    // a newer PortRequest replaces a pending one
+    unsigned opened_ = 0;      // a pulse ends only on the port it began on
     SerialWatcher watcher_;
 };
 

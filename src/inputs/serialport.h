@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 namespace temparix {
@@ -12,6 +14,9 @@ std::string SerialDevicePath(const std::string& stored);
 
 // One serial port opened for its modem lines: exclusive, raw, 19200 8N1,
 // no flow control. What fails is said in the texts the program shows.
+// Opening and configuring happen on one thread; the lines may be read and
+// set, and the port closed, from any (the watcher closes the port it ends
+// on while the window may be setting an output line).
 class SerialPort {
   public:
     SerialPort() = default;
@@ -23,24 +28,24 @@ class SerialPort {
     // cannot ("Error COM-Port %s: %s", with a second line for a device the
     // user's groups may not use).
     bool Open(const std::string& stored, std::string& message);
-    // The line configuration built from zero; DTR and RTS on, or off when
-    // the program drives them itself. False and "comPort configuration: %s"
-    // when refused; the port stays open.
-    bool Configure(bool linesOff, std::string& message);
+    // The line configuration built from zero, with the output lines in
+    // `linesOn` (TIOCM_DTR, TIOCM_RTS) on and the others off. False and
+    // "comPort configuration: %s" when refused; the port stays open.
+    bool Configure(int linesOn, std::string& message);
     void Close();
-    // Hands the open descriptor over (to the watcher, which closes it).
-    int Release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
+    // The modem lines (TIOCM_* bits); false with errno set when they cannot be read.
+    bool Lines(int& lines);
+    // Turns the output lines in `on` on and those in `off` off; false with errno set.
+    bool SetLines(int on, int off);
 
     bool isOpen() const { return fd_ >= 0; }
+    // For waiting on the lines; valid until Close.
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
 
   private:
-    int fd_ = -1;
+    std::mutex mutex_;  // Close against Lines and SetLines
+    std::atomic<int> fd_{-1};
     std::string path_;
 };
 

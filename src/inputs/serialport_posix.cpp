@@ -36,8 +36,28 @@ SerialPort::~SerialPort() {
 }
 
 void SerialPort::Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (fd_ >= 0) ::close(fd_);  // the lock and the exclusive mode end with the descriptor
     fd_ = -1;
+}
+
+bool SerialPort::Lines(int& lines) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return ::ioctl(fd_, TIOCMGET, &lines) == 0;
+}
+
+bool SerialPort::SetLines(int on, int off) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    return (on == 0 || ::ioctl(fd_, TIOCMBIS, &on) == 0) &&
+           (off == 0 || ::ioctl(fd_, TIOCMBIC, &off) == 0);
 }
 
 bool SerialPort::Open(const std::string& stored, std::string& message) {
@@ -54,8 +74,7 @@ bool SerialPort::Open(const std::string& stored, std::string& message) {
             message += "\nDer Benutzer gehört nicht zur Gruppe \"" + name +
                        "\" des Geräts. / The user is not in the device's group \"" + name + "\".";
         }
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+        Close();
         return false;
     };
     if (path_.empty()) return fail(ENOENT);
@@ -71,14 +90,13 @@ bool SerialPort::Open(const std::string& stored, std::string& message) {
     return true;
 }
 
-bool SerialPort::Configure(bool linesOff, std::string& message) {
+bool SerialPort::Configure(int linesOn, std::string& message) {
     termios t{};
     t.c_cflag = CS8 | CLOCAL | CREAD | HUPCL;  // no parity, one stop bit, no flow control
     cfsetispeed(&t, B19200);
     cfsetospeed(&t, B19200);
-    int lines = TIOCM_DTR | TIOCM_RTS;
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0 ||
-        ::ioctl(fd_, linesOff ? TIOCMBIC : TIOCMBIS, &lines) != 0) {
+    const int outputs = TIOCM_DTR | TIOCM_RTS;
+    if (::tcsetattr(fd_, TCSANOW, &t) != 0 || !SetLines(linesOn & outputs, outputs & ~linesOn)) {
         message = std::string("comPort configuration: ") + std::strerror(errno);
         return false;
     }

@@ -17,7 +17,7 @@ constexpr int kCts = 0x10;
 SerialRules::SerialRules(Commands& commands, EventLog& log, const Settings& settings)
     : commands_(commands), log_(log), settings_(settings) {}
 
-void SerialRules::OnReading(ModemReading r) {
+void SerialRules::OnReading(ModemReading r, std::optional<int64_t> moment) {
     log_.LogEvent("ModemStat: CTS=%d, DSR=%d", r.cts ? 1 : 0, r.dsr ? 1 : 0);
     const int now = (r.dsr ? kDsr : 0) | (r.cts ? kCts : 0);
     const bool first = previous_ < 0;
@@ -44,36 +44,36 @@ void SerialRules::OnReading(ModemReading r) {
 
     if (!first && wasCts && !r.cts) {
         log_.LogEvent("CTS Changed 1 -> 0. (CTSAction=%d)", settings_.i51);
-        if (settings_.i51 == 2) Reset();
-        if (settings_.i51 == 4) Lap();
+        if (settings_.i51 == 2) Reset(moment);
+        if (settings_.i51 == 4) Lap(moment);
     } else if (!first && !wasCts && r.cts) {
         log_.LogEvent("CTS Changed 0 -> 1. (CTSAction=%d)", settings_.i51);
-        if (settings_.i51 == 1) Reset();
-        if (settings_.i51 == 3) Lap();
+        if (settings_.i51 == 1) Reset(moment);
+        if (settings_.i51 == 3) Lap(moment);
     }
     previous_ = now;
     if (due) {
         log_.LogEvent("Ok=1: Calling Start/Stop");
-        StartStop();
+        StartStop(moment);
     }
 }
 
-void SerialRules::StartStop() {
+void SerialRules::StartStop(std::optional<int64_t> moment) {
     log_.LogEvent("COMThread Start/Stop.");
     if (!settings_.i69 || !latch_) {
-        commands_.StartStop();
+        commands_.StartStop(moment);
         latch_ = true;
     }
 }
 
-void SerialRules::Reset() {
+void SerialRules::Reset(std::optional<int64_t> moment) {
     log_.LogEvent("COMThread Reset.");
-    commands_.ResetClock(false);
+    commands_.ResetClock(false, moment);
 }
 
-void SerialRules::Lap() {
+void SerialRules::Lap(std::optional<int64_t> moment) {
     log_.LogEvent("COMThread Interim.");
-    commands_.TakeLap(false);
+    commands_.TakeLap(false, moment);
 }
 
 }  // namespace temparix

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace temparix {
 
@@ -25,15 +26,17 @@ class SerialRules {
 
     // A new watcher: the next reading is the first, the reference for edges.
     void Restart() { previous_ = -1; }
-    void OnReading(ModemReading reading);
+    // `moment`: the counter reading of the edge that brought the reading;
+    // the commands act as of it.
+    void OnReading(ModemReading reading, std::optional<int64_t> moment = std::nullopt);
     // "Start einmalig ausführ. bis Zurücksetzen" lets the next Start/Stop act again.
     void ClearLatch() { latch_ = false; }
     bool latched() const { return latch_; }
 
   private:
-    void StartStop();
-    void Reset();
-    void Lap();
+    void StartStop(std::optional<int64_t> moment);
+    void Reset(std::optional<int64_t> moment);
+    void Lap(std::optional<int64_t> moment);
 
     Commands& commands_;
     EventLog& log_;

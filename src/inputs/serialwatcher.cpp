@@ -36,7 +36,7 @@ bool PortGone(int error) {
 
 }  // namespace
 
-SerialWatcher::SerialWatcher(EventLog& log, std::function<double()> now, Deliver deliver,
+SerialWatcher::SerialWatcher(EventLog& log, std::function<Moment()> now, Deliver deliver,
                              std::function<void(const std::string&)> report)
     : log_(log), now_(std::move(now)), deliver_(std::move(deliver)), report_(std::move(report)) {
     InstallWakeHandler();
@@ -46,11 +46,11 @@ SerialWatcher::~SerialWatcher() {
     Stop();
 }
 
-void SerialWatcher::Start(int fd) {
+void SerialWatcher::Start(SerialPort& port) {
     Stop();
     cancel_ = false;
     ended_ = false;
-    thread_ = std::thread([this, fd] { Run(fd); });
+    thread_ = std::thread([this, &port] { Run(port); });
 }
 
 void SerialWatcher::Stop() {
@@ -65,7 +65,8 @@ void SerialWatcher::Stop() {
     thread_.join();
 }
 
-void SerialWatcher::Run(int fd) {
+void SerialWatcher::Run(SerialPort& port) {
+    const int fd = port.fd();
     // Only the wake signal reaches this thread.
     sigset_t all;
     sigfillset(&all);
@@ -73,7 +74,7 @@ void SerialWatcher::Run(int fd) {
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
 
     log_.LogEvent("COM-Thread-Start.");
-    double moment = now_();
+    Moment moment = now_();
     bool havePrevious = false;
     ModemReading previous;
     serial_icounter_struct seen{};  // the line counters as of the last reading handed over
@@ -146,7 +147,7 @@ void SerialWatcher::Run(int fd) {
         }
         log_.LogEvent("COM-Event!, mask=%08X, cancel=%d", mask, cancel_ ? 1 : 0);
     }
-    ::close(fd);
+    port.Close();
     log_.LogEvent("COM-Thread-Exit.");
     ended_ = true;
 }

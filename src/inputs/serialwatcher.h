@@ -1,10 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "inputs/serialport.h"
 #include "inputs/serialrules.h"
 
 namespace temparix {
@@ -13,28 +16,30 @@ class EventLog;
 
 // The thread that waits on a port's DSR and CTS lines (TIOCMIWAIT) and hands
 // each reading, with the moment its edge was seen, to the window's thread.
-// It owns the port descriptor from Start on and closes it when it ends.
+// It closes the port when it ends, also when the port fails under it.
 class SerialWatcher {
   public:
     // Called on the watcher's thread; returns once the reading is handled
     // (or dropped because the watcher is ending).
-    using Deliver = std::function<void(ModemReading reading, double moment)>;
+    using Moment = std::optional<int64_t>;  // a counter reading
+    using Deliver = std::function<void(ModemReading reading, Moment moment)>;
 
-    SerialWatcher(EventLog& log, std::function<double()> now, Deliver deliver,
+    // `now` reads the program's counter; it is called on the watcher's thread.
+    SerialWatcher(EventLog& log, std::function<Moment()> now, Deliver deliver,
                   std::function<void(const std::string&)> report);
     ~SerialWatcher();
 
-    void Start(int fd);
+    void Start(SerialPort& port);
     // Ends the thread and waits for it: a wait in progress is interrupted.
     void Stop();
     bool running() const { return thread_.joinable() && !ended_; }
     bool cancelled() const { return cancel_; }
 
   private:
-    void Run(int fd);
+    void Run(SerialPort& port);
 
     EventLog& log_;
-    std::function<double()> now_;
+    std::function<Moment()> now_;
     Deliver deliver_;
     std::function<void(const std::string&)> report_;
     std::thread thread_;

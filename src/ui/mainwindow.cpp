@@ -84,13 +84,10 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
     serial_ = std::make_unique<SerialInput>(
         *commands_, *log_, settings_,
         SerialInput::Hooks{
-            [this] {
-                const auto ticks = counter_.read();
-                return ticks ? static_cast<double>(*ticks) / counter_.frequency() : 0.0;
-            },
+            [this] { return counter_.read(); },
             [this](const std::string& text) { ShowInfo(QString::fromStdString(text)); },
             [this](int ms, std::function<void()> step) {
-                QTimer::singleShot(ms, this, std::move(step));
+                QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
             }});
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
 
@@ -550,6 +547,9 @@ void MainWindow::customEvent(QEvent* event) {
             break;
         case kPortRequest:
             PortRequest(m->wParam);
+            break;
+        case kSerialSignal:
+            serial_->WMDtrRts(m->wParam);
             break;
         case kTransparentMode:
             ApplyTransparentMode();

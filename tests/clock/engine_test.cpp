@@ -235,6 +235,27 @@ TEST_F(EngineTest, CommandTakesInTheTimeSinceTheLastTick) {
     EXPECT_NEAR(engine->state().currentSeconds, 0.167, 1e-9);
 }
 
+// A moment before the last tick takes back what the tick added after it, in
+// either direction; the clock then counts on from the moment.
+TEST_F(EngineTest, EarlierMomentTakesBackWhatTicksAddedAfterIt) {
+    struct Case {
+        bool up;
+        double from, ticked, back, expected;
+    };
+    for (const Case& c :
+         {Case{true, 10.0, 0.05, 0.03, 10.02}, Case{false, 10.0, 0.05, 0.03, 9.98}}) {
+        SCOPED_TRACE(c.up ? "up" : "down");
+        engine->SetCountUp(c.up);
+        Start(c.from);
+        const int64_t start = counter.now;
+        Tick(c.ticked);
+        engine->TakeInElapsed(start + static_cast<int64_t>((c.ticked - c.back) * 1e9 + 0.5));
+        EXPECT_NEAR(engine->state().currentSeconds, c.expected, 1e-9);
+        Tick(0.01);  // nothing lost: the clock is where it would be without the command
+        EXPECT_NEAR(engine->state().currentSeconds, c.from + (c.up ? 0.06 : -0.06), 1e-9);
+    }
+}
+
 TEST_F(EngineTest, FreezeHoldsTheDisplayWhileTimeAndTargetsGoOn) {
     settings.i29 = 1;
     Start(0.0);

@@ -143,5 +143,41 @@ TEST_F(SerialRulesTest, LogLinesOfOnePass) {
                              "COMThread Start/Stop.", "StartStop(Start)", "Start the watch."}));
 }
 
+// Readings reach the window late (a busy event loop); the commands still act
+// as of the edge: the clock starts, stops, takes a lap and resets at the
+// edge's moment, taking back what ticks added after it.
+TEST_F(SerialRulesTest, LateReadingsActAsOfTheirEdge) {
+    struct EdgeCase {
+        const char* name;
+        bool running;
+        ModemReading edge;  // the reading after an all-off one
+        double atEdge;      // the time the clock must hold as of the edge
+    };
+    settings.i42 = 3;  // Start/Stop on rising DSR
+    settings.i51 = 3;  // lap on rising CTS
+    for (const EdgeCase& c :
+         {EdgeCase{"start", false, {false, true}, 0.0}, EdgeCase{"stop", true, {false, true}, 1.0},
+          EdgeCase{"lap", true, {true, false}, 1.0},
+          EdgeCase{"reset", true, {true, false}, 0.0005}}) {
+        SCOPED_TRACE(c.name);
+        settings.i51 = std::string(c.name) == "reset" ? 1 : 3;
+        if (running()) commands->StartStop();
+        engine->SetSeconds(0);
+        SerialRules rules(*commands, log, settings);
+        rules.OnReading({false, false});
+        if (c.running) commands->StartStop();
+        Wait(1000);
+        const int64_t edge = counter.now;
+        Wait(50);  // ticks run before the reading is handled
+        rules.OnReading(c.edge, edge);
+        const bool runs = std::string(c.name) != "stop";
+        EXPECT_EQ(running(), runs);
+        if (std::string(c.name) == "lap") EXPECT_NEAR(state().lapStart, c.atEdge, 1e-9);
+        if (!runs) EXPECT_NEAR(state().currentSeconds, c.atEdge, 1e-9);
+        Wait(950);  // a second after the edge
+        EXPECT_NEAR(state().currentSeconds, c.atEdge + (runs ? 1.0 : 0.0), 1e-9);
+    }
+}
+
 }  // namespace
 }  // namespace temparix::test

@@ -86,11 +86,10 @@ class SerialWatcherTest : public ::testing::Test {
         ::close(master);
     }
 
-    int Open() {
-        SerialPort port;
+    SerialPort& Open() {
         std::string message;
         EXPECT_TRUE(port.Open(tty, message)) << message;
-        return port.Release();
+        return port;
     }
     void Flip(int line) { test::Flip(state, line); }
     size_t Readings() {
@@ -109,13 +108,14 @@ class SerialWatcherTest : public ::testing::Test {
     ModemLinesState* state;
     int master = -1;
     std::string tty;
+    SerialPort port;
     EventLog log{dir.path(), dir / "state-dir"};
     std::mutex mutex;
-    std::vector<std::pair<ModemReading, double>> readings;
+    std::vector<std::pair<ModemReading, SerialWatcher::Moment>> readings;
     std::vector<std::string> reports;
-    double clock = 0;
-    SerialWatcher watcher{log, [this] { return clock += 1; },
-                          [this](ModemReading r, double moment) {
+    int64_t clock = 0;
+    SerialWatcher watcher{log, [this] { return SerialWatcher::Moment(clock += 1); },
+                          [this](ModemReading r, SerialWatcher::Moment moment) {
                               std::lock_guard<std::mutex> lock(mutex);
                               readings.emplace_back(r, moment);
                           },
@@ -152,12 +152,13 @@ TEST_F(SerialWatcherTest, FlipsBecomeReadingsInOrderWithTheirEdgesMoment) {
 }
 
 TEST_F(SerialWatcherTest, StopInterruptsTheWaitAndClosesThePort) {
-    const int fd = Open();
-    watcher.Start(fd);
+    const int fd = Open().fd();
+    watcher.Start(port);
     ASSERT_TRUE(Eventually([&] { return state->waiting.load() == 1; }));
     watcher.Stop();
     EXPECT_FALSE(watcher.running());
     EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the descriptor is closed";
+    EXPECT_FALSE(port.isOpen());
     Flip(TIOCM_DSR);
     EXPECT_EQ(Readings(), 1u) << "nothing after the end";
     EXPECT_EQ(Log().back(), "COM-Thread-Exit.");
@@ -200,7 +201,7 @@ class SerialInputTest : public CommandTest {
     std::string tty;
     std::vector<std::string> boxes;
     SerialInput input{*commands, log, settings,
-                      SerialInput::Hooks{[this] { return counter.now / 1e9; },
+                      SerialInput::Hooks{[this] { return std::optional<int64_t>(counter.now); },
                                          [this](const std::string& t) { boxes.push_back(t); },
                                          [](int, std::function<void()> step) { step(); }}};
 };
