@@ -1,6 +1,7 @@
 // Preloaded into a program (LD_PRELOAD): serves the modem-line ioctls of one
 // pseudo-terminal, which has no modem lines of its own, from a state file the
-// test flips. MODEMLINES_TTY names the terminal, MODEMLINES_STATE the file.
+// test flips, and logs the output lines the program sets. MODEMLINES_TTY
+// names the terminal, MODEMLINES_STATE the file.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -50,6 +51,30 @@ int Fail(int error) {
     return -1;
 }
 
+void SetOutputs(ModemLinesState* s, int outputs) {
+    if (s->outputs.exchange(outputs) == outputs) return;
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const uint32_t i = s->changes.load();
+    s->change[i % ModemLinesState::kChanges] = {ts.tv_sec * 1000000000LL + ts.tv_nsec, outputs};
+    s->changes = i + 1;  // published after the entry
+}
+
+bool Denied(const char* path) {
+    const char* tty = std::getenv("MODEMLINES_TTY");
+    // The path first: State() itself opens a file.
+    return tty && path && std::strcmp(path, tty) == 0 && State() && State()->denied;
+}
+
+template <class Real>
+int OpenAs(const char* name, Real*& real, const char* path, int flags, va_list ap) {
+    if (!real) real = reinterpret_cast<Real*>(dlsym(RTLD_NEXT, name));
+    const bool withMode = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = withMode ? va_arg(ap, mode_t) : 0;
+    if (Denied(path)) return Fail(EACCES);
+    return real(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" int ioctl(int fd, unsigned long request, ...) {
@@ -70,13 +95,13 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
             *static_cast<int*>(arg) = s->inputs.load() | s->outputs.load();
             return 0;
         case TIOCMSET:
-            s->outputs = *static_cast<int*>(arg) & outputs;
+            SetOutputs(s, *static_cast<int*>(arg) & outputs);
             return 0;
         case TIOCMBIS:
-            s->outputs |= *static_cast<int*>(arg) & outputs;
+            SetOutputs(s, s->outputs | (*static_cast<int*>(arg) & outputs));
             return 0;
         case TIOCMBIC:
-            s->outputs &= ~(*static_cast<int*>(arg) & outputs);
+            SetOutputs(s, s->outputs & ~(*static_cast<int*>(arg) & outputs));
             return 0;
         case TIOCGICOUNT: {
             auto* c = static_cast<serial_icounter_struct*>(arg);
@@ -109,4 +134,26 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
         }
     }
     return real(fd, request, arg);
+}
+
+// Opening the terminal, refused while the test says so (root passes any
+// file mode, so a denied device cannot be made with chmod).
+extern "C" int open(const char* path, int flags, ...) {
+    using Real = int(const char*, int, ...);
+    static Real* real = nullptr;
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = OpenAs("open", real, path, flags, ap);
+    va_end(ap);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    using Real = int(const char*, int, ...);
+    static Real* real = nullptr;
+    va_list ap;
+    va_start(ap, flags);
+    const int fd = OpenAs("open64", real, path, flags, ap);
+    va_end(ap);
+    return fd;
 }

@@ -12,4 +12,15 @@ struct ModemLinesState {
     std::atomic<uint32_t> cts;   // changes of CTS so far
     std::atomic<int> unplugged;  // every modem-line call fails with EIO
     std::atomic<int> waiting;    // a TIOCMIWAIT is blocked right now
+    std::atomic<int> denied;     // opening the terminal fails with EACCES
+
+    // Each change of the outputs, in order: CLOCK_MONOTONIC time and the new
+    // lines; entry i sits at change[i % kChanges].
+    static constexpr uint32_t kChanges = 1024;
+    struct OutputChange {
+        int64_t ns;
+        int outputs;
+    };
+    std::atomic<uint32_t> changes;
+    OutputChange change[kChanges];
 };

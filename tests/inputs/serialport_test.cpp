@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -75,7 +76,7 @@ TEST(SerialPortTest, PseudoTerminalOpensExclusivelyWithTheLineSettingsFromZero) 
     EXPECT_EQ(message, std::string("Error COM-Port ") + name + ": " + std::strerror(EBUSY));
 
     // A pseudo-terminal has no modem lines: the settings take, the lines are refused.
-    EXPECT_FALSE(port.Configure(false, message));
+    EXPECT_FALSE(port.Configure(TIOCM_DTR | TIOCM_RTS, message));
     EXPECT_EQ(message, std::string("comPort configuration: ") + std::strerror(ENOTTY));
     EXPECT_TRUE(port.isOpen()) << "the port stays open";
     termios t{};

@@ -3,10 +3,12 @@
 // wait, a pulled device ends the watcher.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +19,7 @@
 #include <thread>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include "clock/commandfixture.h"
 #include "fakes/modemlines.h"
@@ -48,6 +51,8 @@ ModemLinesState* SharedLines() {
     state->cts = 0;
     state->unplugged = 0;
     state->waiting = 0;
+    state->denied = 0;
+    state->changes = 0;
     return state;
 }
 
@@ -200,11 +205,116 @@ class SerialInputTest : public CommandTest {
     int master = -1;
     std::string tty;
     std::vector<std::string> boxes;
+    bool timersAtOnce = true;  // the pauses pass at once, or on real timers
     SerialInput input{*commands, log, settings,
                       SerialInput::Hooks{[this] { return std::optional<int64_t>(counter.now); },
                                          [this](const std::string& t) { boxes.push_back(t); },
-                                         [](int, std::function<void()> step) { step(); }}};
+                                         [this](int ms, std::function<void()> step) {
+                                             if (timersAtOnce)
+                                                 step();
+                                             else
+                                                 QTimer::singleShot(ms, Qt::PreciseTimer,
+                                                                    std::move(step));
+                                         }}};
 };
+
+// The output lines the program set, change by change.
+std::vector<int> OutputChanges(const ModemLinesState* state) {
+    std::vector<int> out;
+    for (uint32_t i = 0; i < state->changes; ++i) out.push_back(state->change[i].outputs);
+    return out;
+}
+
+struct OutputCase {
+    const char* name;
+    bool driven;                             // i66: the line follows the clock; else i64/i65 pulse
+    int polarity, line, pulseDtr, pulseRts;  // i67, i68, i64, i65
+    bool runningAtOpen;
+    std::vector<int> kinds;
+    std::vector<int> changes;  // the outputs after each change, opening included
+};
+
+class SerialOutputTest : public SerialInputTest,
+                         public ::testing::WithParamInterface<OutputCase> {};
+
+constexpr int kDtr = TIOCM_DTR, kRts = TIOCM_RTS;
+
+TEST_P(SerialOutputTest, LinesFollowTheRequests) {
+    const OutputCase& c = GetParam();
+    settings.i66 = c.driven;
+    settings.i67 = c.polarity;
+    settings.i68 = c.line;
+    settings.i64 = c.pulseDtr;
+    settings.i65 = c.pulseRts;
+    timersAtOnce = false;
+    if (c.runningAtOpen) commands->StartStop();
+    ASSERT_TRUE(input.OpenPort()) << (boxes.empty() ? "" : boxes.front());
+    for (int kind : c.kinds) {
+        input.WMDtrRts(kind);
+        // A pulse ends on its timer; let it before the next request.
+        const int pulsed = c.driven ? 0 : (c.pulseDtr ? kDtr : 0) | (c.pulseRts ? kRts : 0);
+        EXPECT_TRUE(Eventually([&] { return (state->outputs & pulsed) == 0; }));
+    }
+    EXPECT_EQ(OutputChanges(state), c.changes);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // Each pulse held its lines for at least 10 ms.
+    for (uint32_t i = 1; i < state->changes; ++i) {
+        if (!c.driven && state->change[i].outputs < state->change[i - 1].outputs) {
+            EXPECT_GE(state->change[i].ns - state->change[i - 1].ns, 10000000) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, SerialOutputTest,
+    ::testing::Values(
+        // The chosen line follows the clock; it opens at the level of the
+        // clock's state, so the first start is an edge either way round.
+        OutputCase{"dtrHighWhileRunning", true, 1, 1, 0, 0, false, {1, 0, 2}, {kDtr, 0}},
+        OutputCase{"rtsLowWhileRunning", true, 0, 2, 0, 0, false, {1, 2}, {kRts, 0, kRts}},
+        OutputCase{"opensHighOnARunningClock", true, 1, 1, 0, 0, true, {2}, {kDtr, 0}},
+        OutputCase{"lineOutOfRangeIsRts", true, 1, 7, 0, 0, false, {1}, {kRts}},
+        // Pulses: both lines on from opening, the pulsed ones left off after.
+        OutputCase{"pulseDtr", false, 0, 0, 1, 0, false, {0}, {kDtr | kRts, kRts}},
+        OutputCase{
+            "pulseBothTwice", false, 0, 0, 1, 1, false, {0, 1}, {kDtr | kRts, 0, kDtr | kRts, 0}},
+        OutputCase{"nothingToPulse", false, 0, 0, 0, 0, false, {0}, {kDtr | kRts}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SerialInputTest, DeniedDeviceNamesItsGroup) {
+    state->denied = 1;
+    input.PortRequest(1);
+    EXPECT_FALSE(input.watching());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Error COM-Port " + tty + ": " + std::strerror(EACCES) + "\n", 0), 0u)
+        << boxes[0];
+    struct stat st {};
+    ASSERT_EQ(stat(tty.c_str(), &st), 0);
+    const group* g = getgrgid(st.st_gid);
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(boxes[0].find(std::string("group \"") + g->gr_name + "\""), std::string::npos)
+        << boxes[0];
+    EXPECT_FALSE(input.portOpen());
+}
+
+// A settings change to another device: the first is let go, the second watched.
+TEST_F(SerialInputTest, AnotherDeviceAfterASettingsChange) {
+    input.PortRequest(1);
+    ASSERT_TRUE(Eventually([&] { return state->waiting.load() == 1; }));
+    int otherMaster = -1;
+    const std::string first = tty;
+    settings.i40 = NewServedTty(otherMaster);
+    state->waiting = 0;
+    input.PortRequest(1);
+    ASSERT_TRUE(Eventually([&] { return state->waiting.load() == 1; }));
+    Flip(state, TIOCM_DSR);
+    ASSERT_TRUE(Eventually([&] { return running(); }));
+    SerialPort again;
+    std::string message;
+    EXPECT_TRUE(again.Open(first, message)) << "the first device is free: " << message;
+    input.ClosePort();
+    ::close(otherMaster);
+}
 
 TEST_F(SerialInputTest, RisingDsrEdgesStartAndStopAndClosingEndsIt) {
     input.PortRequest(1);
