@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The real program on a serial port whose modem lines the preloaded test
+# library serves: rising DSR edges start and stop the clock at their moments,
+# the falling edge between does nothing, DTR follows the clock, a rising CTS
+# resets, and a pulled device ends the watcher while the clock runs on.
+# Run on a session bus of its own (dbus-run-session), read over automation.
+#   serial_test.sh <folder with temparix and its data files> <modem-line library> <modemctl>
+bus=$DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/xvfb_lib.sh"
+export DBUS_SESSION_BUS_ADDRESS=$bus
+lines_lib=$2
+modemctl=$3
+main_title="Temparix V 8.15.4"
+state=$work/modemlines
+
+# A store with every value, then the serial port set in it.
+start_titled "$main_title"
+close_notice
+kill -TERM "$app"
+wait "$app" || fail "the first run did not end cleanly"
+
+"$modemctl" hold "$state" >"$work/tty" &
+pids+=($!)
+wait_for "[ -s '$work/tty' ]" || fail "no pseudo-terminal"
+tty=$(cat "$work/tty")
+setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
+sed -i "s|^\"i40\"=.*|\"i40\"=\"$tty\"|" "$settings"
+setvalue i41 00000001  # serial input on
+setvalue i42 00000003  # Start/Stop on a rising DSR
+setvalue i51 00000001  # reset on a rising CTS
+setvalue i66 00000001; setvalue i67 00000001; setvalue i68 00000001  # DTR on while running
+setvalue i53 00000001  # logging on
+setvalue i50 00000001  # no notice
+
+export LD_PRELOAD=$lines_lib MODEMLINES_TTY=$tty MODEMLINES_STATE=$state ASAN_OPTIONS=verify_asan_link_order=0
+start_titled "$main_title"
+unset LD_PRELOAD
+lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
+count() { lines | grep -c "^$1" || true; }
+get() { "$modemctl" get "$state" "$1"; }
+dtr() { [ $(( $(get outputs) & 2 )) -ne 0 ]; }
+# The clock as automation reads it, in seconds.
+clock() {
+    local v=()
+    for p in Stunde Minute Sekunde; do
+        v+=("$(gdbus call --session --dest Temparix.Control --object-path /Control \
+                 --method org.freedesktop.DBus.Properties.Get Temparix.IControl "$p" |
+               sed 's/[^0-9.]//g')")
+    done
+    awk -v h="${v[0]}" -v m="${v[1]}" -v s="${v[2]}" 'BEGIN { printf "%.3f\n", h * 3600 + m * 60 + s }'
+}
+
+wait_for "[ \$(get waiting) = 1 ]" || fail "the program does not wait on the lines: $(lines | tail -5)"
+lines | grep -q '^COM-Thread-Start.$' || fail "no watcher start logged"
+dtr && fail "DTR is on before the first start"
+
+t0=$("$modemctl" flip "$state" dsr)
+wait_for "[ \$(count 'StartStop(Start)') -eq 1 ]" || fail "the rising DSR did not start: $(lines | tail -5)"
+wait_for dtr || fail "DTR is not on while running"
+sleep 0.7
+wait_for "[ \$(get waiting) = 1 ]" || fail "the watcher did not wait again"
+"$modemctl" flip "$state" dsr >/dev/null
+sleep 0.8
+t1=$("$modemctl" flip "$state" dsr)
+wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "the second rising DSR did not stop: $(lines | tail -5)"
+[ "$(count 'StartStop(')" -eq 2 ] || fail "the falling DSR acted: $(lines | grep StartStop)"
+wait_for "! dtr" || fail "DTR is still on after the stop"
+stopped=$(clock)
+gap=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1e9 }')
+awk -v s="$stopped" -v g="$gap" 'BEGIN { d = s - g; exit !(d < 0.005 && d > -0.005) }' ||
+    fail "stopped at $stopped s, the edges were $gap s apart"
+echo "stopped at $stopped s; edges $gap s apart"
+
+"$modemctl" flip "$state" cts >/dev/null
+wait_for "[ \$(count 'Reset()') -eq 1 ]" || fail "the rising CTS did not reset"
+[ "$(clock)" = "0.000" ] || fail "reset shows $(clock)"
+
+# Running when the device is pulled: the watcher ends, the clock runs on.
+"$modemctl" flip "$state" dsr >/dev/null  # falls
+wait_for "[ \$(get waiting) = 1 ]" || fail "the watcher did not wait again"
+"$modemctl" flip "$state" dsr >/dev/null
+wait_for "[ \$(count 'StartStop(Start)') -eq 2 ]" || fail "no start before the pull"
+"$modemctl" unplug "$state"
+wait_for "[ \$(count 'COM-Thread-Exit.') -eq 1 ]" || fail "no watcher end after the pull"
+before=$(clock)
+sleep 0.5
+kill -0 "$app" || fail "the program died with the device"
+above "$(clock)" "$before" || fail "the clock stopped with the device"
+kill -TERM "$app"
+wait "$app" || fail "SIGTERM did not end the program cleanly"
