@@ -89,6 +89,11 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
             [this](int ms, std::function<void()> step) {
                 QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
             }});
+    adapter_ = std::make_unique<AdapterInput>(
+        *commands_, programDir.toStdString(), EventLog::DefaultFallbackDir() + "/adapter-starting",
+        AdapterInput::Hooks{[this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
+                            [this] { PostAppMessage(kAdapterCommand); },
+                            [] { return Language::IsGerman(); }});
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
 
     FormCreate();
@@ -550,6 +555,9 @@ void MainWindow::customEvent(QEvent* event) {
             break;
         case kSerialSignal:
             serial_->WMDtrRts(m->wParam);
+            break;
+        case kAdapterCommand:
+            adapter_->OnAdapterCommand();
             break;
         case kTransparentMode:
             ApplyTransparentMode();

@@ -11,6 +11,7 @@
 #include "clock/counter.h"
 #include "clock/engine.h"
 #include "clock/laplist.h"
+#include "inputs/adapterinput.h"
 #include "inputs/automation.h"
 #include "inputs/hotkeys.h"
 #include "inputs/serialinput.h"
@@ -155,6 +156,7 @@ class MainWindow final : public QMainWindow,
     void Post(AppMessage message, int value, const std::string& text) override;
     void SendKeyCode(int32_t key, int32_t modifiers) override;
     void ResetInputLatches() override { serial_->ClearLatch(); }
+    void ReloadAdapter() override { LoadAdapter(); }
 
     // SettingsHost
     void SetWrapLimit(int hourDigits) override;
@@ -205,8 +207,8 @@ class MainWindow final : public QMainWindow,
     void RegisterHotkeys() { hotkeys_->RegisterAll(settings_); }
     void ReleaseHotkeys() { hotkeys_->ReleaseAll(settings_); }
     void LoadSpeechTable() {}
-    void LoadAdapter() {}
-    void StopAdapter() {}
+    void LoadAdapter() { adapter_->LoadAdapter(settings_.i58, profileSuffix_); }
+    void StopAdapter() { adapter_->StopAdapter(); }
     void StopPortWatcher() { serial_->ClosePort(); }
     void ClosePort() { serial_->ClosePort(); }
     void PortRequest(int wanted) { serial_->PortRequest(wanted); }
@@ -232,6 +234,7 @@ class MainWindow final : public QMainWindow,
     std::unique_ptr<Commands> commands_;
     std::unique_ptr<Hotkeys> hotkeys_;
     std::unique_ptr<SerialInput> serial_;
+    std::unique_ptr<AdapterInput> adapter_;
     ClockFonts fonts_;
 
     QString programDir_;

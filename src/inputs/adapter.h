@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "inputs/temparix_adapter.h"
+
+namespace temparix {
+
+// What loading an adapter came to.
+struct AdapterLoad {
+    enum Kind {
+        None,          // no name: no adapter
+        Started,       // loaded, and Start returned zero or more
+        StartFailed,   // loaded, Start returned `result` < 0 (still counts as started)
+        LoadFailed,    // the library did not load: `detail` is the loader's text
+        NoStart,       // the library has no "Start" of its own
+        CrashedBefore  // it crashed while starting last time: skipped once
+    };
+    Kind kind = None;
+    std::string detail;
+    int32_t result = 0;
+};
+
+// The file an adapter's stored name stands for: a path as it stands (a
+// relative one from the program's folder), a bare name from the program's
+// folder when it is there, else the bare name for the system's library
+// search, which never looks in the working folder.
+std::string AdapterPath(const std::string& name, const std::string& programDir);
+
+// The library's own `name`, not one of a library it depends on; null when
+// it has none.
+void* OwnSymbol(void* handle, const char* name);
+
+// One adapter library at a time: loaded, started with a profile and the
+// callback, stopped and unloaded. Used on one thread.
+class AdapterLibrary {
+  public:
+    // `marker`: a file that names the library while its Start runs, so a
+    // start that crashed the program is skipped at the next load; empty for none.
+    AdapterLibrary(std::string programDir, std::string marker);
+    // Leaves a loaded library loaded; its threads may still run.
+    ~AdapterLibrary() = default;
+    AdapterLibrary(const AdapterLibrary&) = delete;
+    AdapterLibrary& operator=(const AdapterLibrary&) = delete;
+
+    // Stops and unloads the current adapter, then loads `name` and starts it
+    // with `profile` (the text is kept until the stop request).
+    AdapterLoad Load(const std::string& name, const std::string& profile,
+                     TemparixAdapterCallback callback);
+    // Start(NULL, 0, NULL), once per start; the library stays loaded.
+    void StopRequest();
+    // The stop request, then the library unloaded.
+    void Unload();
+
+    bool loaded() const { return handle_ != nullptr; }
+    bool started() const { return start_ != nullptr; }
+
+  private:
+    std::string programDir_;
+    std::string marker_;
+    void* handle_ = nullptr;
+    TemparixAdapterStart start_ = nullptr;
+    std::string profile_;
+};
+
+}  // namespace temparix

@@ -1,0 +1,73 @@
+#include "inputs/adapterinput.h"
+
+#include "clock/commands.h"
+#include "inputs/adapterqueue.h"
+
+namespace temparix {
+
+AdapterInput::AdapterInput(Commands& commands, std::string programDir, std::string marker,
+                           Hooks hooks)
+    : commands_(commands),
+      hooks_(std::move(hooks)),
+      library_(std::move(programDir), std::move(marker)) {
+    AdapterQueue::Process().Open(hooks_.wake);
+}
+
+AdapterInput::~AdapterInput() {
+    AdapterQueue::Process().Close();
+}
+
+void AdapterInput::LoadAdapter(const std::string& name, const std::string& profile) {
+    const AdapterLoad load = library_.Load(name, profile, AdapterCallback);
+    switch (load.kind) {
+        case AdapterLoad::LoadFailed:
+            hooks_.showInfo("Fehler beim Laden der AdapterDll: " + load.detail);
+            break;
+        case AdapterLoad::NoStart:
+            hooks_.showInfo("Fehler beim Laden der Adapter-Start-Funktion.");
+            break;
+        case AdapterLoad::StartFailed:
+            hooks_.showInfo("DllStart-Funktion gibt " + std::to_string(load.result) + " zurück.");
+            break;
+        case AdapterLoad::CrashedBefore:
+            hooks_.showInfo(hooks_.german()
+                                ? "Der Adapter " + name +
+                                      " ist beim letzten Start abgestürzt und wurde nicht geladen."
+                                : "The adapter " + name +
+                                      " crashed while starting last time and was not loaded.");
+            break;
+        case AdapterLoad::None:
+        case AdapterLoad::Started:
+            break;
+    }
+}
+
+void AdapterInput::StopAdapter() {
+    AdapterQueue::Process().Close();
+    library_.StopRequest();
+}
+
+void AdapterInput::OnAdapterCommand() {
+    if (auto next = AdapterQueue::Process().Take()) RunCommand(commands_, next->command);
+}
+
+void AdapterInput::RunCommand(Commands& commands, int command) {
+    switch (command) {
+        case 1:
+            if (!commands.clockRunning()) commands.StartStop();
+            break;
+        case 2:
+            if (commands.clockRunning()) commands.StartStop();
+            break;
+        case 3:
+            commands.ResetClock(false);
+            break;
+        case 4:
+            commands.TakeLap(false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace temparix

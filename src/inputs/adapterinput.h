@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "inputs/adapter.h"
+
+namespace temparix {
+
+class Commands;
+
+// The adapter plug-in as the window sees it: the library of the settings
+// loaded and started, and the commands its callback queued run one per
+// wake-up on the window's thread.
+class AdapterInput {
+  public:
+    struct Hooks {
+        std::function<void(const std::string&)> showInfo;
+        // Posts the window's payload-free wake-up; called from any thread.
+        std::function<void()> wake;
+        std::function<bool()> german;  // the active language
+    };
+
+    AdapterInput(Commands& commands, std::string programDir, std::string marker, Hooks hooks);
+    // Closes the queue: later callbacks return 0 and post nothing.
+    ~AdapterInput();
+
+    // Stops and unloads the current adapter, then loads and starts `name`.
+    void LoadAdapter(const std::string& name, const std::string& profile);
+    // At the end: no more commands are taken, the adapter gets its stop
+    // request, and its library stays loaded.
+    void StopAdapter();
+    // The wake-up's handler: runs the next queued command.
+    void OnAdapterCommand();
+    // 1 Start while standing, 2 Stop while running, 3 reset without asking,
+    // 4 lap; other numbers nothing.
+    static void RunCommand(Commands& commands, int command);
+
+  private:
+    Commands& commands_;
+    Hooks hooks_;
+    AdapterLibrary library_;
+};
+
+}  // namespace temparix
