@@ -19,6 +19,7 @@
 
 #include "app/commandline.h"
 #include "fakes/tempdir.h"
+#include "inputs/adapterqueue.h"
 #include "ui/aboutbox.h"
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
@@ -37,10 +38,9 @@ TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
     MainWindow& w = Open({"-log", "-3"});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Temparix V 8.15.4 - Profil <3> "));
     // Without an X display the hotkeys say once that they are not there; all else runs.
-    EXPECT_EQ(LogLines(),
-              (std::vector<std::string>{
-                  "Hotkeys not available: the display is not X11 (offscreen).", "Form1 created.",
-                  "StopWatch started."}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                              "Hotkeys not available: the display is not X11 (offscreen).",
+                              "Form1 created.", "StopWatch started."}));
     EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("00:00:00,00"));
     EXPECT_TRUE(w.clockBox()->label()->clockFont().valid()) << "fitted when shown";
     EXPECT_TRUE(boxes.empty());
@@ -49,6 +49,26 @@ TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
     EXPECT_EQ(first.substr(2, 1) + first.substr(5, 1) + first.substr(10, 1) + first.substr(19, 1) +
                   first.substr(23, 2),
               ".. ,: ");
+}
+
+// The adapter of the settings, started with the profile; its commands run
+// on the window's thread; at the end it gets its stop request, and a late
+// callback finds the queue closed.
+TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
+    setenv("TEST_ADAPTER_LOG", (dir / "calls").c_str(), 1);
+    setenv("TEST_ADAPTER_INSIDE", "-1", 1);
+    MainWindow& w = Open({"-log", "-3"});
+    w.settings().i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    w.ReloadAdapter();
+    EXPECT_FALSE(w.engine().state().running) << "queued, not run inside Start";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.engine().state().running);
+    window.reset();
+    unsetenv("TEST_ADAPTER_INSIDE");
+    unsetenv("TEST_ADAPTER_LOG");
+    EXPECT_EQ(ReadFile(dir / "calls"), "start '3' 0\nstop '3'\n");
+    EXPECT_EQ(AdapterCallback(0, -2), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(WindowTest, CaptionWithoutAProfileEndsWithTheVersion) {
@@ -183,9 +203,10 @@ TEST_F(WindowTest, AutostartCountsDownFromTheStartTime) {
     EXPECT_FALSE(w.engine().countUp());
     auto log = LogLines();
     log.resize(6);
-    EXPECT_EQ(log, (std::vector<std::string>{"Hotkeys not available: the display is not X11 (offscreen).",
-                                             "Form1 created.", "StopWatch started.", "AutoStart.",
-                                             "Minus", "StartStop(Start)"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"Hotkeys not available: the display is not X11 (offscreen).",
+                                       "Form1 created.", "StopWatch started.", "AutoStart.",
+                                       "Minus", "StartStop(Start)"}));
 }
 
 TEST_F(WindowTest, HelpOpensThePageOfTheLanguageWhenItExists) {
