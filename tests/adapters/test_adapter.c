@@ -19,6 +19,7 @@
  */
 #define _GNU_SOURCE
 #include <pthread.h>
+#include <stdatomic.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -37,7 +38,7 @@ static int thread_count;
 static int calls;
 static int codes[16];
 static int code_count;
-static volatile int stopping;
+static atomic_int stopping;
 static int turns;
 static int turn;
 static pthread_mutex_t turn_lock = PTHREAD_MUTEX_INITIALIZER;
