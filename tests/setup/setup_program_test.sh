@@ -74,7 +74,8 @@ timeout 5 "$work/hostile" -autostart -directory "$work/box/inst" >/dev/null 2>&1
 dist=$build/dist/Temparix-setup
 grep -aq 'Temparix temparix|' "$dist" || fail "no configuration line in $dist"
 listing=$(unzip -Z1 "$dist" 2>/dev/null || true)
-for f in / temparix DIGITALDREAM.TTF DIGIRU__.TTF Temparix-de.html Temparix-en.html FILE_ID.DIZ; do
+for f in / temparix DIGITALDREAM.TTF DIGIRU__.TTF Temparix-de.html Temparix-en.html FILE_ID.DIZ \
+         adapter-check temparix-fifo-adapter.so temparix_adapter.h; do
     grep -qx "$f" <<<"$listing" || fail "$f is not in the shipped archive"
 done
 echo "1 passed, 0 failed"
