@@ -71,6 +71,42 @@ TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Eight threads call back while the box of a failed start is open: every
+// command runs once, under the box, in order after the start.
+TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
+    const std::pair<const char*, const char*> env[] = {{"TEST_ADAPTER_RESULT", "-1"},
+                                                       {"TEST_ADAPTER_INSIDE", "-1"},
+                                                       {"TEST_ADAPTER_THREADS", "8"},
+                                                       {"TEST_ADAPTER_CALLS", "50"},
+                                                       {"TEST_ADAPTER_CODES", "-4"}};
+    for (const auto& [name, value] : env) setenv(name, value, 1);
+    MainWindow& w = Open();
+    auto laps = [this] {
+        const auto lines = LogLines();
+        return std::count(lines.begin(), lines.end(), "Zwischenzeit()");
+    };
+    long underTheBox = -1;
+    Dialogs::SetResponder([&](const BoxRequest& box) {
+        boxes.push_back(box.text);
+        // The box's own event loop runs the commands as they come.
+        for (int i = 0; i < 2000 && laps() < 400; ++i) QCoreApplication::processEvents();
+        underTheBox = laps();
+        return Dialogs::Ok;
+    });
+    w.settings().i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    w.ReloadAdapter();
+    for (const auto& [name, value] : env) unsetenv(name);
+    ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
+    EXPECT_EQ(underTheBox, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(laps(), 400);
+    const auto lines = LogLines();
+    const auto start = std::find(lines.begin(), lines.end(), "StartStop(Start)");
+    const auto lap = std::find(lines.begin(), lines.end(), "Zwischenzeit()");
+    EXPECT_LT(start, lap) << "the start from inside Start came first";
+    EXPECT_TRUE(w.engine().state().running);
+}
+
 TEST_F(WindowTest, CaptionWithoutAProfileEndsWithTheVersion) {
     EXPECT_EQ(Open({}).windowTitle(), QStringLiteral("Temparix V 8.15.4"));
 }
