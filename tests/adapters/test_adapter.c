@@ -109,7 +109,7 @@ static int32_t StartImpl(const char* profile, intptr_t reserved, TemparixAdapter
     extern int TestAdapterMarker(void);
     TestAdapterMarker(); /* from a library the loader has to find */
 #endif
-    if (Number("TEST_ADAPTER_CRASH", 0)) raise(SIGSEGV);
+    if (Number("TEST_ADAPTER_CRASH", 0)) abort(); /* a signal the sanitizers leave alone */
     callback = cb;
     stopping = 0;
     turn = 0;

@@ -310,7 +310,7 @@ TEST(AdapterCheckTest, PassesAGoodAdapterAndNamesWhatABrokenOneBreaks) {
         {Adapter("mangled_adapter"), nullptr, nullptr, "declare it extern \"C\""},
         {Adapter("good_adapter"), "TEST_ADAPTER_RESULT", "-1", "FAIL Start returns -1"},
         {Adapter("good_adapter"), "TEST_ADAPTER_CRASH", "1",
-         "FAIL crashed (Segmentation fault) during Start"},
+         "FAIL crashed (Aborted) during Start"},
         {Adapter("good_adapter"), "TEST_ADAPTER_LEAVE", "1",
          "FAIL callbacks after the stop request: "},
         {"/nonexistent/adapter.so", nullptr, nullptr, "FAIL loads: "},
