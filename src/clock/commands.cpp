@@ -70,6 +70,14 @@ double Commands::PresetSeconds(const Settings& s) {
     return static_cast<double>(whole) + static_cast<double>(nonNegative(s.i15)) * 0.01 + 0.0005;
 }
 
+std::optional<int64_t> Commands::Bounded(std::optional<int64_t> moment) {
+    if (!moment) return moment;
+    if (lastMoment_ && *moment < *lastMoment_) moment = lastMoment_;
+    const std::optional<int64_t> now = engine_.CounterNow();
+    if (!now || *moment > *now) return now;
+    return moment;
+}
+
 void Commands::StartStop(std::optional<int64_t> moment) {
     if (!IsReleased()) return;
     if (!buttons_.startStopEnabled) return;
@@ -84,7 +92,9 @@ void Commands::StartStop(std::optional<int64_t> moment) {
     // moment of the command, not up to a tick before it; a start counts from
     // that moment.
     const bool stopping = engine_.state().running;
+    moment = Bounded(moment);
     const bool counterRead = stopping ? engine_.TakeInElapsed(moment) : engine_.ReadCounter(moment);
+    if (counterRead) lastMoment_ = engine_.state().lastCounter;
     if (!counterRead) {
         char text[128];
         std::snprintf(text, sizeof text, "Error %d in QueryPerformanceCounter()",
@@ -166,7 +176,7 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     if (!s.running && !fromStop) return;
     // The lap gets the time of the command, not that of the last tick; a
     // stop has taken it in already. An unreadable counter leaves the last tick's.
-    if (s.running) engine_.TakeInElapsed(moment);
+    if (s.running && engine_.TakeInElapsed(Bounded(moment))) lastMoment_ = s.lastCounter;
     if (settings_.i91 > 0 && !fromStop) {
         // The held digits show the moment of this lap.
         engine_.RenderTime(s.currentSeconds);
@@ -205,7 +215,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment) {
     // A running clock counts on from the preset as of the reset's moment.
     auto setPreset = [&] {
         engine_.SetSeconds(PresetSeconds(settings_));
-        if (s.running) engine_.ReadCounter(moment);
+        if (s.running && engine_.ReadCounter(Bounded(moment))) lastMoment_ = s.lastCounter;
     };
     if (settings_.i55) {
         s.stopArmed = s.blinkArmed = s.actionArmed = false;

@@ -144,6 +144,8 @@ class Commands {
   private:
     void Start();
     void Stop();
+    // A command's moment, kept between the previous command's and now.
+    std::optional<int64_t> Bounded(std::optional<int64_t> moment);
     void ArmLockout(TimerId id, int32_t seconds);
     void MoveActionTimeBehindTheClock();
 
@@ -155,6 +157,7 @@ class Commands {
     CommandHost& host_;
     CommandButtons buttons_;
     bool actionsGuard_ = false;
+    std::optional<int64_t> lastMoment_;  // the counter reading the last command acted at
 };
 
 }  // namespace temparix

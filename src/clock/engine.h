@@ -108,6 +108,7 @@ class ClockEngine {
     // Sets lastCounter to `at`, or to the counter now, without moving the time.
     bool ReadCounter(std::optional<int64_t> at = std::nullopt);
     int counterError() const { return counter_.errorCode(); }
+    std::optional<int64_t> CounterNow() { return counter_.read(); }
     bool frozen() const { return timers_.isEnabled(TimerId::Timer6); }
     // Sets the time outright (start value, reset, preset): targets are then
     // judged from this value on, not from the jump.

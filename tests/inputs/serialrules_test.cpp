@@ -172,11 +172,30 @@ TEST_F(SerialRulesTest, LateReadingsActAsOfTheirEdge) {
         rules.OnReading(c.edge, edge);
         const bool runs = std::string(c.name) != "stop";
         EXPECT_EQ(running(), runs);
-        if (std::string(c.name) == "lap") EXPECT_NEAR(state().lapStart, c.atEdge, 1e-9);
-        if (!runs) EXPECT_NEAR(state().currentSeconds, c.atEdge, 1e-9);
+        if (std::string(c.name) == "lap") {
+            EXPECT_NEAR(state().lapStart, c.atEdge, 1e-9);
+        }
+        if (!runs) {
+            EXPECT_NEAR(state().currentSeconds, c.atEdge, 1e-9);
+        }
         Wait(950);  // a second after the edge
         EXPECT_NEAR(state().currentSeconds, c.atEdge + (runs ? 1.0 : 0.0), 1e-9);
     }
+}
+
+// A moment is kept between the previous command's and now: a lap stamped
+// before the start takes the start's moment, a stop stamped in the future stops now.
+TEST_F(SerialRulesTest, MomentsStayBetweenThePreviousCommandAndNow) {
+    const int64_t started = counter.now;
+    commands->StartStop(started);
+    Wait(100);
+    commands->TakeLap(false, started - 50000000);
+    EXPECT_NEAR(state().lapStart, 0.0, 1e-9);
+    Wait(100);
+    EXPECT_NEAR(state().currentSeconds, 0.2, 1e-9) << "nothing taken back beyond the start";
+    commands->StartStop(counter.now + 1000000000);
+    EXPECT_FALSE(running());
+    EXPECT_NEAR(state().currentSeconds, 0.2, 1e-9);
 }
 
 }  // namespace
