@@ -94,6 +94,11 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
         AdapterInput::Hooks{[this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
                             [this] { PostAppMessage(kAdapterCommand); },
                             [] { return Language::IsGerman(); }});
+    sound_ = std::make_unique<Sound>(
+        *log_, MediaPlayer::Create(), MediaPlayer::Create(),
+        Sound::Hooks{[this](int message) { PostAppMessage(message); },
+                     [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
+                     [this](bool on) { soundStopButton_->setVisible(on); }});
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
 
     FormCreate();
@@ -105,6 +110,18 @@ void MainWindow::CreateCompanions() {
     // In the program's order: about box, settings dialog, lap window, preset
     // dialog, hotkey dialog, overlay, notice, desktop cover.
     about_ = new AboutBox(counter_.frequency(), this);
+    noise_ = std::make_unique<NoiseInput>(
+        *commands_, *log_, settings_,
+        Recorder::Create(
+            this, [this] { return counter_.read(); }, counter_.frequency(),
+            Recorder::Hooks{[this](const Recorder::Block& b) { noise_->OnBlock(b); },
+                            [this] { noise_->OnLost(); },
+                            [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); }}),
+        NoiseInput::Hooks{[this] { return settingsDialog_->NoiseThreshold(); },
+                          [this](unsigned level, bool loud, bool stopped) {
+                              settingsDialog_->ShowNoiseLevel(level, loud, stopped);
+                          },
+                          [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); }});
     preset_ = new PresetDialog(this);
     hotkeyDialog_ = new HotkeyDialog(this);
     settingsDialog_ = new SettingsDialog(*this, *preset_, *hotkeyDialog_, Autostart::ForSession(),
@@ -203,7 +220,10 @@ void MainWindow::FormShow() {
     engine_->RenderTime(engine_->state().currentSeconds);
     PostAppMessage(kTransparentMode);
     PostAppMessage(kShowNotice, 1);
-    SetNoiseControlButtons();
+    if (settings_.i71)
+        SetNoiseControl(true);
+    else
+        SetNoiseControlButtons();
     commands_->SetStartStopEnabled(commands_->IsReleased());
     clock_->label()->setColour(FromColorRef(settings_.i5));
     clock_->setBackground(FromColorRef(settings_.i6));
@@ -264,15 +284,9 @@ void MainWindow::BuildUi() {
     noiseOnButton_ = makeTool("SpeedButton2", QStyle::SP_MediaVolumeMuted);
     soundStopButton_ = makeTool("SpeedButton3", QStyle::SP_MediaStop);
     soundStopButton_->hide();
-    connect(noiseOffButton_, &QToolButton::clicked, this, [this] {
-        settings_.i71 = false;
-        SetNoiseControlButtons();
-    });
-    connect(noiseOnButton_, &QToolButton::clicked, this, [this] {
-        settings_.i71 = true;
-        SetNoiseControlButtons();
-    });
-    connect(soundStopButton_, &QToolButton::clicked, this, [this] { soundStopButton_->hide(); });
+    connect(noiseOffButton_, &QToolButton::clicked, this, [this] { SetNoiseControl(false); });
+    connect(noiseOnButton_, &QToolButton::clicked, this, [this] { SetNoiseControl(true); });
+    connect(soundStopButton_, &QToolButton::clicked, this, [this] { sound_->StopSound(); });
 
     // Keys reach the key router whichever control has the focus.
     for (QWidget* w : std::initializer_list<QWidget*>{startStopButton_, lapButton_, resetButton_,
@@ -424,6 +438,18 @@ void MainWindow::UpdateTransparencyCaption() {
                                       (settings_.i49 ? Tr("Off") : Tr("On")));
 }
 
+void MainWindow::SetNoiseControl(bool on) {
+    settings_.i71 = on;
+    SetNoiseControlButtons();
+    settingsDialog_->SetNoiseBox(on);
+}
+
+QStringList MainWindow::RecordingInputs() {
+    QStringList names;
+    for (const std::string& n : noise_->Inputs()) names << QString::fromStdString(n);
+    return names;
+}
+
 void MainWindow::SetNoiseControlButtons() {
     noiseOffButton_->setVisible(settings_.i71);
     noiseOnButton_->setVisible(!settings_.i71);
@@ -558,6 +584,12 @@ void MainWindow::customEvent(QEvent* event) {
             break;
         case kAdapterCommand:
             adapter_->OnAdapterCommand();
+            break;
+        case kPlaySound:
+            sound_->OnSound();
+            break;
+        case kSpeak:
+            sound_->OnSpeech();
             break;
         case kTransparentMode:
             ApplyTransparentMode();
@@ -804,6 +836,7 @@ void MainWindow::ShowInfo(const QString& text) {
 }
 
 void MainWindow::Post(AppMessage message, int value, const std::string& text) {
+    if (message == AppMessage::Sound) return sound_->PlaySound(text);
     PostAppMessage(static_cast<int>(message), value, QString::fromStdString(text));
 }
 

@@ -14,8 +14,10 @@
 #include "inputs/adapterinput.h"
 #include "inputs/automation.h"
 #include "inputs/hotkeys.h"
+#include "inputs/noiseinput.h"
 #include "inputs/serialinput.h"
 #include "log/eventlog.h"
+#include "outputs/sound.h"
 #include "settings/settingsstore.h"
 #include "ui/clockface.h"
 #include "ui/qttimerservice.h"
@@ -155,7 +157,10 @@ class MainWindow final : public QMainWindow,
     void ShowMessageText(const std::string& text) override;
     void Post(AppMessage message, int value, const std::string& text) override;
     void SendKeyCode(int32_t key, int32_t modifiers) override;
-    void ResetInputLatches() override { serial_->ClearLatch(); }
+    void ResetInputLatches() override {
+        serial_->ClearLatch();
+        noise_->rules().ResetStartCount();
+    }
     void ReloadAdapter() override { LoadAdapter(); }
 
     // SettingsHost
@@ -177,7 +182,23 @@ class MainWindow final : public QMainWindow,
     void SetProfileSuffix(const std::string& suffix) override { profileSuffix_ = suffix; }
     void LoadProfile() override;
     void NoiseSwitched() override;
-    void StopMediaPlayer() override {}
+    void StopMediaPlayer() override { sound_->StopMediaPlayer(); }
+    void PlaySound(const QString& file) override { sound_->PlaySound(file.toStdString()); }
+    void StopSound() override { sound_->StopSound(); }
+    QStringList RecordingInputs() override;
+    int DefaultRecordingInput() override { return noise_->SelectedInput(); }
+    void StartRecording(int index) override {
+        recording_ = true;
+        noise_->StartRecording(index);
+    }
+    void StopRecording() override {
+        recording_ = false;
+        noise_->StopRecording();
+    }
+    bool Recording() const override { return recording_; }
+    void SetRecordingInput(int index, int volume) override { noise_->SetInput(index, volume); }
+    void ResetNoiseCounters() override { noise_->rules().ResetCounters(); }
+    void SpeakDue(double seconds) override { sound_->SpeakDue(seconds); }
     void SetHotkey(int function, int32_t key, int32_t modifiers) override;
     Hotkeys& hotkeys() { return *hotkeys_; }
 
@@ -206,7 +227,9 @@ class MainWindow final : public QMainWindow,
     // where the sequence needs it.
     void RegisterHotkeys() { hotkeys_->RegisterAll(settings_); }
     void ReleaseHotkeys() { hotkeys_->ReleaseAll(settings_); }
-    void LoadSpeechTable() {}
+    void LoadSpeechTable() { sound_->LoadSpeechTable(programDir_.toStdString() + "/speaker"); }
+    // The speed buttons and the page's box, and i71.
+    void SetNoiseControl(bool on);
     void LoadAdapter() { adapter_->LoadAdapter(settings_.i58, profileSuffix_); }
     void StopAdapter() { adapter_->StopAdapter(); }
     void StopPortWatcher() { serial_->ClosePort(); }
@@ -235,6 +258,9 @@ class MainWindow final : public QMainWindow,
     std::unique_ptr<Hotkeys> hotkeys_;
     std::unique_ptr<SerialInput> serial_;
     std::unique_ptr<AdapterInput> adapter_;
+    std::unique_ptr<NoiseInput> noise_;
+    std::unique_ptr<Sound> sound_;
+    bool recording_ = false;
     ClockFonts fonts_;
 
     QString programDir_;

@@ -1,4 +1,6 @@
 #include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QSlider>
 
 #include "ui/settings/pagekit.h"
@@ -36,6 +38,29 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
     };
     c.volume = slider("noiseVolume", 20, &Settings::i73, "Lautstärke:", "Volume:");
     c.level = slider("noiseLevel", 50, &Settings::i74, "Schaltschwelle:", "Switching level");
+    QObject::connect(c.noise, &QCheckBox::clicked, &d, [&d] { d.NoiseBoxClicked(); });
+    QObject::connect(c.volume, &QSlider::valueChanged, &d, [&d](int value) {
+        if (d.c.noise->isChecked()) d.host_.SetRecordingInput(d.c.channel->currentIndex(), value);
+    });
+    // The level meter: a bar 0..1000 and two lamps, green when loud, red when quiet.
+    QHBoxLayout* meter = Row(col);
+    c.levelBar = new QProgressBar(page);
+    c.levelBar->setObjectName(QStringLiteral("suiProgressBar1"));
+    c.levelBar->setRange(0, 1000);
+    c.levelBar->setValue(0);
+    c.levelBar->setTextVisible(false);
+    c.levelBar->setMaximumHeight(12);
+    meter->addWidget(c.levelBar);
+    auto lamp = [&](const char* name, const char* colour) {
+        auto* l = new QLabel(page);
+        l->setObjectName(QLatin1String(name));
+        l->setFixedSize(12, 12);
+        l->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;").arg(colour));
+        meter->addWidget(l);
+        return l;
+    };
+    c.green = lamp("Green", "#1fbf3f");
+    c.red = lamp("Red", "#d02020");
 
     // Every radio button here is its own: the exclusions are the page's rules.
     auto radio = [&](QWidget* parent, QBoxLayout* into, const char* name, const char* de,

@@ -1,5 +1,6 @@
 #include "ui/settings/settingsdialog.h"
 
+#include <QProgressBar>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
@@ -300,7 +301,11 @@ void SettingsDialog::FillControls() {
         c.channel->clear();
         c.channel->addItems(inputs);
     }
-    c.channel->setCurrentIndex(s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : -1);
+    c.channel->setCurrentIndex(s.i72 >= 0 && s.i72 < c.channel->count()
+                                   ? s.i72
+                                   : host_.DefaultRecordingInput());
+    // The box follows i71; a change starts or stops the recording.
+    if (c.noise->isChecked() != host_.Recording()) NoiseBoxClicked();
     UpdateEnabling();
 
     rememberedFont_ = s.i32;
@@ -338,6 +343,28 @@ void SettingsDialog::FillNoise() {
     set(c.lapRepeat, s.i78 == 2);
     set(c.lapAbove, s.i79 == 1);
     set(c.lapBelow, s.i79 == 2);
+}
+
+void SettingsDialog::NoiseBoxClicked() {
+    if (c.noise->isChecked())
+        host_.StartRecording(c.channel->currentIndex());
+    else
+        host_.StopRecording();
+}
+
+void SettingsDialog::SetNoiseBox(bool on) {
+    c.noise->setChecked(on);
+    NoiseBoxClicked();
+}
+
+void SettingsDialog::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
+    c.levelBar->setValue(stopped ? 0 : static_cast<int>(level));
+    c.green->setVisible(stopped || loud);
+    c.red->setVisible(stopped || !loud);
+}
+
+int SettingsDialog::NoiseThreshold() const {
+    return c.level->value();
 }
 
 void SettingsDialog::ClickNoise(QAbstractButton* button) {

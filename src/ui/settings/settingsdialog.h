@@ -28,6 +28,9 @@ class QTimeEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+class QProgressBar;
+class QLabel;
+
 namespace temparix {
 
 class Autostart;
@@ -124,6 +127,11 @@ class SettingsDialog final : public QDialog {
     QPushButton* cancelButton() const { return cancel_; }
     QTreeWidget* tree() const { return tree_; }
     int shownPage() const;
+    // The noise page: its box set and its click behaviour run; the level bar
+    // and lamps; the threshold slider's position (0..50).
+    void SetNoiseBox(bool on);
+    void ShowNoiseLevel(unsigned level, bool loud, bool stopped);
+    int NoiseThreshold() const;
 
   protected:
     void changeEvent(QEvent* event) override;
@@ -150,6 +158,7 @@ class SettingsDialog final : public QDialog {
     void ApplyNoise();
     void FillNoise();
     void ClickNoise(QAbstractButton* button);
+    void NoiseBoxClicked();
 
     SettingsHost& host_;
     PresetDialog& preset_;
@@ -219,6 +228,9 @@ class SettingsDialog final : public QDialog {
         QComboBox* channel = nullptr;
         QSlider* volume = nullptr;
         QSlider* level = nullptr;
+        QProgressBar* levelBar = nullptr;
+        QLabel* green = nullptr;
+        QLabel* red = nullptr;
         // start/stop: none, once, repeated; level above: start, stop; below: start, stop
         QRadioButton* ssNone = nullptr;
         QRadioButton* ssOnce = nullptr;

@@ -53,6 +53,13 @@ class SettingsHost {
     // The noise control's buttons and counters on the main window.
     virtual void NoiseSwitched() = 0;
     virtual QStringList RecordingInputs() { return {}; }
+    virtual int DefaultRecordingInput() { return -1; }
+    // The page's box: recording from the input at `index` of the list, or not.
+    virtual void StartRecording(int index) { (void)index; }
+    virtual void StopRecording() {}
+    virtual bool Recording() const { return false; }
+    // The volume slider moved (0..20) while the box is ticked.
+    virtual void SetRecordingInput(int index, int volume) { (void)index, (void)volume; }
 
     // Inputs and outputs the dialog drives; each takes effect with its feature.
     virtual void SetHotkey(int function, int32_t key, int32_t modifiers) {

@@ -1,0 +1,210 @@
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QMediaDevices>
+#include <QMetaObject>
+#include <QThread>
+#include <atomic>
+
+#include "inputs/recorder.h"
+
+namespace temparix {
+namespace {
+
+// Lives on the recording thread: the source, the meter and the arrival clock.
+class Worker final : public QObject {
+  public:
+    Worker(QObject* context, std::function<std::optional<int64_t>()> now, int64_t perSecond,
+           Recorder::Hooks hooks)
+        : context_(context), now_(std::move(now)), clock_(perSecond), hooks_(std::move(hooks)) {}
+
+    void Start(const QAudioDevice& device) {
+        Stop();
+        QAudioFormat format;
+        format.setSampleRate(kRecordRate);
+        format.setChannelCount(kRecordChannels);
+        format.setSampleFormat(QAudioFormat::Int16);
+        source_ = new QAudioSource(device, format, this);
+        source_->setVolume(volume_);
+        meter_.Restart();
+        clock_.Restart();
+        previous_.reset();
+        name_ = device.description().toStdString();
+        QObject::connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
+            if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
+                Lost();
+        });
+        io_ = source_->start();
+        if (!io_) {
+            Log("Recording from \"" + name_ + "\" could not start.");
+            Stop();
+            return;
+        }
+        QObject::connect(io_, &QIODevice::readyRead, this, [this] { Read(); });
+    }
+
+    void Stop() {
+        if (!source_) return;
+        source_->disconnect(this);
+        source_->stop();
+        delete source_;
+        source_ = nullptr;
+        io_ = nullptr;
+    }
+
+    void SetVolume(double volume) {
+        volume_ = volume;
+        if (source_) source_->setVolume(volume);
+    }
+
+    std::atomic<unsigned> threshold{0};
+
+  private:
+    void Read() {
+        const std::optional<int64_t> arrived = now_();  // first: the moment of the delivery
+        const QByteArray bytes = io_->readAll();
+        const size_t frames = static_cast<size_t>(bytes.size()) / (2 * sizeof(int16_t));
+        if (frames == 0) return;
+        if (arrived) clock_.Arrived(*arrived, meter_.frames() + static_cast<int64_t>(frames));
+        meter_.Feed(reinterpret_cast<const int16_t*>(bytes.constData()), frames, threshold,
+                    [this](const LevelBlock& b) { Report(b); });
+    }
+
+    void Report(const LevelBlock& b) {
+        Recorder::Block block{b, std::nullopt, std::nullopt};
+        if (b.riseFrame) block.riseMoment = clock_.MomentOf(b.firstFrame + *b.riseFrame);
+        // A fall is after the last loud frame, which may have been in the block before.
+        const LevelBlock& last = b.fallFrame > 0 || !previous_ ? b : *previous_;
+        block.fallMoment = clock_.MomentOf(last.firstFrame + last.fallFrame);
+        previous_ = b;
+        QMetaObject::invokeMethod(
+            context_, [hook = hooks_.block, block] { hook(block); }, Qt::QueuedConnection);
+    }
+
+    void Lost() {
+        Log("Recording from \"" + name_ + "\" ended: the input is gone.");
+        QMetaObject::invokeMethod(context_, [hook = hooks_.lost] { hook(); }, Qt::QueuedConnection);
+        Stop();
+    }
+
+    void Log(const std::string& text) {
+        QMetaObject::invokeMethod(
+            context_, [hook = hooks_.log, text] { hook(text); }, Qt::QueuedConnection);
+    }
+
+    QObject* context_;
+    std::function<std::optional<int64_t>()> now_;
+    ArrivalClock clock_;
+    Recorder::Hooks hooks_;
+    LevelMeter meter_;
+    std::optional<LevelBlock> previous_;
+    QAudioSource* source_ = nullptr;
+    QIODevice* io_ = nullptr;
+    double volume_ = 1.0;  // the system's level until the volume slider moves
+    std::string name_;
+};
+
+class QtRecorder final : public Recorder {
+  public:
+    QtRecorder(QObject* context, std::function<std::optional<int64_t>()> now, int64_t perSecond,
+               Hooks hooks)
+        : context_(context), hooks_(hooks) {
+        // A lost input is marked first, so its return takes the recording up.
+        hooks.lost = [this, user = hooks.lost] {
+            lost_ = true;
+            if (user) user();
+        };
+        worker_ = new Worker(context, std::move(now), perSecond, std::move(hooks));
+        worker_->moveToThread(&thread_);
+        QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
+        thread_.start();
+        // An input of the recording's name that comes back takes the recording up again.
+        devices_ = new QMediaDevices(context);
+        QObject::connect(devices_, &QMediaDevices::audioInputsChanged, context, [this] {
+            if (!wanted_.empty() && lost_ && Find(wanted_)) Start(wanted_);
+        });
+    }
+    ~QtRecorder() override {
+        Stop();
+        thread_.quit();
+        thread_.wait();
+        delete devices_;
+    }
+
+    std::vector<std::string> Inputs() override {
+        std::vector<std::string> names;
+        for (const QAudioDevice& d : QMediaDevices::audioInputs())
+            names.push_back(d.description().toStdString());
+        return names;
+    }
+    int DefaultInput() override {
+        const QAudioDevice def = QMediaDevices::defaultAudioInput();
+        const auto inputs = QMediaDevices::audioInputs();
+        for (int i = 0; i < inputs.size(); ++i)
+            if (inputs[i].id() == def.id()) return i;
+        return -1;
+    }
+    bool Start(const std::string& input) override {
+        const std::optional<QAudioDevice> device = Find(input);
+        wanted_ = input;
+        if (!device) {
+            hooks_.log("Recording input \"" + input + "\" not found.");
+            return false;
+        }
+        lost_ = false;
+        QMetaObject::invokeMethod(worker_, [w = worker_, d = *device] { w->Start(d); },
+                                  Qt::BlockingQueuedConnection);
+        recording_ = true;
+        return true;
+    }
+    void Stop() override {
+        wanted_.clear();
+        recording_ = false;
+        QMetaObject::invokeMethod(worker_, [w = worker_] { w->Stop(); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    bool recording() const override { return recording_; }
+    void SetVolume(double volume) override {
+        QMetaObject::invokeMethod(worker_, [w = worker_, volume] { w->SetVolume(volume); },
+                                  Qt::QueuedConnection);
+    }
+    void SetThreshold(unsigned level) override { worker_->threshold = level; }
+
+  private:
+    std::optional<QAudioDevice> Find(const std::string& name) {
+        for (const QAudioDevice& d : QMediaDevices::audioInputs())
+            if (d.description().toStdString() == name) return d;
+        return std::nullopt;
+    }
+
+    QObject* context_;
+    Hooks hooks_;
+    QThread thread_;
+    Worker* worker_ = nullptr;
+    QMediaDevices* devices_ = nullptr;
+    std::string wanted_;
+    bool lost_ = false;
+    bool recording_ = false;
+};
+
+}  // namespace
+
+namespace {
+Recorder::Factory& TheFactory() {
+    static Recorder::Factory factory;
+    return factory;
+}
+}  // namespace
+
+void Recorder::SetFactory(Factory factory) {
+    TheFactory() = std::move(factory);
+}
+
+std::unique_ptr<Recorder> Recorder::Create(QObject* context,
+                                           std::function<std::optional<int64_t>()> now,
+                                           int64_t countsPerSecond, Hooks hooks) {
+    if (TheFactory()) return TheFactory()(std::move(hooks));
+    return std::make_unique<QtRecorder>(context, std::move(now), countsPerSecond, std::move(hooks));
+}
+
+}  // namespace temparix
