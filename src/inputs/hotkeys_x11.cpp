@@ -192,7 +192,8 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                         continue;
                     }
                     if (it->second.keycode == key->detail)
-                        it->second = Down{it->second.keycode, true, key->time, it->second.pressTime};
+                        it->second =
+                            Down{it->second.keycode, true, key->time, it->second.pressTime};
                     ++it;
                 }
                 return false;

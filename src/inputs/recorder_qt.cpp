@@ -26,8 +26,11 @@ class Worker final : public QObject {
         format.setSampleFormat(QAudioFormat::Int16);
         source_ = new QAudioSource(device, format, this);
         source_->setVolume(volume_);
+        // Small pieces (10 ms): by default the sound server hands over seconds at once.
+        source_->setBufferSize(kRecordRate / 100 * kRecordChannels * 2);
         meter_.Restart();
         clock_.Restart();
+        started_ = false;
         previous_.reset();
         name_ = device.description().toStdString();
         QObject::connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
@@ -71,6 +74,8 @@ class Worker final : public QObject {
     }
 
     void Report(const LevelBlock& b) {
+        if (!started_) Log("Recording from \"" + name_ + "\" delivers.");
+        started_ = true;
         Recorder::Block block{b, std::nullopt, std::nullopt};
         if (b.riseFrame) block.riseMoment = clock_.MomentOf(b.firstFrame + *b.riseFrame);
         // A fall is after the last loud frame, which may have been in the block before.
@@ -83,7 +88,8 @@ class Worker final : public QObject {
 
     void Lost() {
         Log("Recording from \"" + name_ + "\" ended: the input is gone.");
-        QMetaObject::invokeMethod(context_, [hook = hooks_.lost] { hook(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context_, [hook = hooks_.lost] { hook(); }, Qt::QueuedConnection);
         Stop();
     }
 
@@ -102,6 +108,7 @@ class Worker final : public QObject {
     QIODevice* io_ = nullptr;
     double volume_ = 1.0;  // the system's level until the volume slider moves
     std::string name_;
+    bool started_ = false;
 };
 
 class QtRecorder final : public Recorder {
@@ -152,21 +159,21 @@ class QtRecorder final : public Recorder {
             return false;
         }
         lost_ = false;
-        QMetaObject::invokeMethod(worker_, [w = worker_, d = *device] { w->Start(d); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [w = worker_, d = *device] { w->Start(d); }, Qt::BlockingQueuedConnection);
         recording_ = true;
         return true;
     }
     void Stop() override {
         wanted_.clear();
         recording_ = false;
-        QMetaObject::invokeMethod(worker_, [w = worker_] { w->Stop(); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [w = worker_] { w->Stop(); }, Qt::BlockingQueuedConnection);
     }
     bool recording() const override { return recording_; }
     void SetVolume(double volume) override {
-        QMetaObject::invokeMethod(worker_, [w = worker_, volume] { w->SetVolume(volume); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker_, [w = worker_, volume] { w->SetVolume(volume); }, Qt::QueuedConnection);
     }
     void SetThreshold(unsigned level) override { worker_->threshold = level; }
 

@@ -69,8 +69,7 @@ enum {
 TEMPARIX_ADAPTER_EXPORT int32_t TEMPARIX_ADAPTER_CALL Start(const char* profile, intptr_t reserved,
                                                             TemparixAdapterCallback callback);
 
-typedef int32_t(TEMPARIX_ADAPTER_CALL* TemparixAdapterStart)(const char* profile,
-                                                             intptr_t reserved,
+typedef int32_t(TEMPARIX_ADAPTER_CALL* TemparixAdapterStart)(const char* profile, intptr_t reserved,
                                                              TemparixAdapterCallback callback);
 
 #ifdef __cplusplus

@@ -1,6 +1,5 @@
 #include "ui/settings/settingsdialog.h"
 
-#include <QProgressBar>
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QDateTime>
@@ -9,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QScreen>
 #include <QSlider>
 #include <QStackedWidget>
@@ -301,9 +301,8 @@ void SettingsDialog::FillControls() {
         c.channel->clear();
         c.channel->addItems(inputs);
     }
-    c.channel->setCurrentIndex(s.i72 >= 0 && s.i72 < c.channel->count()
-                                   ? s.i72
-                                   : host_.DefaultRecordingInput());
+    c.channel->setCurrentIndex(
+        s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : host_.DefaultRecordingInput());
     // The box follows i71; a change starts or stops the recording.
     if (c.noise->isChecked() != host_.Recording()) NoiseBoxClicked();
     UpdateEnabling();

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Noise control in the real program on a PulseAudio server of the test's
+# own: a 2 s tone played into the microphone starts the clock and stops it
+# again (start on overrun, stop on underrun, repeated), and the time read
+# over automation is the tone's length within 5 ms; the input taken away
+# while recording leaves the program running and counting. Run on a session
+# bus of its own (dbus-run-session).
+#   noise_test.sh <folder with temparix and its data files>
+bus=$DBUS_SESSION_BUS_ADDRESS
+source "$(dirname "$0")/xvfb_lib.sh"
+export DBUS_SESSION_BUS_ADDRESS=$bus
+source "$(dirname "$0")/pulse_lib.sh"
+main_title="Temparix V 8.15.4"
+
+start_titled "$main_title"
+close_notice
+kill -TERM "$app"
+wait "$app" || fail "the first run did not end cleanly"
+setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
+setvalue i71 00000001  # noise control on
+setvalue i75 00000002  # repeated Start/Stop actions
+setvalue i76 00000001  # start on overrun
+setvalue i77 00000002  # stop on underrun
+setvalue i74 0000000a  # threshold 10: a level of 100 of 1000
+setvalue i53 00000001  # logging on
+setvalue i50 00000001  # no notice
+lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
+count() { lines | grep -c "^$1" || true; }
+clock() {
+    local v=()
+    for p in Stunde Minute Sekunde; do
+        v+=("$(gdbus call --session --dest Temparix.Control --object-path /Control \
+                 --method org.freedesktop.DBus.Properties.Get Temparix.IControl "$p" |
+               sed 's/[^0-9.]//g')")
+    done
+    awk -v h="${v[0]}" -v m="${v[1]}" -v s="${v[2]}" 'BEGIN { printf "%.3f\n", h * 3600 + m * 60 + s }'
+}
+
+sox -n -r 44100 -c 2 -b 16 "$work/tone.wav" synth 2.000 sine 1000 vol 0.7
+start_titled "$main_title"
+# The recording runs once the first quiet report has come (the first report is a change).
+wait_for "lines | grep -q '^Recording from \"Microphone\" delivers.'" ||
+    fail "the program does not record: $(lines | tail -3)"
+sleep 0.3
+into_mic "$work/tone.wav"
+wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "the tone did not start and stop the clock: $(lines | tail -8)"
+[ "$(count 'StartStop(Start)')" -eq 1 ] || fail "starts: $(lines | grep StartStop)"
+[ "$(count 'Noise Start/Stop.')" -eq 2 ] || fail "noise lines: $(lines | grep Noise)"
+stopped=$(clock)
+awk -v s="$stopped" 'BEGIN { d = s - 2.0; exit !(d < 0.005 && d > -0.005) }' ||
+    fail "stopped at $stopped s for a 2.000 s tone"
+echo "stopped at $stopped s for a 2.000 s tone"
+
+# The input taken away while the clock runs: it runs on, and the program lives.
+gdbus call --session --dest Temparix.Control --object-path /Control \
+    --method Temparix.IControl.Start 1 >/dev/null
+pactl unload-module module-remap-source
+before=$(clock)
+sleep 0.5
+kill -0 "$app" || fail "the program died with its input"
+above "$(clock)" "$before" || fail "the clock stopped with the input"
+kill -TERM "$app"
+wait "$app" || fail "SIGTERM did not end the program cleanly"
