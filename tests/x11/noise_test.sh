@@ -2,7 +2,8 @@
 # Noise control in the real program on a PulseAudio server of the test's
 # own: a 2 s tone played into the microphone starts the clock and stops it
 # again (start on overrun, stop on underrun, repeated), and the time read
-# over automation is the tone's length within 5 ms; the input taken away
+# over automation is the tone's length within 5 ms; the clips for 0 and 1 s
+# and the action sound at 1 s reach the speakers; the input taken away
 # while recording leaves the program running and counting. Run on a session
 # bus of its own (dbus-run-session).
 #   noise_test.sh <folder with temparix and its data files>
@@ -24,6 +25,9 @@ setvalue i77 00000002  # stop on underrun
 setvalue i74 0000000a  # threshold 10: a level of 100 of 1000
 setvalue i53 00000001  # logging on
 setvalue i50 00000001  # no notice
+setvalue i52 00000001  # speech on
+setvalue i29 00000001  # the action time at 1 s, with a sound
+sed -i "s|^\"i16\"=.*|\"i16\"=\"$work/program/Bang.wav\"|" "$settings"
 lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 count() { lines | grep -c "^$1" || true; }
 clock() {
@@ -41,7 +45,9 @@ start_titled "$main_title"
 # The recording runs once the first quiet report has come (the first report is a change).
 wait_for "lines | grep -q '^Recording from \"Microphone\" delivers.'" ||
     fail "the program does not record: $(lines | tail -3)"
-sleep 0.3
+sleep 1  # the moments of the recording settle over its first second
+parecord --device=speakers.monitor --latency-msec=20 --file-format=wav "$work/speakers.wav" &
+recorder=$!
 into_mic "$work/tone.wav"
 wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "the tone did not start and stop the clock: $(lines | tail -8)"
 [ "$(count 'StartStop(Start)')" -eq 1 ] || fail "starts: $(lines | grep StartStop)"
@@ -50,6 +56,17 @@ stopped=$(clock)
 awk -v s="$stopped" 'BEGIN { d = s - 2.0; exit !(d < 0.005 && d > -0.005) }' ||
     fail "stopped at $stopped s for a 2.000 s tone"
 echo "stopped at $stopped s for a 2.000 s tone"
+sleep 0.5
+kill "$recorder"
+wait "$recorder" || true
+played() { lines | grep -c "^Play $1: .*$2\.$" || true; }
+[ "$(played 2 '/speaker/0-0.wav')" -eq 1 ] && [ "$(played 2 '/speaker/0-1.wav')" -eq 1 ] ||
+    fail "the clips for 0 s and 1 s were not spoken once: $(lines | grep Play)"
+[ "$(played 2 '/speaker/0-[3-9].wav')" -eq 0 ] || fail "a clip after the stop: $(lines | grep Play)"
+[ "$(played 1 '/Bang.wav')" -eq 1 ] || fail "the action sound did not play: $(lines | grep Play)"
+peak=$(sox "$work/speakers.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
+above "$peak" 0.05 || fail "the speakers stayed silent (peak $peak)"
+lines | grep -q "^Error Mediaplayer" && fail "a player failed: $(lines | grep Error)"
 
 # The input taken away while the clock runs: it runs on, and the program lives.
 gdbus call --session --dest Temparix.Control --object-path /Control \
