@@ -94,8 +94,10 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
         AdapterInput::Hooks{[this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
                             [this] { PostAppMessage(kAdapterCommand); },
                             [] { return Language::IsGerman(); }});
+    auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
+    auto speechPlayer = MediaPlayer::Create();
     sound_ = std::make_unique<Sound>(
-        *log_, MediaPlayer::Create(), MediaPlayer::Create(),
+        *log_, std::move(soundPlayer), std::move(speechPlayer),
         Sound::Hooks{[this](int message) { PostAppMessage(message); },
                      [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
                      [this](bool on) { soundStopButton_->setVisible(on); }});

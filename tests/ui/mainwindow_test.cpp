@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include "app/commandline.h"
 #include "fakes/tempdir.h"
 #include "inputs/adapterqueue.h"
+#include "inputs/recorder.h"
+#include "outputs/mediaplayer.h"
 #include "ui/aboutbox.h"
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
@@ -105,6 +109,127 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
     const auto lap = std::find(lines.begin(), lines.end(), "Zwischenzeit()");
     EXPECT_LT(start, lap) << "the start from inside Start came first";
     EXPECT_TRUE(w.engine().state().running);
+}
+
+// Recorders and players of the test's own, put in place before the window.
+struct FakeRecorder final : Recorder {
+    explicit FakeRecorder(Hooks h) : hooks(std::move(h)) {}
+    std::vector<std::string> Inputs() override { return {"Mic A", "Mic B"}; }
+    int DefaultInput() override { return 1; }
+    bool Start(const std::string& input) override {
+        started.push_back(input);
+        on = true;
+        return true;
+    }
+    void Stop() override { on = false; }
+    bool recording() const override { return on; }
+    void SetVolume(double v) override { volume = v; }
+    void SetThreshold(unsigned) override {}
+    void Report(unsigned level) { hooks.block(Block{LevelBlock{0, level, {}, 0}, {}, {}}); }
+    Hooks hooks;
+    std::vector<std::string> started;
+    bool on = false;
+    double volume = -1;
+};
+struct FakePlayer final : MediaPlayer {
+    void Play(const std::string& path) override { played.push_back(path); }
+    void Stop() override { stops++; }
+    std::vector<std::string> played;
+    int stops = 0;
+};
+
+class AudioWindowTest : public WindowTest {
+  protected:
+    AudioWindowTest() {
+        Recorder::SetFactory([this](Recorder::Hooks h) {
+            auto r = std::make_unique<FakeRecorder>(std::move(h));
+            recorder = r.get();
+            return r;
+        });
+        MediaPlayer::SetFactory([this] {
+            auto p = std::make_unique<FakePlayer>();
+            players.push_back(p.get());
+            return p;
+        });
+    }
+    ~AudioWindowTest() override {
+        window.reset();
+        Recorder::SetFactory({});
+        MediaPlayer::SetFactory({});
+    }
+    FakeRecorder* recorder = nullptr;
+    std::vector<FakePlayer*> players;  // sound, speech
+};
+
+// The speed buttons switch the recording; each report moves the page's bar
+// and lamps and, until the recording stops, the rules.
+TEST_F(AudioWindowTest, NoiseControlFromTheButtonsToTheRules) {
+    MainWindow& w = Open();
+    w.settings().i75 = 2;
+    w.settings().i76 = 1;
+    w.settings().i77 = 2;
+    Find<QSlider>("noiseLevel")->setValue(50);
+    auto* off = Find<QToolButton>("SpeedButton1");
+    auto* on = Find<QToolButton>("SpeedButton2");
+    ASSERT_TRUE(on->isVisible());
+    on->click();
+    EXPECT_TRUE(w.settings().i71);
+    EXPECT_TRUE(off->isVisible());
+    EXPECT_FALSE(on->isVisible());
+    ASSERT_EQ(recorder->started, std::vector<std::string>{"Mic A"}) << "the input of i72";
+    auto* bar = Find<QProgressBar>("suiProgressBar1");
+    auto* green = Find<QLabel>("Green");
+    auto* red = Find<QLabel>("Red");
+    recorder->Report(499);  // 49 < 50: quiet
+    EXPECT_EQ(bar->value(), 499);
+    EXPECT_TRUE(red->isVisibleTo(red->parentWidget()));
+    EXPECT_FALSE(green->isVisibleTo(green->parentWidget()));
+    EXPECT_FALSE(w.engine().state().running);
+    recorder->Report(999);
+    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(green->isVisibleTo(green->parentWidget()));
+    off->click();
+    EXPECT_FALSE(recorder->on);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(green->isVisibleTo(green->parentWidget()) && red->isVisibleTo(red->parentWidget()));
+    recorder->Report(0);  // the report after the stop triggers nothing
+    EXPECT_TRUE(w.engine().state().running);
+    const auto lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Noise Start/Stop."), 1);
+}
+
+// The action sound: logged, the stop button shown until it ends; a failure
+// says so and leaves the button; speech failures stack no boxes.
+TEST_F(AudioWindowTest, SoundAndSpeechPlayersAndTheirErrors) {
+    MainWindow& w = Open();
+    ASSERT_EQ(players.size(), 2u);
+    auto* stop = Find<QToolButton>("SpeedButton3");
+    w.PlaySound(QStringLiteral("/sounds/a.wav"));
+    w.PlaySound(QStringLiteral("/sounds/b.wav"));  // the newer request wins both messages
+    QCoreApplication::processEvents();
+    EXPECT_EQ(players[0]->played, (std::vector<std::string>{"/sounds/b.wav", "/sounds/b.wav"}));
+    EXPECT_TRUE(stop->isVisible());
+    players[0]->onFinished();
+    EXPECT_FALSE(stop->isVisible());
+    w.PlaySound(QStringLiteral("/sounds/c.wav"));
+    QCoreApplication::processEvents();
+    players[0]->onError("no such file");
+    EXPECT_TRUE(stop->isVisible());
+    stop->click();
+    EXPECT_FALSE(stop->isVisible());
+    // A second speech error while the first one's box is open is only logged.
+    Dialogs::SetResponder([&](const BoxRequest& box) {
+        boxes.push_back(box.text);
+        if (boxes.size() == 2) players[1]->onError("still no output");
+        return Dialogs::Ok;
+    });
+    players[1]->onError("no output");
+    EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("Error Mediaplayer1: no such file"),
+                                           QStringLiteral("Error Mediaplayer2: no output")}));
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Play 1: /sounds/b.wav."), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Error Mediaplayer2: still no output"),
+              lines.end());
 }
 
 TEST_F(WindowTest, CaptionWithoutAProfileEndsWithTheVersion) {
