@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "ui/aboutbox.h"
+#include "ui/audioicons.h"
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
@@ -285,6 +286,9 @@ void MainWindow::BuildUi() {
     noiseOffButton_ = makeTool("SpeedButton1", QStyle::SP_MediaVolume);
     noiseOnButton_ = makeTool("SpeedButton2", QStyle::SP_MediaVolumeMuted);
     soundStopButton_ = makeTool("SpeedButton3", QStyle::SP_MediaStop);
+    noiseOffButton_->setIcon(DrawAudioIcon(AudioIcon::Microphone));
+    noiseOnButton_->setIcon(DrawAudioIcon(AudioIcon::MicrophoneOff));
+    soundStopButton_->setIcon(DrawAudioIcon(AudioIcon::StopSound));
     soundStopButton_->hide();
     connect(noiseOffButton_, &QToolButton::clicked, this, [this] { SetNoiseControl(false); });
     connect(noiseOnButton_, &QToolButton::clicked, this, [this] { SetNoiseControl(true); });
