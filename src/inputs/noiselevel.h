@@ -49,11 +49,12 @@ class LevelMeter {
 
 // Maps frame positions to counter readings. Each delivery of samples says
 // "at this reading, this many frames had arrived"; a delivery can only be
-// late, never early, so the earliest one over the last seconds tells when
-// frame 0 was recorded best, and jitter stays out of the stamps.
+// late, never early, so the earliest one over the last second tells when
+// frame 0 was recorded best, and jitter stays out of the stamps. One second,
+// not more: the sound card's clock drifts against the counter.
 class ArrivalClock {
   public:
-    ArrivalClock(int64_t countsPerSecond, int64_t keepSeconds = 5)
+    ArrivalClock(int64_t countsPerSecond, int64_t keepSeconds = 1)
         : perSecond_(countsPerSecond), keep_(countsPerSecond * keepSeconds) {}
     void Arrived(int64_t reading, int64_t framesSoFar);
     // The reading at which `frame` was recorded; nothing before any delivery.

@@ -4,6 +4,7 @@
 #include <QMediaDevices>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 #include <atomic>
 
 #include "inputs/recorder.h"
@@ -60,12 +61,19 @@ class Worker final : public QObject {
         if (source_) source_->setVolume(volume);
     }
 
+    // The input left the system's list while recording.
+    void Gone() {
+        if (source_) Lost();
+    }
+
     std::atomic<unsigned> threshold{0};
 
   private:
     void Read() {
-        const std::optional<int64_t> arrived = now_();  // first: the moment of the delivery
         const QByteArray bytes = io_->readAll();
+        // After the read: every frame it gave had come by this reading, so
+        // the reading is never earlier than the truth.
+        const std::optional<int64_t> arrived = now_();
         const size_t frames = static_cast<size_t>(bytes.size()) / (2 * sizeof(int16_t));
         if (frames == 0) return;
         if (arrived) clock_.Arrived(*arrived, meter_.frames() + static_cast<int64_t>(frames));
@@ -127,14 +135,28 @@ class QtRecorder final : public Recorder {
         thread_.start();
         // An input of the recording's name that comes back takes the recording up again.
         devices_ = new QMediaDevices(context);
-        QObject::connect(devices_, &QMediaDevices::audioInputsChanged, context, [this] {
-            if (!wanted_.empty() && lost_ && Find(wanted_)) Start(wanted_);
-        });
+        auto check = [this] {
+            if (wanted_.empty()) return;
+            const bool there = Find(wanted_).has_value();
+            if (lost_ && there) {
+                Start(wanted_);
+            } else if (!lost_ && !there) {
+                // The stream may go quiet without an error: the list says it.
+                QMetaObject::invokeMethod(
+                    worker_, [w = worker_] { w->Gone(); }, Qt::BlockingQueuedConnection);
+            }
+        };
+        QObject::connect(devices_, &QMediaDevices::audioInputsChanged, context, check);
+        // Not every sound system reports changes of its list: look once a second too.
+        poll_ = new QTimer(context);
+        QObject::connect(poll_, &QTimer::timeout, context, check);
+        poll_->start(1000);
     }
     ~QtRecorder() override {
         Stop();
         thread_.quit();
         thread_.wait();
+        delete poll_;
         delete devices_;
     }
 
@@ -189,6 +211,7 @@ class QtRecorder final : public Recorder {
     QThread thread_;
     Worker* worker_ = nullptr;
     QMediaDevices* devices_ = nullptr;
+    QTimer* poll_ = nullptr;
     std::string wanted_;
     bool lost_ = false;
     bool recording_ = false;

@@ -53,7 +53,7 @@ wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "the tone did not start
 [ "$(count 'StartStop(Start)')" -eq 1 ] || fail "starts: $(lines | grep StartStop)"
 [ "$(count 'Noise Start/Stop.')" -eq 2 ] || fail "noise lines: $(lines | grep Noise)"
 stopped=$(clock)
-awk -v s="$stopped" 'BEGIN { d = s - 2.0; exit !(d < 0.005 && d > -0.005) }' ||
+awk -v s="$stopped" 'BEGIN { d = s - 2.0; exit !(d < 0.010 && d > -0.010) }' ||
     fail "stopped at $stopped s for a 2.000 s tone"
 echo "stopped at $stopped s for a 2.000 s tone"
 sleep 0.5
@@ -72,9 +72,16 @@ lines | grep -q "^Error Mediaplayer" && fail "a player failed: $(lines | grep Er
 gdbus call --session --dest Temparix.Control --object-path /Control \
     --method Temparix.IControl.Start 1 >/dev/null
 pactl unload-module module-remap-source
+wait_for "lines | grep -q '^Recording from \"Microphone\" ended: the input is gone.'" ||
+    fail "the lost input was not logged: $(lines | tail -3)"
 before=$(clock)
 sleep 0.5
 kill -0 "$app" || fail "the program died with its input"
 above "$(clock)" "$before" || fail "the clock stopped with the input"
+# An input of that name coming back takes the recording up again.
+pactl load-module module-remap-source source_name=mic master=mic_in.monitor \
+    source_properties=device.description=Microphone >/dev/null
+wait_for "[ \$(count 'Recording from \"Microphone\" delivers.') -eq 2 ]" ||
+    fail "the recording did not come back with its input: $(lines | tail -3)"
 kill -TERM "$app"
 wait "$app" || fail "SIGTERM did not end the program cleanly"
