@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clock/commandfixture.h"
+#include "inputs/noiseinput.h"
 #include "inputs/noiselevel.h"
 #include "inputs/noiserules.h"
 #include "outputs/speech.h"
@@ -134,6 +135,66 @@ TEST_F(NoiseRulesTest, CrossingsActAtTheirMoment) {
     Wait(40);
     rules.NoiseRule(1, fall);
     EXPECT_NEAR(state().lapStart, 1.0, 1e-9);
+}
+
+// --- the window's side ----------------------------------------------------------
+
+struct ListRecorder final : Recorder {
+    std::vector<std::string> inputs{"Mic A", "Mic B"};
+    std::vector<std::string> started;
+    bool refuse = false;
+    bool on = false;
+    double volume = -1;
+    std::vector<std::string> Inputs() override { return inputs; }
+    int DefaultInput() override { return inputs.empty() ? -1 : 1; }
+    bool Start(const std::string& input) override {
+        if (refuse) return false;
+        started.push_back(input);
+        return on = true;
+    }
+    void Stop() override { on = false; }
+    bool recording() const override { return on; }
+    void SetVolume(double v) override { volume = v; }
+    void SetThreshold(unsigned) override {}
+};
+
+class NoiseInputTest : public CommandTest {
+  protected:
+    std::unique_ptr<NoiseInput> Make(std::unique_ptr<ListRecorder> r) {
+        recorder = r.get();
+        return std::make_unique<NoiseInput>(
+            *commands, log, settings, std::move(r),
+            NoiseInput::Hooks{[] { return 10; }, [](unsigned, bool, bool) {},
+                              [this](const std::string& t) { boxes.push_back(t); }});
+    }
+    ListRecorder* recorder = nullptr;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(NoiseInputTest, InputsVolumeAndTheirFailures) {
+    // No input at all with noise control on: said once, the rest works.
+    settings.i71 = true;
+    auto none = std::make_unique<ListRecorder>();
+    none->inputs.clear();
+    auto input = Make(std::move(none));
+    EXPECT_EQ(boxes,
+              std::vector<std::string>{"Das Standard-Aufnahmegerät kann nicht gestartet werden!"});
+    input->StartRecording(0);
+    EXPECT_TRUE(recorder->started.empty());
+
+    boxes.clear();
+    input = Make(std::make_unique<ListRecorder>());
+    EXPECT_TRUE(boxes.empty());
+    input->StartRecording(7);  // beyond the list: the default input
+    EXPECT_EQ(recorder->started, std::vector<std::string>{"Mic B"});
+    input->SetInput(0, 10);  // the volume slider: gain and input switch
+    EXPECT_DOUBLE_EQ(recorder->volume, 0.5);
+    EXPECT_EQ(recorder->started.back(), "Mic A");
+    recorder->refuse = true;
+    input->SetInput(1, 20);
+    EXPECT_EQ(boxes, std::vector<std::string>{"BASS_RecordSetInput(): : BASS_ERROR_DEVICE"});
+    EXPECT_EQ(AudioErrorText(99, "x"), "x: ");
+    EXPECT_EQ(AudioErrorText(-1, "x"), "x: BASS_ERROR_UNKNOWN");
 }
 
 // --- measuring ---------------------------------------------------------------
