@@ -27,7 +27,10 @@ setvalue i53 00000001  # logging on
 setvalue i50 00000001  # no notice
 setvalue i52 00000001  # speech on
 setvalue i29 00000001  # the action time at 1 s, with a sound
-sed -i "s|^\"i16\"=.*|\"i16\"=\"$work/program/Bang.wav\"|" "$settings"
+# The action sound as an MP3, which goes through the media pipeline.
+gst-launch-1.0 -q filesrc location="$work/program/Bang.wav" ! wavparse ! audioconvert ! \
+    lamemp3enc ! filesink location="$work/bang.mp3" >/dev/null || fail "no MP3 made"
+sed -i "s|^\"i16\"=.*|\"i16\"=\"$work/bang.mp3\"|" "$settings"
 lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 count() { lines | grep -c "^$1" || true; }
 clock() {
@@ -63,10 +66,11 @@ played() { lines | grep -c "^Play $1: .*$2\.$" || true; }
 [ "$(played 2 '/speaker/0-0.wav')" -eq 1 ] && [ "$(played 2 '/speaker/0-1.wav')" -eq 1 ] ||
     fail "the clips for 0 s and 1 s were not spoken once: $(lines | grep Play)"
 [ "$(played 2 '/speaker/0-[3-9].wav')" -eq 0 ] || fail "a clip after the stop: $(lines | grep Play)"
-[ "$(played 1 '/Bang.wav')" -eq 1 ] || fail "the action sound did not play: $(lines | grep Play)"
+[ "$(played 1 '/bang.mp3')" -eq 1 ] || fail "the action sound did not play: $(lines | grep Play)"
 peak=$(sox "$work/speakers.wav" -n stat 2>&1 | awk '/Maximum amplitude/ {print $3}')
 above "$peak" 0.05 || fail "the speakers stayed silent (peak $peak)"
-lines | grep -q "^Error Mediaplayer" && fail "a player failed: $(lines | grep Error)"
+# A player's failure would show a box.
+viewable "$(window_id Information)" && fail "a box came up: a player failed"
 
 # The input taken away while the clock runs: it runs on, and the program lives.
 gdbus call --session --dest Temparix.Control --object-path /Control \
