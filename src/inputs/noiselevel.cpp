@@ -1,6 +1,8 @@
 #include "inputs/noiselevel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace temparix {
 namespace {
@@ -51,9 +53,31 @@ void ArrivalClock::Arrived(int64_t reading, int64_t framesSoFar) {
 
 std::optional<int64_t> ArrivalClock::MomentOf(int64_t frame) const {
     if (seen_.empty()) return std::nullopt;
-    int64_t zero = seen_.front().second;
-    for (const auto& s : seen_) zero = std::min(zero, s.second);
-    return zero + frame * perSecond_ / kRecordRate;
+    // The earliest delivery of each half second: when frame 0 came, as the
+    // counter saw it then.
+    const int64_t bin = perSecond_ / 2;
+    std::vector<std::pair<double, double>> points;  // reading, zero (both from the first reading)
+    const int64_t origin = seen_.front().first;
+    int64_t best = 0;
+    for (const auto& [reading, zero] : seen_) best = std::min(best == 0 ? zero : best, zero);
+    for (size_t i = 0; i < seen_.size();) {
+        const int64_t end = seen_[i].first - (seen_[i].first - origin) % bin + bin;
+        std::pair<int64_t, int64_t> low = seen_[i];
+        for (; i < seen_.size() && seen_[i].first < end; ++i)
+            if (seen_[i].second < low.second) low = seen_[i];
+        points.emplace_back(static_cast<double>(low.first - origin),
+                            static_cast<double>(low.second - origin));
+    }
+    const int64_t offset = frame * perSecond_ / kRecordRate;
+    if (points.size() < 4) return best + offset;  // too short a record for a line
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [x, y] : points) sx += x, sy += y, sxx += x * x, sxy += x * y;
+    const double n = static_cast<double>(points.size());
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    const double intercept = (sy - slope * sx) / n;
+    // The line at the frame's own time: the earliest point's zero plus the frame.
+    const double at = static_cast<double>(best - origin + offset);
+    return origin + static_cast<int64_t>(std::llround(intercept + slope * at)) + offset;
 }
 
 }  // namespace temparix

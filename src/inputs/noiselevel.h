@@ -49,12 +49,13 @@ class LevelMeter {
 
 // Maps frame positions to counter readings. Each delivery of samples says
 // "at this reading, this many frames had arrived"; a delivery can only be
-// late, never early, so the earliest one over the last second tells when
-// frame 0 was recorded best, and jitter stays out of the stamps. One second,
-// not more: the sound card's clock drifts against the counter.
+// late, never early, so the earliest ones tell when the frames were recorded,
+// and jitter stays out of the stamps. The sound card's clock drifts against
+// the counter: the earliest delivery of each half second over the last few
+// seconds gives a line, not a single point.
 class ArrivalClock {
   public:
-    ArrivalClock(int64_t countsPerSecond, int64_t keepSeconds = 1)
+    ArrivalClock(int64_t countsPerSecond, int64_t keepSeconds = 4)
         : perSecond_(countsPerSecond), keep_(countsPerSecond * keepSeconds) {}
     void Arrived(int64_t reading, int64_t framesSoFar);
     // The reading at which `frame` was recorded; nothing before any delivery.

@@ -261,6 +261,31 @@ TEST(ArrivalClockTest, EarliestArrivalKeepsJitterOut) {
     EXPECT_FALSE(ArrivalClock(perSecond).MomentOf(0));
 }
 
+// The sound card's clock runs 0.1 % fast against the counter: the line
+// through the earliest deliveries follows it; one point would be 3 ms off.
+TEST(ArrivalClockTest, FollowsASoundClockThatDrifts) {
+    const int64_t perSecond = 1000000000;
+    const int64_t start = 7 * perSecond;
+    const double fast = 1.001;  // frames come this much faster than the counter says
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int64_t> jitter(0, 8000000);
+    auto recordedAt = [&](int64_t frame) {
+        return start + static_cast<int64_t>(frame * 1e9 / (kRecordRate * fast));
+    };
+    ArrivalClock clock(perSecond);
+    int64_t frames = 0;
+    for (int delivery = 0; delivery < 600; ++delivery) {  // 6 s in 10 ms pieces
+        frames += 441;
+        clock.Arrived(recordedAt(frames) + 2000000 + jitter(random), frames);
+        if (delivery == 299 || delivery == 599) {
+            const int64_t frame = frames - 4410;  // 100 ms back
+            EXPECT_NEAR(static_cast<double>(*clock.MomentOf(frame)),
+                        static_cast<double>(recordedAt(frame) + 2000000), 1e6)
+                << delivery;
+        }
+    }
+}
+
 // --- speech ------------------------------------------------------------------
 
 TEST(SpeechTest, ClipNamesToMarks) {
