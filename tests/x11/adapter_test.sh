@@ -106,21 +106,10 @@ start_titled "$main_title" -3
 close_notice
 kill -TERM "$app"
 wait "$app" || fail "the first run did not end cleanly"
-setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
-setadapter() { sed -i "s|^\"i58\"=.*|\"i58\"=\"$1\"|" "$settings"; }
+setadapter() { setstring i58 "$1"; }
 setvalue i53 00000001  # logging on
 setvalue i50 00000001  # no notice
-lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 commands() { lines | grep -E '^(StartStop\(|Zwischenzeit\(\)|Reset\(\))' || true; }
-clock() {
-    local v=()
-    for p in Stunde Minute Sekunde; do
-        v+=("$(gdbus call --session --dest Temparix.Control --object-path /Control \
-                 --method org.freedesktop.DBus.Properties.Get Temparix.IControl "$p" |
-               sed 's/[^0-9.]//g')")
-    done
-    awk -v h="${v[0]}" -v m="${v[1]}" -v s="${v[2]}" 'BEGIN { printf "%.3f\n", h * 3600 + m * 60 + s }'
-}
 
 setadapter "$work/turns.so"
 start_titled "$main_title" -3

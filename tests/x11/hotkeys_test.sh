@@ -13,7 +13,6 @@ start_titled "$main_title"
 close_notice
 kill -TERM "$app"
 wait "$app" || fail "the first run did not end cleanly"
-setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
 setvalue i20 00000078; setvalue i21 00000002   # Ctrl+F9    Start/Stop
 setvalue i22 00000079; setvalue i23 00000002   # Ctrl+F10   reset
 setvalue i22t 0000007a; setvalue i23t 00000004 # Shift+F11  transparency
@@ -33,8 +32,6 @@ start_titled "$main_title"
 wait_for "grep -qs 'StopWatch started.' '$log'" || fail "start-up not logged"
 xdotool windowfocus --sync "$neighbour"
 sleep 0.3
-lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
-count() { lines | grep -c "^$1" || true; }
 
 # Start/Stop: the line, the command, and the key code at the neighbour while F9 is still down.
 xdotool keydown ctrl keydown F9

@@ -17,7 +17,6 @@ start_titled "$main_title"
 close_notice
 kill -TERM "$app"
 wait "$app" || fail "the first run did not end cleanly"
-setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
 setvalue i71 00000001  # noise control on
 setvalue i75 00000002  # repeated Start/Stop actions
 setvalue i76 00000001  # start on overrun
@@ -30,18 +29,7 @@ setvalue i29 00000001  # the action time at 1 s, with a sound
 # The action sound as an MP3, which goes through the media pipeline.
 gst-launch-1.0 -q filesrc location="$work/program/Bang.wav" ! wavparse ! audioconvert ! \
     lamemp3enc ! filesink location="$work/bang.mp3" >/dev/null || fail "no MP3 made"
-sed -i "s|^\"i16\"=.*|\"i16\"=\"$work/bang.mp3\"|" "$settings"
-lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
-count() { lines | grep -c "^$1" || true; }
-clock() {
-    local v=()
-    for p in Stunde Minute Sekunde; do
-        v+=("$(gdbus call --session --dest Temparix.Control --object-path /Control \
-                 --method org.freedesktop.DBus.Properties.Get Temparix.IControl "$p" |
-               sed 's/[^0-9.]//g')")
-    done
-    awk -v h="${v[0]}" -v m="${v[1]}" -v s="${v[2]}" 'BEGIN { printf "%.3f\n", h * 3600 + m * 60 + s }'
-}
+setstring i16 "$work/bang.mp3"
 
 sox -n -r 44100 -c 2 -b 16 "$work/tone.wav" synth 2.000 sine 1000 vol 0.7
 start_titled "$main_title"

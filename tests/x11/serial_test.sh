@@ -23,8 +23,7 @@ wait "$app" || fail "the first run did not end cleanly"
 pids+=($!)
 wait_for "[ -s '$work/tty' ]" || fail "no pseudo-terminal"
 tty=$(cat "$work/tty")
-setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
-sed -i "s|^\"i40\"=.*|\"i40\"=\"$tty\"|" "$settings"
+setstring i40 "$tty"
 setvalue i41 00000001  # serial input on
 setvalue i42 00000003  # Start/Stop on a rising DSR
 setvalue i51 00000001  # reset on a rising CTS
@@ -35,20 +34,8 @@ setvalue i50 00000001  # no notice
 export LD_PRELOAD=$lines_lib MODEMLINES_TTY=$tty MODEMLINES_STATE=$state ASAN_OPTIONS=verify_asan_link_order=0
 start_titled "$main_title"
 unset LD_PRELOAD
-lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
-count() { lines | grep -c "^$1" || true; }
 get() { "$modemctl" get "$state" "$1"; }
 dtr() { [ $(( $(get outputs) & 2 )) -ne 0 ]; }
-# The clock as automation reads it, in seconds.
-clock() {
-    local v=()
-    for p in Stunde Minute Sekunde; do
-        v+=("$(gdbus call --session --dest Temparix.Control --object-path /Control \
-                 --method org.freedesktop.DBus.Properties.Get Temparix.IControl "$p" |
-               sed 's/[^0-9.]//g')")
-    done
-    awk -v h="${v[0]}" -v m="${v[1]}" -v s="${v[2]}" 'BEGIN { printf "%.3f\n", h * 3600 + m * 60 + s }'
-}
 
 wait_for "[ \$(get waiting) = 1 ]" || fail "the program does not wait on the lines: $(lines | tail -5)"
 lines | grep -q '^COM-Thread-Start.$' || fail "no watcher start logged"

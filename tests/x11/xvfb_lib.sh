@@ -83,3 +83,19 @@ share() {  # colour left top width height
         -fill white -opaque "$1" -fill black +opaque white -format '%[fx:mean]' info:
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# The store and the log of the program in the work folder.
+setvalue() { sed -i "s/^\"$1\"=dword:.*/\"$1\"=dword:$2/" "$settings"; }
+setstring() { sed -i "s|^\"$1\"=.*|\"$1\"=\"$2\"|" "$settings"; }
+lines() { sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
+count() { lines | grep -c "^$1" || true; }
+# The clock as automation reads it, in seconds (needs a session bus).
+clock() {
+    local v=()
+    for p in Stunde Minute Sekunde; do
+        v+=("$(gdbus call --session --dest Temparix.Control --object-path /Control \
+                 --method org.freedesktop.DBus.Properties.Get Temparix.IControl "$p" |
+               sed 's/[^0-9.]//g')")
+    done
+    awk -v h="${v[0]}" -v m="${v[1]}" -v s="${v[2]}" 'BEGIN { printf "%.3f\n", h * 3600 + m * 60 + s }'
+}
