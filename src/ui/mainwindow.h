@@ -238,6 +238,9 @@ class MainWindow final : public QMainWindow,
     void CheckForUpdate() {}
     void ShowAbout();
     void CreateCompanions();
+    // mainwindow_io.cpp: the inputs and outputs with their hooks.
+    void CreateInputsAndOutputs();
+    void CreateNoiseInput();
     void ApplyTransparentMode();
     void ShowOverlay();
     void ShowNotice(int bit);
