@@ -129,23 +129,20 @@ class QtRecorder final : public Recorder {
             lost_ = true;
             if (user) user();
         };
+        // When an input goes, the sound server moves its recordings to
+        // another source: a block is only taken while the input is listed.
+        hooks.block = [this, user = hooks.block](const Block& b) {
+            if (wanted_.empty() || lost_) return;
+            if (!Find(wanted_)) return CheckInput();
+            user(b);
+        };
         worker_ = new Worker(context, std::move(now), perSecond, std::move(hooks));
         worker_->moveToThread(&thread_);
         QObject::connect(&thread_, &QThread::finished, worker_, &QObject::deleteLater);
         thread_.start();
         // An input of the recording's name that comes back takes the recording up again.
         devices_ = new QMediaDevices(context);
-        auto check = [this] {
-            if (wanted_.empty()) return;
-            const bool there = Find(wanted_).has_value();
-            if (lost_ && there) {
-                Start(wanted_);
-            } else if (!lost_ && !there) {
-                // The stream may go quiet without an error: the list says it.
-                QMetaObject::invokeMethod(
-                    worker_, [w = worker_] { w->Gone(); }, Qt::BlockingQueuedConnection);
-            }
-        };
+        auto check = [this] { CheckInput(); };
         QObject::connect(devices_, &QMediaDevices::audioInputsChanged, context, check);
         // Not every sound system reports changes of its list: look once a second too.
         poll_ = new QTimer(context);
@@ -200,6 +197,18 @@ class QtRecorder final : public Recorder {
     void SetThreshold(unsigned level) override { worker_->threshold = level; }
 
   private:
+    void CheckInput() {
+        if (wanted_.empty()) return;
+        const bool there = Find(wanted_).has_value();
+        if (lost_ && there) {
+            Start(wanted_);
+        } else if (!lost_ && !there) {
+            // The stream may go on without an error: the list says it.
+            QMetaObject::invokeMethod(
+                worker_, [w = worker_] { w->Gone(); }, Qt::BlockingQueuedConnection);
+        }
+    }
+
     std::optional<QAudioDevice> Find(const std::string& name) {
         for (const QAudioDevice& d : QMediaDevices::audioInputs())
             if (d.description().toStdString() == name) return d;

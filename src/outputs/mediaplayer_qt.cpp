@@ -1,14 +1,14 @@
+#include <QAudioBuffer>
+#include <QAudioDecoder>
 #include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioOutput>
 #include <QAudioSink>
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "outputs/mediaplayer.h"
 
@@ -50,6 +50,21 @@ bool ReadPcmWav(const QString& path, QAudioFormat& format, QByteArray& samples) 
 class QtMediaPlayer final : public MediaPlayer {
   public:
     QtMediaPlayer() {
+        QObject::connect(&decoder_, &QAudioDecoder::bufferReady, [this] {
+            const QAudioBuffer buffer = decoder_.read();
+            if (!buffer.isValid()) return;
+            decodedFormat_ = buffer.format();
+            decoded_.append(buffer.constData<char>(), buffer.byteCount());
+        });
+        QObject::connect(&decoder_, &QAudioDecoder::finished, [this] {
+            if (decoded_.isEmpty()) return Fail(QStringLiteral("the file holds no sound"));
+            samples_ = decoded_;
+            decoded_.clear();
+            StartSink(decodedFormat_);
+        });
+        QObject::connect(&decoder_, qOverload<QAudioDecoder::Error>(&QAudioDecoder::error),
+                         [this](QAudioDecoder::Error) { Fail(decoder_.errorString()); });
+        QObject::connect(&feed_, &QTimer::timeout, [this] { Feed(); });
         end_.setSingleShot(true);
         end_.setTimerType(Qt::PreciseTimer);
         // The clip has been heard: the sink drains what it still holds and
@@ -57,19 +72,12 @@ class QtMediaPlayer final : public MediaPlayer {
         QObject::connect(&end_, &QTimer::timeout, [this] {
             if (onFinished) onFinished();
         });
-        player_.setAudioOutput(&output_);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, [this](auto status) {
-            if (status == QMediaPlayer::EndOfMedia && onFinished) onFinished();
-            if (status == QMediaPlayer::InvalidMedia) Fail(player_.errorString());
-        });
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred,
-                         [this](QMediaPlayer::Error, const QString& text) { Fail(text); });
     }
     ~QtMediaPlayer() override { StopSink(); }
 
     void Play(const std::string& path) override {
         StopSink();
-        player_.stop();
+        decoder_.stop();
         failed_ = false;
         const QString file = QString::fromStdString(path);
         if (!QFileInfo(file).isFile()) {
@@ -80,43 +88,64 @@ class QtMediaPlayer final : public MediaPlayer {
         // Plain WAV straight to the default output: a clip starts at once and
         // its end is known at once, where a media pipeline takes its time.
         QAudioFormat format;
-        if (ReadPcmWav(file, format, samples_)) {
-            buffer_.setData(samples_);
-            buffer_.open(QIODevice::ReadOnly);
-            sink_ = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
-            // A short buffer (50 ms), and the end when the samples have been
-            // heard: the output does not always say when it ran dry.
-            sink_->setBufferSize(format.bytesForDuration(50000));
-            end_.start(static_cast<int>(format.durationForBytes(samples_.size()) / 1000) + 60);
-            QObject::connect(sink_, &QAudioSink::stateChanged, [this](QAudio::State state) {
-                if (!sink_) return;
-                if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
-                    StopSink();
-                    Fail(QStringLiteral("the sound output does not play"));
-                }
-            });
-            sink_->start(&buffer_);
-            return;
-        }
-        player_.setSource(QUrl::fromLocalFile(file));
-        player_.play();
+        if (ReadPcmWav(file, format, samples_)) return StartSink(format);
+        // Anything else is decoded first, then played the same way: a media
+        // pipeline playing it would drop its first fifth of a second.
+        decoded_.clear();
+        decoder_.stop();
+        decoder_.setSource(QUrl::fromLocalFile(file));
+        decoder_.start();
     }
+
     void Stop() override {
+        decoder_.stop();
         StopSink();
-        player_.stop();
-        player_.setSource(QUrl());
     }
 
   private:
+    void StartSink(const QAudioFormat& format) {
+        sink_ = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
+        // A short buffer (50 ms), and the end when the samples have been
+        // heard: the output does not always say when it ran dry.
+        sink_->setBufferSize(format.bytesForDuration(50000));
+        end_.start(static_cast<int>(format.durationForBytes(samples_.size()) / 1000) + 60);
+        QObject::connect(sink_, &QAudioSink::stateChanged, [this](QAudio::State state) {
+            if (!sink_) return;
+            if (state == QAudio::StoppedState && sink_->error() != QAudio::NoError) {
+                StopSink();
+                Fail(QStringLiteral("the sound output does not play"));
+            }
+        });
+        // Written as the output has room, a few milliseconds at a time.
+        written_ = 0;
+        io_ = sink_->start();
+        Feed();
+        feed_.start(5);
+    }
+
+    void Feed() {
+        if (!sink_ || !io_) return;
+        while (written_ < samples_.size()) {
+            const qsizetype room =
+                std::min<qsizetype>(sink_->bytesFree(), samples_.size() - written_);
+            if (room <= 0) break;
+            const qint64 n = io_->write(samples_.constData() + written_, room);
+            if (n <= 0) break;
+            written_ += n;
+        }
+        if (written_ >= samples_.size()) feed_.stop();
+    }
+
     void StopSink() {
         end_.stop();
+        feed_.stop();
+        io_ = nullptr;
         if (!sink_) return;
         QAudioSink* sink = sink_;
         sink_ = nullptr;
         sink->disconnect();
         sink->stop();
         sink->deleteLater();
-        buffer_.close();
     }
     void Fail(const QString& text) {
         if (failed_) return;  // one error per request
@@ -127,10 +156,13 @@ class QtMediaPlayer final : public MediaPlayer {
 
     QAudioSink* sink_ = nullptr;
     QTimer end_;
-    QBuffer buffer_;
+    QTimer feed_;
+    QIODevice* io_ = nullptr;
+    qsizetype written_ = 0;
     QByteArray samples_;
-    QMediaPlayer player_;
-    QAudioOutput output_;
+    QAudioDecoder decoder_;
+    QByteArray decoded_;
+    QAudioFormat decodedFormat_;
     bool failed_ = false;
 };
 

@@ -1,0 +1,36 @@
+// Plays one file through the program's media player on the default output
+// and says when it ended: "finished after N ms", or "error: TEXT".
+//   play_once FILE
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+
+#include "outputs/mediaplayer.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) return 2;
+    auto player = temparix::MediaPlayer::Create();
+    QElapsedTimer clock;
+    int status = 0;
+    player->onFinished = [&] {
+        std::printf("finished after %lld ms\n", static_cast<long long>(clock.elapsed()));
+        QTimer::singleShot(600, &app, &QCoreApplication::quit);  // let the output drain
+    };
+    player->onError = [&](const std::string& text) {
+        std::printf("error: %s\n", text.c_str());
+        status = 1;
+        QCoreApplication::quit();
+    };
+    clock.start();
+    player->Play(argv[1]);
+    QTimer::singleShot(10000, &app, [&] {
+        std::printf("no end within 10 s\n");
+        status = 1;
+        QCoreApplication::quit();
+    });
+    app.exec();
+    return status;
+}
