@@ -25,11 +25,13 @@ hz=$(getconf CLK_TCK)
 # run NAME PROGRAM TITLE: prints "NAME start_ms app_cpu% server_cpu% standing% rss_kB"
 run() {
     local name=$1 program=$2 title=$3 display xvfb app t0 t1 window a0 a1 x0 x1 standing=0
-    display=:$(( 200 + RANDOM % 50 ))
-    Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display and writes its number once it answers.
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     xvfb=$!
     pids+=("$xvfb")
-    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    display=":$(head -n 1 "$work/display")"
     export DISPLAY=$display XDG_CONFIG_HOME=$work/$name DBUS_SESSION_BUS_ADDRESS=disabled:
     unset QT_QPA_PLATFORM
     t0=$(date +%s.%N)

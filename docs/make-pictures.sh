@@ -7,11 +7,6 @@ cd "$(dirname "$0")/.."
 program=$PWD/build/bin/temparix
 out=$PWD/docs
 
-display=
-for n in $(seq 150 199); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "No free X display number" >&2; exit 1; }
 home=$(mktemp -d)
 pids=()
 cleanup() {
@@ -20,9 +15,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display and writes its number once it answers.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
+[ -s "$home/display" ] || { echo "No X server" >&2; exit 1; }
+display=":$(head -n 1 "$home/display")"
 export DISPLAY=$display XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data
 export XDG_STATE_HOME=$home/state DBUS_SESSION_BUS_ADDRESS=disabled:
 
