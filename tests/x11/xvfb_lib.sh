@@ -59,6 +59,9 @@ window_geometry() {
 start_titled() {
     local title=$1
     shift
+    # A server still busy with the last program's windows may not take a
+    # new client at once: start only once it answers.
+    wait_for "xwininfo -root >/dev/null 2>&1" || fail "the X server does not answer"
     "$work/program/temparix" "$@" 2>>"$work/program.err" &
     app=$!
     wait_for "xwininfo -root -tree | grep -qF '\"$title\"'" || fail "no window titled '$title'"
