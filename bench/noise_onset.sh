@@ -8,13 +8,7 @@
 #   bench/noise_onset.sh [build folder]
 set -euo pipefail
 build=$(cd "${1:-$(dirname "$0")/../build}" && pwd)
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.05; done; return 1; }
-source "$(dirname "$0")/../tests/x11/pulse_lib.sh"
+source "$(dirname "$0")/../tests/audio/audio_lib.sh"
 
 # The clicks: 5 ms bursts at offsets 400 ms apart plus an irregular part.
 offsets=()

@@ -123,7 +123,7 @@ class QtRecorder final : public Recorder {
   public:
     QtRecorder(QObject* context, std::function<std::optional<int64_t>()> now, int64_t perSecond,
                Hooks hooks)
-        : context_(context), hooks_(hooks) {
+        : hooks_(hooks) {
         // A lost input is marked first, so its return takes the recording up.
         hooks.lost = [this, user = hooks.lost] {
             lost_ = true;
@@ -215,7 +215,6 @@ class QtRecorder final : public Recorder {
         return std::nullopt;
     }
 
-    QObject* context_;
     Hooks hooks_;
     QThread thread_;
     Worker* worker_ = nullptr;

@@ -7,13 +7,7 @@
 set -euo pipefail
 play_once=$1
 bin=$2
-work=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$work"; }
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() { for _ in $(seq 200); do eval "$1" && return 0; sleep 0.05; done; return 1; }
-source "$(dirname "$0")/../x11/pulse_lib.sh"
+source "$(dirname "$0")/audio_lib.sh"
 unset DISPLAY
 export QT_QPA_PLATFORM=offscreen
 

@@ -145,18 +145,11 @@ wait "$app" || fail "the program did not end with status 0"
 
 # What is no adapter: its box, and the program runs on.
 # The box's text is the unit tests' business; here: it shows, and closes.
-box_shows() {
-    wait_for 'viewable "$(window_id Information)"' || fail "no box for $1"
-    local box
-    box=$(window_id Information)
-    xdotool windowfocus --sync "$box" key Return
-    wait_for "! viewable $box" || fail "the box did not close"
-}
 echo "no library" >"$work/text.so"
 for library in "$work/text.so" "$work/nostart.so"; do
     setadapter "$library"
     start_titled "$main_title" -3
-    box_shows "$library"
+    close_box Information
     gdbus call --session --dest Temparix.Control --object-path /Control \
         --method Temparix.IControl.Start 1 >/dev/null || fail "automation does not answer after the box"
     wait_for "lines | grep -q '^StartStop(Start)'" || fail "the clock does not start after the box"

@@ -70,13 +70,15 @@ start_titled() {
 
 focus_main() { xdotool windowfocus --sync "$window"; }
 viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-close_notice() {
-    wait_for 'viewable "$(window_id Hinweis)"' || fail "no usage notice"
-    local notice
-    notice=$(window_id Hinweis)
-    xdotool windowfocus --sync "$notice" key Return
-    wait_for "! viewable $notice" || fail "the notice did not close"
+# close_box TITLE: the window of that title shows, and Return closes it.
+close_box() {
+    wait_for "viewable \"\$(window_id '$1')\"" || fail "no window '$1'"
+    local box
+    box=$(window_id "$1")
+    xdotool windowfocus --sync "$box" key Return
+    wait_for "! viewable $box" || fail "'$1' did not close"
 }
+close_notice() { close_box Hinweis; }
 key() { xdotool key --clearmodifiers "$1"; }
 
 # The share of pixels in a screen area that have a colour, 0 to 1.
