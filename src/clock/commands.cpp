@@ -326,6 +326,11 @@ void Commands::SignalCOM(int kind) {
     host_.Post(AppMessage::SerialSignal, kind, std::string());
 }
 
+std::string Commands::ActionMessageText() {
+    const int32_t time[4] = {settings_.i27, settings_.i28, settings_.i29, settings_.i30};
+    return FillNumbers(host_.Translate(settings_.i54 == 1 ? "T4" : "T7"), time);
+}
+
 void Commands::RunTargetActions() {
     if (actionsGuard_) return;
     actionsGuard_ = true;
@@ -334,12 +339,7 @@ void Commands::RunTargetActions() {
     if (!settings_.i17.empty()) host_.RunProgram(settings_.i17);
     if (!settings_.i16.empty()) host_.Post(AppMessage::Sound, 0, settings_.i16);
     if (settings_.i64 || settings_.i65) SignalCOM(0);
-    if (settings_.i18) {
-        const int32_t time[4] = {settings_.i27, settings_.i28, settings_.i29, settings_.i30};
-        const std::string text =
-            FillNumbers(host_.Translate(settings_.i54 == 2 ? "T7" : "T4"), time);
-        host_.Post(AppMessage::ActionMessage, 0, text);
-    }
+    if (settings_.i18) host_.Post(AppMessage::ActionMessage, 0, std::string());
     if (settings_.i31) host_.ShutDownWindows();
     actionsGuard_ = false;
 }

@@ -16,7 +16,7 @@ namespace temparix {
 // current event (the tick, a key) has finished.
 enum class AppMessage {
     Sound = 5,           // play the action sound; text: the file
-    ActionMessage = 18,  // show the message window; text: the message
+    ActionMessage = 18,  // show the message window
     SerialSignal = 21,   // set the serial output lines; value: 0 action time, 1 start, 2 stop
 };
 
@@ -107,6 +107,9 @@ class Commands {
     void TakeLap(bool fromStop, std::optional<int64_t> moment = std::nullopt);
     void ResetClock(bool withDialog, std::optional<int64_t> moment = std::nullopt);
     void RunTargetActions();
+    // The message window's text, in the language active now: the action
+    // time reached, or the interval elapsed in repeated mode.
+    std::string ActionMessageText();
 
     bool IsReleased() const;
     void suiButton4Click();

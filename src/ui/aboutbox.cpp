@@ -70,8 +70,7 @@ void AboutBox::changeEvent(QEvent* event) {
 
 bool AboutBox::OpenWebAddress(QWidget* parent, const QString& address) {
     if (Dialogs::OpenUrl(QUrl(address))) return true;
-    QMessageBox::critical(parent, QStringLiteral("Error"), QStringLiteral("Error ShellExecuteEx"),
-                          QMessageBox::Ok);
+    Dialogs::ShowError(parent, QStringLiteral("Error"), QStringLiteral("Error ShellExecuteEx"));
     return false;
 }
 

@@ -86,6 +86,15 @@ void Dialogs::ShowMessageText(QWidget* parent, const QString& text, bool* modalO
     if (modalOpen) *modalOpen = false;
 }
 
+void Dialogs::ShowError(QWidget* parent, const QString& caption, const QString& text) {
+    BoxRequest request{BoxRequest::Error, caption, Cut(text), {QStringLiteral("OK")}};
+    if (CurrentResponder()) {
+        CurrentResponder()(request);
+        return;
+    }
+    QMessageBox::critical(parent, caption, request.text, QMessageBox::Ok);
+}
+
 int Dialogs::AskWarning(QWidget* parent, const QString& caption, const QString& text) {
     BoxRequest request{
         BoxRequest::Warning, caption, text, {QStringLiteral("Yes"), QStringLiteral("No")}};

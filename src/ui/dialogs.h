@@ -16,7 +16,7 @@ namespace temparix {
 // Tests answer boxes through the seam instead of a person: while a responder
 // is set, no window opens and the responder's answer is taken.
 struct BoxRequest {
-    enum Kind { Information, Question, Warning };
+    enum Kind { Information, Question, Warning, Error };
     Kind kind;
     QString caption;
     QString text;
@@ -36,6 +36,9 @@ class Dialogs {
     static void ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen = nullptr);
     // Yes, No or Cancel, with the translated "Ja", "Nein", "Abbrechen" and "Frage".
     static int AskQuestion(QWidget* parent, const QString& text);
+    // The plain error box of the system with its caption and one "OK"; not
+    // the skinned information box and no beep of the program's own.
+    static void ShowError(QWidget* parent, const QString& caption, const QString& text);
     // A warning with Yes and No, No being the default; Yes or No.
     static int AskWarning(QWidget* parent, const QString& caption, const QString& text);
 

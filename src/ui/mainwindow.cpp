@@ -560,10 +560,11 @@ void MainWindow::customEvent(QEvent* event) {
         case kDesktopCover:
             ShowDesktopCover(m->wParam);
             break;
+        case kActionMessage:
+            log_->LogEvent("ShowActionMessage()");
+            ShowInfo(QString::fromStdString(commands_->ActionMessageText()));
+            break;
         default:
-            // Serial port, transparent mode, notice, sound, speech, message
-            // window, desktop cover and adapter commands are handled by their
-            // own parts of the program as they come.
             break;
     }
 }
@@ -660,8 +661,7 @@ void MainWindow::ShowHelp() {
 
 void MainWindow::OpenForum() {
     if (!Dialogs::OpenUrl(QUrl(QString::fromLatin1(kForumAddress))))
-        QMessageBox::critical(this, QStringLiteral("Fehler"),
-                              QStringLiteral("Error ShellExecuteEx"), QMessageBox::Ok);
+        Dialogs::ShowError(this, QStringLiteral("Fehler"), QStringLiteral("Error ShellExecuteEx"));
 }
 
 void MainWindow::ToggleTransparency() {

@@ -17,7 +17,11 @@
 #include "inputs/noiseinput.h"
 #include "inputs/serialinput.h"
 #include "log/eventlog.h"
+#include "outputs/clipboard.h"
 #include "outputs/sound.h"
+#include "outputs/spreadsheet.h"
+#include "outputs/systemactions.h"
+#include "outputs/updatecheck.h"
 #include "settings/settingsstore.h"
 #include "ui/clockface.h"
 #include "ui/qttimerservice.h"
@@ -71,6 +75,8 @@ class AppMessageEvent final : public QEvent {
 
 // The version the caption, the about box and the update check show.
 inline constexpr const char* kVersionText = "V 8.15.4";
+// Where the update check asks unless the "UpdateServer" value names another server.
+inline constexpr const char* kUpdateServer = "https://temparix.example.org";
 // The product's discussion forum, opened by "Internet-Forum".
 inline constexpr const char* kForumAddress = "https://temparix.example.org/forum/";
 
@@ -157,6 +163,10 @@ class MainWindow final : public QMainWindow,
     void ShowMessageText(const std::string& text) override;
     void Post(AppMessage message, int value, const std::string& text) override;
     void SendKeyCode(int32_t key, int32_t modifiers) override;
+    void CopyTimeToClipboard() override;
+    void InsertIntoExcel(double seconds, bool stopEntry) override;
+    void RunProgram(const std::string& target) override { system_->RunProgram(target); }
+    void ShutDownWindows() override { system_->ShutDownWindows(); }
     void ResetInputLatches() override {
         serial_->ClearLatch();
         noise_->rules().ResetStartCount();
@@ -235,7 +245,9 @@ class MainWindow final : public QMainWindow,
     void StopPortWatcher() { serial_->ClosePort(); }
     void ClosePort() { serial_->ClosePort(); }
     void PortRequest(int wanted) { serial_->PortRequest(wanted); }
-    void CheckForUpdate() {}
+    // "Neue Version suchen": asks the server named by "UpdateServer".
+    void CheckForUpdate();
+    void OfferNewerVersion(const std::string& version);
     void ShowAbout();
     void CreateCompanions();
     // mainwindow_io.cpp: the inputs and outputs with their hooks.
@@ -263,6 +275,10 @@ class MainWindow final : public QMainWindow,
     std::unique_ptr<AdapterInput> adapter_;
     std::unique_ptr<NoiseInput> noise_;
     std::unique_ptr<Sound> sound_;
+    std::unique_ptr<SystemActions> system_;
+    std::unique_ptr<Clipboard> clipboard_;
+    std::unique_ptr<Spreadsheet> spreadsheet_;
+    std::unique_ptr<UpdateCheck> update_;
     bool recording_ = false;
     ClockFonts fonts_;
 

@@ -1,9 +1,11 @@
 // The main window's inputs and outputs: each is a class of its own in
 // inputs/ or outputs/; here they are made and given the window's hooks.
 
+#include <QAction>
 #include <QTimer>
 #include <QToolButton>
 
+#include "ui/dialogs.h"
 #include "ui/language.h"
 #include "ui/mainwindow.h"
 #include "ui/settings/settingsdialog.h"
@@ -47,6 +49,68 @@ void MainWindow::CreateInputsAndOutputs() {
         Sound::Hooks{[this](int message) { PostAppMessage(message); },
                      [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
                      [this](bool on) { soundStopButton_->setVisible(on); }});
+    auto log = [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); };
+    auto info = [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); };
+    system_ = std::make_unique<SystemActions>(SystemActions::Hooks{
+        log,
+        [this](const std::string& t) {
+            Dialogs::ShowError(this, QStringLiteral("Error"), QString::fromStdString(t));
+        },
+        info,
+        [](const std::string& path) {
+            return Dialogs::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        },
+        [](const char* key) { return Tr(key).toStdString(); }});
+    clipboard_ = std::make_unique<Clipboard>(log);
+    spreadsheet_ = std::make_unique<Spreadsheet>(
+        Spreadsheet::Hooks{log, info},
+        [dir = programDir_.toStdString()] { return Spreadsheet::LoadBackend(dir); });
+    update_ = std::make_unique<UpdateCheck>(UpdateCheck::Hooks{
+        log, [this](bool busy) { updateAction_->setEnabled(!busy); },
+        [this](const std::string& version) { OfferNewerVersion(version); },
+        [this] { ShowInfo(Tr("Es gibt zur Zeit keine aktuellere Version.")); },
+        [this](const std::string& reason) {
+            ShowInfo(QStringLiteral("Error: ") + QString::fromStdString(reason));
+        }});
+}
+
+void MainWindow::CopyTimeToClipboard() {
+    clipboard_->CopyTime(settings_.i85, clock_->label()->text().toStdString(),
+                         engine_->state().currentSeconds);
+}
+
+void MainWindow::InsertIntoExcel(double seconds, bool stopEntry) {
+    SheetCell firstLap{commands_->firstLapRow, commands_->firstLapColumn};
+    spreadsheet_->InsertIntoExcel(seconds, !stopEntry, engine_->state().running,
+                                  CursorRule{settings_.i102, settings_.i104, settings_.i105},
+                                  firstLap);
+    commands_->firstLapRow = firstLap.row;
+    commands_->firstLapColumn = firstLap.column;
+}
+
+namespace {
+// Read for every check, so a changed value counts at once; the program never writes it.
+std::string UpdateServerOf(SettingsStore& store) {
+    std::string server;
+    if (store.Read().ReadString(kBaseKey, "UpdateServer", server) != RegDocument::Read::Ok)
+        server = kUpdateServer;
+    while (!server.empty() && server.back() == '/') server.pop_back();
+    return server;
+}
+}  // namespace
+
+void MainWindow::CheckForUpdate() {
+    update_->CheckForUpdate("temparix", UpdateServerOf(*store_));
+}
+
+void MainWindow::OfferNewerVersion(const std::string& version) {
+    // The version goes in as text: nothing in it is read as a format.
+    QString text = Tr("T5");
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0) text.replace(at, 2, QString::fromStdString(version));
+    if (Dialogs::AskQuestion(this, text) != Dialogs::Yes) return;
+    if (!Dialogs::OpenUrl(QUrl(QString::fromStdString(UpdateServerOf(*store_) + "/download/"))))
+        Dialogs::ShowError(this, QStringLiteral("Error"), QStringLiteral("Error ShellExecuteEx"));
 }
 
 // After the settings are loaded and the settings dialog exists: the noise

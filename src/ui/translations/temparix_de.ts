@@ -10,6 +10,8 @@
     <message><source>T3</source><translation>Fehler beim Öffnen des Programms/der Anwendung&quot;</translation></message>
     <message><source>T4</source><translation>Temparix: %02d:%02d:%02d,%02d ist erreicht!</translation></message>
     <message><source>T7</source><translation>Temparix: %02d:%02d:%02d,%02d sind verstrichen!</translation></message>
+    <message><source>T5</source><translation>Auf dem Server steht eine neue Version %s zur Verfügung. Möchten Sie jetzt zur Downloadseite weitergeleitet werden?</translation></message>
+    <message><source>Es gibt zur Zeit keine aktuellere Version.</source><translation>Es gibt zur Zeit keine aktuellere Version.</translation></message>
     <message><source>Transparenz</source><translation>Transparenz</translation></message>
     <message><source>On</source><translation>Ein</translation></message>
     <message><source>Off</source><translation>Aus</translation></message>

@@ -10,6 +10,8 @@
     <message><source>T3</source><translation>Error while trying to start the program/application.</translation></message>
     <message><source>T4</source><translation>Stopwatch: reached %02d:%02d:%02d,%02d</translation></message>
     <message><source>T7</source><translation>StopWatch: %02d:%02d:%02d,%02d are elapsed!</translation></message>
+    <message><source>T5</source><translation>There is a new version of the program in the Internet. Would you like to redirected to the download site now?</translation></message>
+    <message><source>Es gibt zur Zeit keine aktuellere Version.</source><translation>There is no newer version of the program in the Internet.</translation></message>
     <message><source>Transparenz</source><translation>Transparency</translation></message>
     <message><source>On</source><translation>On</translation></message>
     <message><source>Off</source><translation>Off</translation></message>

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace temparix {
+
+// A cell as spreadsheets count them: row and column from 1.
+struct SheetCell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const SheetCell& o) const { return row == o.row && column == o.column; }
+};
+
+// What the cursor does after an entry: the move table of the settings
+// ("Zeile + 1" and so on) and the rule for the Stop's final lap.
+struct CursorRule {
+    int stopMove = 0;              // index into the move table, after a Stop entry
+    int lapMove = 0;               // after a lap entry
+    bool newLineAtFinalLap = false;
+};
+
+// The steps of a move-table entry; none for values outside it.
+struct CellStep {
+    int row = 0;
+    int column = 0;
+};
+CellStep StepOfMove(int index);
+
+// Where the cursor goes after an entry written at `cell`; none when it stays.
+// A lap entry notes the first lap's cell in `firstLap` when that is still
+// (0, 0), so the final lap at Stop can start the next column or row there.
+std::optional<SheetCell> CursorTarget(SheetCell cell, bool atLap, bool running,
+                                      const CursorRule& rule, SheetCell& firstLap);
+
+// A running spreadsheet program as the entries need it. Each step answers
+// true, or false with the program's reason; the steps come in this order,
+// and Release ends the entry whatever happened.
+class SheetBackend {
+  public:
+    virtual ~SheetBackend() = default;
+    virtual bool Connect(std::string& error) = 0;             // "1": the running program
+    virtual bool CurrentSpreadsheet(std::string& error) = 0;  // "2": its document is a spreadsheet
+    virtual bool ActiveSheet(std::string& error) = 0;         // "3"
+    virtual bool Selection(std::string& error) = 0;           // "4": what is selected
+    virtual bool ActiveCell(std::string& error) = 0;          // "5": a cell, a range's top-left
+    virtual bool SetValue(double value, std::string& error) = 0;         // "6"
+    virtual bool Position(SheetCell& cell, std::string& error) = 0;      // "7"
+    virtual bool Select(SheetCell cell, std::string& error) = 0;         // "7"
+    virtual void Release() = 0;
+};
+
+// Writing the time into the active cell of the user's running spreadsheet
+// and moving the cursor on, so a series of Stops or laps fills a column or
+// a row. The value is the number itself (the fraction of a day), never a
+// text the spreadsheet would read in its own locale. Without a spreadsheet
+// program the entry says so; the command that asked goes on either way.
+class Spreadsheet {
+  public:
+    struct Hooks {
+        std::function<void(const std::string&)> log;
+        std::function<void(const std::string&)> showInfo;
+    };
+    using BackendFactory = std::function<std::unique_ptr<SheetBackend>()>;
+
+    // The backend is made on the first entry.
+    Spreadsheet(Hooks hooks, BackendFactory factory);
+    ~Spreadsheet();
+
+    void InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule,
+                         SheetCell& firstLap);
+
+    // The backend of the running system: the module beside the program, or
+    // none when it or the spreadsheet program is not installed.
+    static std::unique_ptr<SheetBackend> LoadBackend(const std::string& programDir);
+
+  private:
+    Hooks hooks_;
+    BackendFactory factory_;
+    std::unique_ptr<SheetBackend> backend_;
+    bool made_ = false;
+};
+
+}  // namespace temparix

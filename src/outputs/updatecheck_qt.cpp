@@ -1,0 +1,144 @@
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include "outputs/updatecheck.h"
+
+namespace temparix {
+
+// One exchange with the server, from the request to its one result.
+class UpdateCheck::Exchange {
+  public:
+    Exchange(UpdateCheck& owner, const QUrl& url) : owner_(owner), url_(url) {
+        manager_.setProxy(QNetworkProxy::NoProxy);
+        QNetworkRequest request(url);
+        request.setRawHeader("Accept", "text/html, */*");
+        request.setHeader(QNetworkRequest::UserAgentHeader,
+                          QByteArrayLiteral("Mozilla/3.0 (compatible; Indy Library)"));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::UserVerifiedRedirectPolicy);
+        request.setMaximumRedirectsAllowed(kMaxRedirects);
+        reply_ = manager_.get(request);
+        QObject::connect(reply_, &QNetworkReply::readyRead, &timer_, [this] { Read(); });
+        QObject::connect(reply_, &QNetworkReply::finished, &timer_, [this] { Finished(); });
+        QObject::connect(reply_, &QNetworkReply::redirected, &timer_,
+                         [this](const QUrl& to) { Redirected(to); });
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            Fail("no answer from " + url_.host().toStdString() + " within " +
+                 std::to_string(kTimeoutMs / 1000) + " s");
+        });
+        timer_.start(kTimeoutMs);
+    }
+
+    ~Exchange() { Drop(); }
+
+  private:
+    bool Succeeded() const {
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        return status >= 200 && status < 300;
+    }
+
+    void Read() {
+        if (!Succeeded()) return;  // an error page's body; the status decides
+        answer_ += reply_->read(kMaxAnswerBytes + 1 - answer_.size());
+        const qsizetype end = answer_.indexOf('\n');
+        if (end >= 0) return Answered(answer_.left(end));
+        if (answer_.size() > kMaxAnswerBytes)
+            Fail("the answer's first line is longer than " +
+                 std::to_string(kMaxAnswerBytes / 1024) + " KiB");
+    }
+
+    void Finished() {
+        if (reply_->error() != QNetworkReply::NoError)
+            return Fail(reply_->errorString().toStdString());
+        Read();
+        if (!reply_) return;
+        if (answer_.isEmpty()) return Fail("the answer is empty");
+        Answered(answer_);
+    }
+
+    void Redirected(const QUrl& to) {
+        if (to.host().compare(url_.host(), Qt::CaseInsensitive) != 0 || to.port() != url_.port())
+            return Fail("redirected to another server: " + to.host().toStdString());
+        if (url_.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))
+            return Fail("redirected from https to " + to.scheme().toStdString());
+        emit reply_->redirectAllowed();
+    }
+
+    void Answered(QByteArray line) {
+        if (line.endsWith('\r')) line.chop(1);
+        const std::string text = line.toStdString();
+        const std::optional<std::string> version = VersionFromAnswerLine(text);
+        if (!version) return Fail("no version number in the answer");
+        UpdateCheck& owner = owner_;
+        Drop();
+        owner.Finish();  // ends this exchange
+        owner.hooks_.log("CheckForUpdate: version \"" + *version + "\"");
+        if (*version == kRunningVersion)
+            owner.hooks_.upToDate();
+        else
+            owner.hooks_.newerVersion(*version);
+    }
+
+    void Fail(const std::string& reason) {
+        UpdateCheck& owner = owner_;
+        Drop();
+        owner.Finish();
+        owner.hooks_.log("CheckForUpdate: " + reason);
+        owner.hooks_.failed(reason);
+    }
+
+    // Ends the exchange without a word: nothing of the reply reaches us after this.
+    void Drop() {
+        timer_.stop();
+        if (!reply_) return;
+        QNetworkReply* reply = reply_;
+        reply_ = nullptr;
+        reply->disconnect(&timer_);
+        reply->abort();
+        reply->deleteLater();
+    }
+
+    UpdateCheck& owner_;
+    QUrl url_;
+    QNetworkAccessManager manager_;
+    QNetworkReply* reply_ = nullptr;
+    QTimer timer_;  // also the context of every connection
+    QByteArray answer_;
+};
+
+UpdateCheck::UpdateCheck(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+UpdateCheck::~UpdateCheck() = default;
+
+bool UpdateCheck::Running() const {
+    return exchange_ != nullptr;
+}
+
+void UpdateCheck::CheckForUpdate(const std::string& product, const std::string& server) {
+    if (exchange_) return;
+    const std::string address = UpdateAddress(server, product);
+    hooks_.log("CheckForUpdate(" + address + ")");
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
+        hooks_.log("CheckForUpdate: not a web address");
+        return hooks_.failed("not a web address: " + server);
+    }
+    hooks_.busy(true);
+    exchange_ = std::make_unique<Exchange>(*this, url);
+}
+
+void UpdateCheck::Finish() {
+    // The exchange may be on the stack of its own signal: it goes once that returns.
+    Exchange* done = exchange_.release();
+    QTimer::singleShot(0, [done] { delete done; });
+    hooks_.busy(false);
+}
+
+}  // namespace temparix

@@ -1,0 +1,32 @@
+// Entries into a running spreadsheet through the real backend module, as the
+// window makes them: one per argument ("lap", "final" for the Stop's final
+// lap, "stop"), each with its time; prints the log lines and boxes.
+//   calc_entry <program dir> <stop move> <lap move> <new line 0|1> <entry:seconds>...
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "outputs/spreadsheet.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 5) return 2;
+    const std::string dir = argv[1];
+    temparix::CursorRule rule{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]) != 0};
+    temparix::Spreadsheet sheet(
+        {[](const std::string& t) { std::printf("log %s\n", t.c_str()); },
+         [](const std::string& t) { std::printf("box %s\n", t.c_str()); }},
+        [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
+    temparix::SheetCell firstLap;
+    for (int i = 5; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const size_t colon = arg.find(':');
+        const std::string kind = arg.substr(0, colon);
+        const double seconds = std::atof(arg.c_str() + colon + 1);
+        if (kind == "start") firstLap = {};
+        else sheet.InsertIntoExcel(seconds, kind != "stop", kind == "lap", rule, firstLap);
+        std::fflush(stdout);
+    }
+    return 0;
+}
