@@ -128,6 +128,7 @@ class CalcBackend final : public SheetBackend {
 
     bool Connect(std::string& error) override {
         ReapLauncher(false);
+        if (desktop_.is()) return true;  // the bridge of the last entry still stands
         try {
             if (!local_.is()) {
                 rtl::Bootstrap::set(Ou("URE_BOOTSTRAP"), FundamentalIni());
@@ -204,13 +205,14 @@ class CalcBackend final : public SheetBackend {
         });
     }
 
+    // The document's objects are fetched afresh for every entry; the
+    // connection stays for the next one.
     void Release() override {
         cell_.clear();
         selection_.clear();
         selector_.clear();
         sheet_.clear();
         controller_.clear();
-        desktop_.clear();
     }
 
   private:
@@ -221,6 +223,8 @@ class CalcBackend final : public SheetBackend {
             return true;
         } catch (const uno::Exception& e) {
             error = Utf8(e.Message);
+            // The office may be gone: the next entry connects afresh.
+            desktop_.clear();
             return false;
         }
     }

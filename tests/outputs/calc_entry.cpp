@@ -1,11 +1,15 @@
 // Entries into a running spreadsheet through the real backend module, as the
 // window makes them: one per argument ("lap", "final" for the Stop's final
 // lap, "stop"), each with its time; prints the log lines and boxes.
+// "start" forgets the first lap; "-" reads further entries from the standard
+// input, one per line, answering each with "done".
 //   calc_entry <program dir> <stop move> <lap move> <new line 0|1> <entry:seconds>...
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "outputs/spreadsheet.h"
 
@@ -19,14 +23,26 @@ int main(int argc, char** argv) {
          [](const std::string& t) { std::printf("box %s\n", t.c_str()); }},
         [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
     temparix::SheetCell firstLap;
-    for (int i = 5; i < argc; ++i) {
-        const std::string arg = argv[i];
+    auto entry = [&](const std::string& arg) {
         const size_t colon = arg.find(':');
         const std::string kind = arg.substr(0, colon);
-        const double seconds = std::atof(arg.c_str() + colon + 1);
-        if (kind == "start") firstLap = {};
-        else sheet.InsertIntoExcel(seconds, kind != "stop", kind == "lap", rule, firstLap);
-        std::fflush(stdout);
+        const double seconds = colon == std::string::npos ? 0 : std::atof(arg.c_str() + colon + 1);
+        if (kind == "start")
+            firstLap = {};
+        else
+            sheet.InsertIntoExcel(seconds, kind != "stop", kind == "lap", rule, firstLap);
+    };
+    for (int i = 5; i < argc; ++i) {
+        if (std::string(argv[i]) != "-") {
+            entry(argv[i]);
+            continue;
+        }
+        for (std::string line; std::getline(std::cin, line);) {
+            entry(line);
+            std::printf("done\n");
+            std::fflush(stdout);
+        }
     }
+    std::fflush(stdout);
     return 0;
 }

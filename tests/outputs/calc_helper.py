@@ -5,6 +5,7 @@ reads them back over the office's UNO pipe.
   calc_helper.py PIPE calc CELL       a new spreadsheet, CELL ("B2" or "B2:C3") selected
   calc_helper.py PIPE writer          a new text document in front
   calc_helper.py PIPE read CELL...    each cell's value, then the selection ("sel B3")
+  calc_helper.py PIPE ping            waits until the office answers
 """
 import sys
 import time
@@ -33,6 +34,9 @@ def cell_name(col, row):
 def main():
     pipe, what, args = sys.argv[1], sys.argv[2], sys.argv[3:]
     desktop = connect(pipe)
+    if what == "ping":
+        print("ready")
+        return
     if what in ("calc", "writer"):
         kind = "scalc" if what == "calc" else "swriter"
         doc = desktop.loadComponentFromURL(f"private:factory/{kind}", "_blank", 0, ())
