@@ -42,7 +42,8 @@ class UpdateCheck {
         std::function<void(const std::string& reason)> failed;
     };
 
-    explicit UpdateCheck(Hooks hooks);
+    // `timeoutMs`: the limit of a whole exchange.
+    explicit UpdateCheck(Hooks hooks, int timeoutMs = kTimeoutMs);
     ~UpdateCheck();
 
     // Starts an exchange unless one is going; `server` as "https://host[:port]".
@@ -53,6 +54,7 @@ class UpdateCheck {
     class Exchange;
     void Finish();
     Hooks hooks_;
+    int timeoutMs_;
     std::unique_ptr<Exchange> exchange_;
 };
 

@@ -29,10 +29,13 @@ class UpdateCheck::Exchange {
                          [this](const QUrl& to) { Redirected(to); });
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            const int ms = owner_.timeoutMs_;
             Fail("no answer from " + url_.host().toStdString() + " within " +
-                 std::to_string(kTimeoutMs / 1000) + " s");
+                 (ms % 1000 == 0 ? std::to_string(ms / 1000)
+                                 : QString::number(ms / 1000.0, 'f', 1).toStdString()) +
+                 " s");
         });
-        timer_.start(kTimeoutMs);
+        timer_.start(owner_.timeoutMs_);
     }
 
     ~Exchange() { Drop(); }
@@ -112,7 +115,8 @@ class UpdateCheck::Exchange {
     QByteArray answer_;
 };
 
-UpdateCheck::UpdateCheck(Hooks hooks) : hooks_(std::move(hooks)) {}
+UpdateCheck::UpdateCheck(Hooks hooks, int timeoutMs)
+    : hooks_(std::move(hooks)), timeoutMs_(timeoutMs) {}
 
 UpdateCheck::~UpdateCheck() = default;
 

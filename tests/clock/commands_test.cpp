@@ -474,7 +474,9 @@ TEST_F(CommandTest, TargetActionsRunInTheirOrder) {
     Wait(2000);
     EXPECT_EQ(window.calls,
               (Lines{"ShowMain", "Foreground", "Run(/usr/bin/true)", "Post5(0,/tmp/gong.wav)",
-                     "Post21(0,)", "Post18(0,Temparix: 00:00:02,00 ist erreicht!)", "ShutDown"}));
+                     "Post21(0,)", "Post18(0,)", "ShutDown"}));
+    // The message is written when the window shows it.
+    EXPECT_EQ(commands->ActionMessageText(), "Temparix: 00:00:02,00 ist erreicht!");
 }
 
 TEST_F(CommandTest, TargetActionsWithEverythingOffStillBringTheClockIntoView) {
@@ -496,7 +498,8 @@ TEST_F(CommandTest, RepeatedActionsRecurAndSayTheyElapsed) {
     commands->StartStop();
     Wait(3 * 60 * 1000 + 50);
     EXPECT_EQ(window.actions, 3);
-    EXPECT_EQ(window.calls.back(), "Post18(0,Temparix: 00:01:00,00 sind verstrichen!)");
+    EXPECT_EQ(window.calls.back(), "Post18(0,)");
+    EXPECT_EQ(commands->ActionMessageText(), "Temparix: 00:01:00,00 sind verstrichen!");
 }
 
 TEST_F(CommandTest, OneTimeActionWithRestartRepeatsTheCountdown) {
