@@ -50,7 +50,10 @@ bool SplitSeconds(double x, int32_t& whole, int32_t& hundredths) {
     if (w < std::numeric_limits<int32_t>::min() || w > std::numeric_limits<int32_t>::max())
         return false;
     whole = static_cast<int32_t>(w);
-    hundredths = static_cast<int32_t>(std::trunc((x - w) * 100.0));
+    // Truncated, but not below the hundredths the caller wrote: 23.45 is
+    // stored a hair under 23.45, and plain truncation made it 23.44.
+    const double fraction = (x - w) * 100.0;
+    hundredths = static_cast<int32_t>(std::trunc(fraction + std::copysign(1e-6, fraction)));
     return true;
 }
 

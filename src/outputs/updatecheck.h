@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+class QObject;
+
 namespace temparix {
 
 // The version a version file's name carries: the text after its first "-"
@@ -52,10 +54,14 @@ class UpdateCheck {
 
   private:
     class Exchange;
-    void Finish();
+    // Ends the exchange and gives its result once control is back in the
+    // event loop: a result's box runs a loop of its own, in which nothing of
+    // the exchange may still be on the stack.
+    void Finish(std::function<void()> result);
     Hooks hooks_;
     int timeoutMs_;
     std::unique_ptr<Exchange> exchange_;
+    std::unique_ptr<QObject> results_;  // results not given yet go with it
 };
 
 }  // namespace temparix

@@ -80,20 +80,22 @@ class UpdateCheck::Exchange {
         if (!version) return Fail("no version number in the answer");
         UpdateCheck& owner = owner_;
         Drop();
-        owner.Finish();  // ends this exchange
-        owner.hooks_.log("CheckForUpdate: version \"" + *version + "\"");
-        if (*version == kRunningVersion)
-            owner.hooks_.upToDate();
-        else
-            owner.hooks_.newerVersion(*version);
+        owner.Finish([&owner, v = *version] {
+            owner.hooks_.log("CheckForUpdate: version \"" + v + "\"");
+            if (v == kRunningVersion)
+                owner.hooks_.upToDate();
+            else
+                owner.hooks_.newerVersion(v);
+        });
     }
 
     void Fail(const std::string& reason) {
         UpdateCheck& owner = owner_;
         Drop();
-        owner.Finish();
-        owner.hooks_.log("CheckForUpdate: " + reason);
-        owner.hooks_.failed(reason);
+        owner.Finish([&owner, reason] {
+            owner.hooks_.log("CheckForUpdate: " + reason);
+            owner.hooks_.failed(reason);
+        });
     }
 
     // Ends the exchange without a word: nothing of the reply reaches us after this.
@@ -116,7 +118,7 @@ class UpdateCheck::Exchange {
 };
 
 UpdateCheck::UpdateCheck(Hooks hooks, int timeoutMs)
-    : hooks_(std::move(hooks)), timeoutMs_(timeoutMs) {}
+    : hooks_(std::move(hooks)), timeoutMs_(timeoutMs), results_(std::make_unique<QObject>()) {}
 
 UpdateCheck::~UpdateCheck() = default;
 
@@ -138,11 +140,13 @@ void UpdateCheck::CheckForUpdate(const std::string& product, const std::string& 
     exchange_ = std::make_unique<Exchange>(*this, url);
 }
 
-void UpdateCheck::Finish() {
-    // The exchange may be on the stack of its own signal: it goes once that returns.
+void UpdateCheck::Finish(std::function<void()> result) {
     Exchange* done = exchange_.release();
     QTimer::singleShot(0, [done] { delete done; });
-    hooks_.busy(false);
+    QTimer::singleShot(0, results_.get(), [this, result = std::move(result)] {
+        hooks_.busy(false);
+        result();
+    });
 }
 
 }  // namespace temparix

@@ -136,6 +136,12 @@ put("Minute", dbus.Int32(2))
 put("Sekunde", dbus.Double(12.5))
 check((get("Stunde"), get("Minute"), get("Sekunde")) == (1, 2, 12.5),
       "the preset 01:02:12,50 is shown and read back")
+for written, hundredths in ((23.45, 0.45), (0.29, 0.29), (59.99, 0.99), (7.009, 0.0), (7.019, 0.01)):
+    put("Sekunde", dbus.Double(written))
+    check(abs(get("Sekunde") - int(written) - hundredths) < 1e-9,
+          f"{written} is stored with hundredths {hundredths}, not fewer")
+put("BlinkSekunde", dbus.Double(23.45))
+check(abs(get("BlinkSekunde") - 23.45) < 1e-9, "a blink time of 23.45 keeps its hundredths")
 put("Sekunde", dbus.Double(-1.5))
 check(get("Sekunde") == 0.0, "a negative preset second shows as 0")
 put("Stunde", dbus.Int32(0))

@@ -268,6 +268,23 @@ TEST_F(UpdateWindowTest, AnswersOfferTheDownloadOrSayThereIsNone) {
     EXPECT_TRUE(urls.empty());
 }
 
+// A real box runs an event loop of its own while it is open; the exchange
+// that brought the answer must be done with by then.
+TEST_F(UpdateWindowTest, BoxesRunTheirOwnLoopOverTheResult) {
+    VersionServer server;
+    Open();
+    Dialogs::SetResponder([this](const BoxRequest& box) {
+        boxes.push_back(box.text);
+        QTest::qWait(50);
+        return int(Dialogs::Cancel);
+    });
+    for (const char* mode : {"v/Temparix-8_15_5.zip", "v/Temparix-8_15_4.zip", "error"}) {
+        boxes.clear();
+        Check(server.Address(mode));
+        EXPECT_EQ(boxes.size(), 1u) << mode;
+    }
+}
+
 TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
     VersionServer server;
     Open();
