@@ -174,4 +174,40 @@ echo "8.15.4: no newer version"
 
 kill -TERM "$app"
 wait "$app" || fail "SIGTERM did not end the program cleanly"
+
+# Stop and lap entries into a headless office's spreadsheet, where the office is there.
+if [ -e "$work/program/temparix-calc.so" ] && command -v soffice >/dev/null; then
+    export TEMPARIX_CALC_PIPE="temparix_x11_$$"
+    helper="$python $sources/outputs/calc_helper.py $TEMPARIX_CALC_PIPE"
+    soffice --headless --norestore --nologo --nodefault "-env:UserInstallation=file://$work/office" \
+        "--accept=pipe,name=$TEMPARIX_CALC_PIPE;urp;" >/dev/null 2>&1 &
+    pids+=($!)
+    office_gone() {
+        pkill -9 -f "UserInstallation=file://$work/office" || true
+        rm -f "/tmp/OSL_PIPE_$(id -u)_$TEMPARIX_CALC_PIPE"
+    }
+    trap 'office_gone; cleanup' EXIT
+    $helper calc B2 >/dev/null || fail "no spreadsheet in the office"
+    setvalue i101 00000001; setvalue i102 00000001  # Stop entry, then a row down
+    setvalue i103 00000001; setvalue i104 00000001  # lap entries down a column
+    setvalue i105 00000001                          # the final lap starts the next column
+    setvalue i29 00000000; setvalue i31 00000000
+    regstring i17 ""
+    start_titled "$main_title"
+    control --method Temparix.IControl.Start 1
+    control --method Temparix.IControl.Zwischenzeit
+    control --method Temparix.IControl.Zwischenzeit
+    control --method Temparix.IControl.Stop
+    wait_for "[ \$(count 'InsertIntoExcel: cursor to') -ge 4 ]" || fail "entries: $(lines | grep Excel)"
+    read -r b2 b3 b4 c2 _ < <($helper read B2 B3 B4 C2 | awk '{ printf "%s ", $2 } END { print "" }')
+    sel=$($helper read B2 | tail -n 1)
+    [ "$sel" = "sel C3" ] || fail "the cursor is at $sel"
+    awk -v a="$b2" -v b="$b3" -v c="$b4" -v d="$c2" 'BEGIN { exit !(0 < a && a < b && b < c && c == d) }' ||
+        fail "laps B2 $b2, B3 $b3, final lap B4 $b4, Stop C2 $c2"
+    lines | grep -q '^InsertIntoExcel(' || fail "no entry lines"
+    viewable "$(window_id Information)" && fail "a box came up: $(lines | grep Excel | tail -2)"
+    kill -TERM "$app"
+    wait "$app" || fail "SIGTERM did not end the program cleanly"
+    echo "laps in B2 B3, the final lap in B4, the Stop in C2, the cursor in C3"
+fi
 echo PASS
