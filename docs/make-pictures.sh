@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$PWD/build/bin/temparix
-out=$PWD/docs
+out=$PWD/data/help  # the manual shows them
 
 home=$(mktemp -d)
 pids=()

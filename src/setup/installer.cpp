@@ -148,6 +148,37 @@ std::string DesktopEntry(const std::string& name, const std::string& program,
            "\nTerminal=false\n";
 }
 
+std::string ShortcutEntry(const std::string& entryTemplate, const std::string& name,
+                          const std::string& program, const std::string& folder,
+                          const std::string& icon) {
+    const std::string own = "Exec=" + Quoted(program) + "\nPath=" + folder + "\n" +
+                            (icon.empty() ? std::string() : "Icon=" + icon + "\n");
+    if (entryTemplate.find("[Desktop Entry]") == std::string::npos)
+        return DesktopEntry(name, program, folder) +
+               (icon.empty() ? std::string() : "Icon=" + icon + "\n");
+    std::string out;
+    bool inEntry = false;
+    size_t at = 0;
+    while (at < entryTemplate.size()) {
+        size_t end = entryTemplate.find('\n', at);
+        if (end == std::string::npos) end = entryTemplate.size();
+        std::string line = entryTemplate.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inEntry = line == "[Desktop Entry]";
+            out += line + "\n";
+            if (inEntry) out += own;
+            continue;
+        }
+        if (inEntry && (line.rfind("Exec=", 0) == 0 || line.rfind("TryExec=", 0) == 0 ||
+                        line.rfind("Path=", 0) == 0 || line.rfind("Icon=", 0) == 0))
+            continue;
+        out += line + "\n";
+    }
+    return out;
+}
+
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& folder) {
     // A grandchild of its own session, so it outlives us and nothing waits for it.
@@ -223,14 +254,26 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
 
     const std::string program = D + "/" + config.programFile;
     const std::string shortcut = config.product + ".desktop";
+    // The program's own entry and icon, where the archive brought them.
+    std::string entryTemplate;
+    if (std::FILE* f = std::fopen((program + ".desktop").c_str(), "rb")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && entryTemplate.size() < 65536)
+            entryTemplate.append(buffer, n);
+        std::fclose(f);
+    }
+    const std::string icon = access((program + ".png").c_str(), R_OK) == 0 ? program + ".png" : "";
+    const std::string entry = ShortcutEntry(entryTemplate, config.product, program, D, icon);
+    // Desktops start a launcher on the desktop only when it is executable.
+    const std::string onDesktop = places.desktopFolder + "/" + shortcut;
     if (choices.desktopShortcut &&
-        !(MakePath(places.desktopFolder) && WriteText(places.desktopFolder + "/" + shortcut,
-                                                      DesktopEntry(config.product, program, D))))
-        ui.Note("Error writing " + places.desktopFolder + "/" + shortcut);
+        !(MakePath(places.desktopFolder) && WriteText(onDesktop, entry) &&
+          chmod(onDesktop.c_str(), 0755) == 0))
+        ui.Note("Error writing " + onDesktop);
     step(94);
     if (choices.menuShortcut && !(MakePath(places.applicationsFolder) &&
-                                  WriteText(places.applicationsFolder + "/" + shortcut,
-                                            DesktopEntry(config.product, program, D))))
+                                  WriteText(places.applicationsFolder + "/" + shortcut, entry)))
         ui.Note("Error writing " + places.applicationsFolder + "/" + shortcut);
     step(96);
     if (choices.startProgram && !places.startProgram(program, D)) {

@@ -44,6 +44,14 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
 std::string DesktopEntry(const std::string& name, const std::string& program,
                          const std::string& folder, const std::string& arguments = {});
 
+// The shortcut of the installed program: the program's own desktop entry
+// (`entryTemplate`, its names, comments and categories in every language)
+// with Exec, Path and Icon pointing into the installed folder; without one,
+// a plain DesktopEntry. `icon` is left out when empty.
+std::string ShortcutEntry(const std::string& entryTemplate, const std::string& name,
+                          const std::string& program, const std::string& folder,
+                          const std::string& icon);
+
 // Starts a program detached from this one, without a shell.
 bool StartDetached(const std::string& program, const std::vector<std::string>& arguments,
                    const std::string& folder);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/appicon.h"
 #include "ui/dialogs.h"
 
 namespace temparix {
@@ -14,6 +15,10 @@ namespace temparix {
 AboutBox::AboutBox(long long counterFrequency, QWidget* owner)
     : QDialog(owner), frequency_(counterFrequency) {
     setObjectName(QStringLiteral("InfoForm"));
+    icon_ = new QLabel(this);
+    icon_->setObjectName(QStringLiteral("Image1"));
+    icon_->setPixmap(AppIcon().pixmap(64, 64));
+    icon_->setAlignment(Qt::AlignCenter);
     program_ = new QLabel(QStringLiteral("Temparix"), this);
     program_->setObjectName(QStringLiteral("Programm"));
     QFont f = program_->font();
@@ -35,7 +40,9 @@ AboutBox::AboutBox(long long counterFrequency, QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(4);
-    layout->addStretch(3);
+    layout->addStretch(1);
+    layout->addWidget(icon_);
+    layout->addStretch(1);
     for (QLabel* l : {program_, version_, frequencyLabel_}) {
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);

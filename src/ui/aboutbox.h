@@ -23,6 +23,7 @@ class AboutBox final : public QDialog {
   private:
     void Retranslate();
     long long frequency_;
+    QLabel* icon_ = nullptr;
     QLabel* program_;
     QLabel* version_;
     QLabel* frequencyLabel_;

@@ -25,6 +25,7 @@
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
 #include "ui/keymap.h"
+#include "ui/appicon.h"
 #include "ui/language.h"
 #include "ui/lapwindow.h"
 #include "ui/noticedialog.h"
@@ -53,6 +54,8 @@ QEvent::Type AppMessageEvent::Type() {
 MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
                        const QString& settingsPath)
     : programDir_(programDir) {
+    QApplication::setWindowIcon(AppIcon());
+    QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
     // Construction: the controls, the store, the first deferred step, the
     // command line, the counter, the fonts.
     setObjectName(QStringLiteral("Form1"));
@@ -98,7 +101,7 @@ void MainWindow::CreateCompanions() {
         overlayDetached_ = false;
     };
     notice_ = new NoticeDialog(this);
-    notice_->onHelp = [this] { ShowHelp(); };
+    notice_->onHelp = [this] { ShowHelpAt(Language::IsGerman() ? "bedienung" : "handling"); };
     cover_ = std::make_unique<DesktopCover>();
     cover_->onClicked = [this] { RaiseOwnWindows(); };
 }
@@ -653,10 +656,20 @@ void MainWindow::CloseMainWindow() {
 }
 
 void MainWindow::ShowHelp() {
-    // The help page of the active language beside the program; a missing page
-    // or browser is no error worth a box.
+    ShowHelpAt(QString());
+}
+
+void MainWindow::ShowHelpAt(const QString& section) {
+    // The manual of the active language beside the program; a missing page
+    // or browser is no error worth a box, but the log says what was asked for.
     const QString page = programDir_ + QLatin1Char('/') + Tr("Temparix.chm");
-    if (QFileInfo::exists(page)) Dialogs::OpenUrl(QUrl::fromLocalFile(page));
+    QUrl url = QUrl::fromLocalFile(page);
+    if (!section.isEmpty()) url.setFragment(section);
+    if (!QFileInfo::exists(page)) {
+        log_->LogEvent("Help: no file %s", page.toUtf8().constData());
+    } else if (!Dialogs::OpenUrl(url)) {
+        log_->LogEvent("Help: nothing opens %s", url.toString().toUtf8().constData());
+    }
 }
 
 void MainWindow::OpenForum() {

@@ -149,6 +149,8 @@ class MainWindow final : public QMainWindow,
     void FocusStartStopButton() override;
     void CloseMainWindow() override;
     void ShowHelp() override;
+    // The manual at a section ("bedienung"), or at its top for an empty one.
+    void ShowHelpAt(const QString& section);
     void ToggleTransparency() override;
     bool LapWindowVisible() const override;
     void ShowLapWindow() override;

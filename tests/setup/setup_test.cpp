@@ -304,6 +304,32 @@ class InstallTest : public ::testing::Test {
     std::vector<std::string> started;
 };
 
+// The program's own entry and icon in the archive make the shortcuts full
+// desktop entries pointing into the installed folder; the launcher on the
+// desktop is executable.
+TEST_F(InstallTest, ShortcutsAreTheProgramsOwnEntryWithItsIcon) {
+    std::vector<ArchiveEntry> files = SmallProduct();
+    files.push_back({"temparix.desktop", "",
+                     "[Desktop Entry]\nType=Application\nName=Temparix\nGenericName[de]=Stoppuhr\n"
+                     "Comment=Stopwatch\nIcon=temparix\nExec=temparix\nTryExec=temparix\n"
+                     "Categories=Utility;Clock;\n\n[Desktop Action x]\nExec=other\n",
+                     0644});
+    files.push_back({"temparix.png", "", "PNG", 0644});
+    ASSERT_TRUE(RunInstall(MakeInstaller(dir, files)));
+    const std::string inst = dir / "inst";
+    const std::string expected = "[Desktop Entry]\nExec=\"" + inst + "/temparix\"\nPath=" + inst +
+                                 "\nIcon=" + inst + "/temparix.png\nType=Application\nName=Temparix\n"
+                                 "GenericName[de]=Stoppuhr\nComment=Stopwatch\n"
+                                 "Categories=Utility;Clock;\n\n[Desktop Action x]\nExec=other\n";
+    EXPECT_EQ(ReadFile(dir / "home/Desktop/Temparix.desktop"), expected);
+    EXPECT_EQ(ReadFile(dir / "data/applications/Temparix.desktop"), expected);
+    EXPECT_EQ(fs::status(dir / "home/Desktop/Temparix.desktop").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
+    // Without them: the plain entry, no icon.
+    EXPECT_EQ(ShortcutEntry("", "T", "/p/t", "/p", ""),
+              "[Desktop Entry]\nType=Application\nName=T\nExec=\"/p/t\"\nPath=/p\nTerminal=false\n");
+}
+
 TEST_F(InstallTest, InstallsInItsStepsAndRecordsTheUninstallEntry) {
     const std::string installer = MakeInstaller(dir, SmallProduct());
     ASSERT_TRUE(RunInstall(installer));

@@ -62,8 +62,17 @@ start_titled() {
     # A server still busy with the last program's windows may not take a
     # new client at once: start only once it answers.
     wait_for "xwininfo -root >/dev/null 2>&1" || fail "the X server does not answer"
-    "$work/program/temparix" "$@" 2>>"$work/program.err" &
-    app=$!
+    local tries
+    for tries in 1 2; do
+        "$work/program/temparix" "$@" 2>>"$work/program.err" &
+        app=$!
+        wait_for "xwininfo -root -tree | grep -qF '\"$title\"' || ! kill -0 $app 2>/dev/null" || true
+        kill -0 "$app" 2>/dev/null && break
+        # A start the server refused while it answered others was seen,
+        # rarely, under load: one more try, and the server's state in the output.
+        wait "$app" 2>/dev/null || true
+        echo "the program ended at its start (try $tries); X server: $(xwininfo -root >/dev/null 2>&1 && echo answers || echo silent), Xvfb alive: $(kill -0 "${pids[0]}" 2>/dev/null && echo yes || echo no)" >&2
+    done
     wait_for "xwininfo -root -tree | grep -qF '\"$title\"'" || fail "no window titled '$title'"
     window=$(window_id "$title")
 }
