@@ -65,16 +65,19 @@ std::string PipeName() {
     return name && *name ? name : "temparix";
 }
 
-// The suite's bootstrap file beside its own libraries: it names the API's
-// type libraries, which the bridge needs to know every call it carries.
-rtl::OUString FundamentalIni() {
+// The folder of the suite's own libraries, where its bootstrap files lie;
+// the libraries are often reached through links in the system's folder.
+std::string OfficeProgramDir() {
     Dl_info info{};
     std::string dir = "/usr/lib/libreoffice/program";
     if (dladdr(reinterpret_cast<void*>(&rtl_uString_new), &info) && info.dli_fname) {
-        dir = info.dli_fname;
-        dir.erase(dir.rfind('/'));
+        if (char* real = realpath(info.dli_fname, nullptr)) {
+            dir = real;
+            std::free(real);
+            dir.erase(dir.rfind('/'));
+        }
     }
-    return Ou("vnd.sun.star.pathname:" + dir + "/fundamentalrc");
+    return dir;
 }
 
 // An office process of this user, which can be told to listen on the pipe.
@@ -131,8 +134,12 @@ class CalcBackend final : public SheetBackend {
         if (desktop_.is()) return true;  // the bridge of the last entry still stands
         try {
             if (!local_.is()) {
-                rtl::Bootstrap::set(Ou("URE_BOOTSTRAP"), FundamentalIni());
-                local_ = cppu::defaultBootstrap_InitialComponentContext();
+                // fundamentalrc names the API's type libraries, which the
+                // bridge needs to know every call it carries.
+                const std::string dir = OfficeProgramDir();
+                rtl::Bootstrap::set(Ou("URE_BOOTSTRAP"),
+                                    Ou("vnd.sun.star.pathname:" + dir + "/fundamentalrc"));
+                local_ = cppu::defaultBootstrap_InitialComponentContext(Ou("file://" + dir + "/unorc"));
             }
             if (Resolve(error)) return true;
             // Nothing listens: an office of this user's is asked to, through
