@@ -64,7 +64,7 @@ start_titled() {
     wait_for "xwininfo -root >/dev/null 2>&1" || fail "the X server does not answer"
     local tries
     for tries in 1 2; do
-        "$work/program/temparix" "$@" 2>>"$work/program.err" &
+        "${program:-$work/program/temparix}" "$@" 2>>"$work/program.err" &
         app=$!
         wait_for "xwininfo -root -tree | grep -qF '\"$title\"' || ! kill -0 $app 2>/dev/null" || true
         kill -0 "$app" 2>/dev/null && break
