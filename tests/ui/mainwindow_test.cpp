@@ -375,9 +375,18 @@ TEST_F(WindowTest, HelpOpensThePageOfTheLanguageWhenItExists) {
     QTest::keyClick(&w, Qt::Key_F1);
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0].toLocalFile(), QString::fromStdString(dir / "Temparix-de.html"));
-    w.SetLanguage("english");  // no English page here: nothing happens
+    w.SetLanguage("english");  // no English page here: no box, the log names the file
     w.ShowHelp();
     EXPECT_EQ(urls.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(log.back(), "Help: no file " + (dir / "Temparix-en.html"));
+    // From the notice: the section on handling, in the active language.
+    w.SetLanguage("deutsch");
+    w.ShowHelpAt("bedienung");
+    ASSERT_EQ(urls.size(), 2u);
+    EXPECT_EQ(urls[1].fragment(), QStringLiteral("bedienung"));
+    EXPECT_EQ(urls[1].toLocalFile(), QString::fromStdString(dir / "Temparix-de.html"));
 }
 
 TEST_F(WindowTest, MissingFontsAreReportedAndTheClockStillRuns) {

@@ -27,9 +27,20 @@ desktop() {
 # and stops, Z takes laps into the lap window below, Esc resets, T swaps in
 # the overlay (only the digits over the desktop), a drag moves it and the main
 # window follows; Ctrl+Q quits.
+# What the desktop would open lands in a note.
+mkdir -p "$work/desktop-tools"
+printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/opened" >"$work/desktop-tools/xdg-open"
+chmod +x "$work/desktop-tools/xdg-open"
+export PATH="$work/desktop-tools:$PATH"
 desktop '#ff0000'
 start -log -3
 wait_for "grep -q 'StopWatch started.' '$log'" || fail "start-up not logged"
+# F1 in the notice opens the manual of the language at "Bedienung".
+wait_for "viewable \"\$(window_id Hinweis)\"" || fail "no notice"
+xdotool windowfocus --sync "$(window_id Hinweis)" key F1
+wait_for "[ -s '$work/opened' ]" || fail "F1 in the notice opened nothing"
+[ "$(cat "$work/opened")" = "file://$work/program/Temparix-de.html#bedienung" ] ||
+    fail "F1 opened $(cat "$work/opened")"
 close_notice
 focus_main
 key space
