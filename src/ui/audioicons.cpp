@@ -7,12 +7,17 @@
 namespace temparix {
 namespace {
 
+// The program icon's colours: a dark body with the digits' green edge, which
+// shows on the dark skins and the light ones.
+const QColor kBody(43, 43, 43);
+const QColor kGreen(0, 255, 0);
+const QColor kRed(220, 30, 30);
+
 void Microphone(QPainter& p) {
-    // Light with a dark edge: it shows on the dark skins and the light ones.
-    p.setPen(QPen(QColor(30, 30, 30), 2));
-    p.setBrush(QColor(235, 235, 235));
+    p.setPen(QPen(kGreen, 2));
+    p.setBrush(kBody);
     p.drawRoundedRect(QRectF(17, 6, 14, 24), 7, 7);
-    p.setPen(QPen(QColor(235, 235, 235), 3, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(kGreen, 3, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(11, 14, 26, 24), 180 * 16, 180 * 16);
     p.drawLine(QPointF(24, 38), QPointF(24, 43));
@@ -28,8 +33,8 @@ void Speaker(QPainter& p) {
     body.lineTo(14, 30);
     body.lineTo(6, 30);
     body.closeSubpath();
-    p.setPen(QPen(QColor(30, 30, 30), 2));
-    p.setBrush(QColor(235, 235, 235));
+    p.setPen(QPen(kGreen, 2));
+    p.setBrush(kBody);
     p.drawPath(body);
 }
 
@@ -46,13 +51,13 @@ QIcon DrawAudioIcon(AudioIcon which) {
             break;
         case AudioIcon::MicrophoneOff:
             Microphone(p);
-            p.setPen(QPen(QColor(200, 30, 30), 4, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(kRed, 4, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(9, 9), QPointF(39, 39));
             break;
         case AudioIcon::StopSound:
             Speaker(p);
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(200, 30, 30));
+            p.setBrush(kRed);
             p.drawRect(QRectF(29, 17, 14, 14));
             break;
     }
