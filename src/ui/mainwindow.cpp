@@ -101,7 +101,7 @@ void MainWindow::CreateCompanions() {
         overlayDetached_ = false;
     };
     notice_ = new NoticeDialog(this);
-    notice_->onHelp = [this] { ShowHelpAt(Language::IsGerman() ? "bedienung" : "handling"); };
+    notice_->onHelp = [this] { ShowHelp(); };
     cover_ = std::make_unique<DesktopCover>();
     cover_->onClicked = [this] { RaiseOwnWindows(); };
 }
@@ -655,8 +655,10 @@ void MainWindow::CloseMainWindow() {
     close();
 }
 
+// Help lands on the section on handling the clock, the one the notice
+// points to; the contents stand just above it.
 void MainWindow::ShowHelp() {
-    ShowHelpAt(QString());
+    ShowHelpAt(Language::IsGerman() ? QStringLiteral("bedienung") : QStringLiteral("handling"));
 }
 
 void MainWindow::ShowHelpAt(const QString& section) {

@@ -375,6 +375,7 @@ TEST_F(WindowTest, HelpOpensThePageOfTheLanguageWhenItExists) {
     QTest::keyClick(&w, Qt::Key_F1);
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0].toLocalFile(), QString::fromStdString(dir / "Temparix-de.html"));
+    EXPECT_EQ(urls[0].fragment(), QStringLiteral("bedienung"));
     w.SetLanguage("english");  // no English page here: no box, the log names the file
     w.ShowHelp();
     EXPECT_EQ(urls.size(), 1u);
