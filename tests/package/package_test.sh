@@ -23,7 +23,8 @@ for f in usr/bin/temparix usr/lib/temparix/temparix usr/lib/temparix/DIGIRU__.TT
     usr/lib/temparix/temparix_adapter.h usr/lib/temparix/temparix-fifo-adapter.so \
     usr/lib/temparix/adapter-check usr/share/applications/temparix.desktop \
     usr/share/icons/hicolor/48x48/apps/temparix.png usr/share/icons/hicolor/scalable/apps/temparix.svg \
-    usr/share/metainfo/org.example.temparix.metainfo.xml usr/share/doc/temparix/copyright; do
+    usr/share/metainfo/org.example.temparix.metainfo.xml usr/share/doc/temparix/copyright \
+    usr/share/man/man1/temparix.1.gz; do
     grep -qxF "$f" "$work/deb.txt" || fail "the package lacks $f"
 done
 echo "package: $(wc -l <"$work/deb.txt") files, as the install rules lay them out"
