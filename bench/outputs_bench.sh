@@ -12,8 +12,11 @@ cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
     pkill -9 -f "UserInstallation=file://$work" 2>/dev/null || true
     rm -f /tmp/OSL_PIPE_"$(id -u)"_temparix_bench_$$*
+    comm -13 <(echo "$pipes_before") <(instance_pipes) | xargs -r rm -f
     rm -rf "$work"
 }
+instance_pipes() { ls /tmp/OSL_PIPE_"$(id -u)"_SingleOfficeIPC_* 2>/dev/null | sort || true; }
+pipes_before=$(instance_pipes)
 trap cleanup EXIT
 export TEMPARIX_CALC_PIPE=temparix_bench_$$ TEMPARIX_PROGRAM_DIR=$build/bin
 helper="/usr/bin/python3 $sources/tests/outputs/calc_helper.py"
