@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
+    // Each line as it is written: a crash after it still leaves it to read.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     auto player = temparix::MediaPlayer::Create();
     QElapsedTimer clock;
     int status = 0;

@@ -18,7 +18,8 @@ heard() {  # file to play, its length in seconds
     local recorder=$!
     sleep 1.5  # a new recording delivers nothing for its first second or so
     local said
-    said=$("$play_once" "$1") || fail "$1: $said"
+    said=$("$play_once" "$1" 2>"$work/player.err") ||
+        fail "$1: status $?, said '$said'; $(tail -n 3 "$work/player.err")"
     sleep 0.2
     kill "$recorder"
     wait "$recorder" || true
