@@ -22,7 +22,9 @@
 #include <com/sun/star/uno/XComponentContext.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
+#include <csignal>
 #include <dirent.h>
+#include <pthread.h>
 #include <dlfcn.h>
 #include <rtl/bootstrap.hxx>
 #include <rtl/ustring.hxx>
@@ -31,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -122,14 +125,50 @@ std::optional<OwnOffice> FindOwnOffice() {
     return found;
 }
 
+// While alive, a write to an office that has gone away fails with EPIPE in
+// this thread instead of ending the whole program by SIGPIPE. Threads the
+// bridge starts meanwhile keep the signal blocked; one raised here is
+// taken back before the thread's own mask returns.
+class SigpipeShield {
+  public:
+    SigpipeShield() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~SigpipeShield() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!wasPending_ && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{};
+            while (sigtimedwait(&pipe_, nullptr, &now) == -1 && errno == EINTR) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeShield(const SigpipeShield&) = delete;
+    SigpipeShield& operator=(const SigpipeShield&) = delete;
+
+  private:
+    sigset_t pipe_{};
+    sigset_t old_{};
+    bool wasPending_ = false;
+};
+
 class CalcBackend final : public SheetBackend {
   public:
     ~CalcBackend() override {
+        SigpipeShield shield;
         Release();
+        desktop_.clear();
         ReapLauncher(false);
     }
 
     bool Connect(std::string& error) override {
+        SigpipeShield shield;
         ReapLauncher(false);
         if (desktop_.is()) return true;  // the bridge of the last entry still stands
         try {
@@ -215,6 +254,7 @@ class CalcBackend final : public SheetBackend {
     // The document's objects are fetched afresh for every entry; the
     // connection stays for the next one.
     void Release() override {
+        SigpipeShield shield;  // releasing a reference tells the office
         cell_.clear();
         selection_.clear();
         selector_.clear();
@@ -225,6 +265,7 @@ class CalcBackend final : public SheetBackend {
   private:
     template <class F>
     bool Step(std::string& error, F&& f) {
+        SigpipeShield shield;
         try {
             f();
             return true;

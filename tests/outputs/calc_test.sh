@@ -89,7 +89,7 @@ kill -9 "$(office_of one)" || fail "the office was gone before the kill"
 echo stop:2 >&3
 echo stop:3 >&3
 exec 3>&-
-wait "$series"
+wait "$series" || fail "the series ended with status $?: $(cat "$work/series")"
 grep -q "^log InsertIntoExcel(0.0000115740740740741): row 2, column 2$" "$work/series" ||
     fail "series: $(cat "$work/series")"
 boxes=$(grep "^box" "$work/series" | tr '\n' ';')
