@@ -118,7 +118,9 @@ TEST(CursorTargetTest, LapSeriesAndTheFinalLapAtStop) {
         const CursorRule rule{0, c.lapMove, c.newLine};
         for (size_t i = 0; i + 1 < c.laps.size(); ++i) {
             const std::optional<SheetCell> next = CursorTarget(c.laps[i], true, true, rule, firstLap);
-            if (c.lapMove != 0) EXPECT_EQ(next, c.laps[i + 1]) << c.name << " lap " << i;
+            if (c.lapMove != 0) {
+                EXPECT_EQ(next, c.laps[i + 1]) << c.name << " lap " << i;
+            }
         }
         EXPECT_EQ(firstLap, c.laps.front()) << c.name;
         EXPECT_EQ(CursorTarget(c.laps.back(), true, false, rule, firstLap), c.finalTarget) << c.name;

@@ -231,7 +231,9 @@ class UpdateWindowTest : public WindowTest {
         ASSERT_FALSE(store.Write(hive));
         QAction* entry = Entry(QStringLiteral("Neue Version suchen"));
         entry->trigger();
-        if (exchanges) EXPECT_FALSE(entry->isEnabled()) << "one check at a time";
+        if (exchanges) {
+            EXPECT_FALSE(entry->isEnabled()) << "one check at a time";
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return entry->isEnabled(); }, 15000)) << server;
     }
 };
