@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""The manual in both languages: every link inside a page and every picture
-resolves, and both languages have the same sections in the same order.
+"""The manual in both languages: every link inside a page, its style sheet
+and every picture resolve, and both languages have the same sections in the same order.
 
   manual_test.py <folder the pages lie in>
 """
@@ -45,7 +45,7 @@ class Page(HTMLParser):
             self.ids.add(a["id"])
             if tag == "h2":
                 self.sections.append(a["id"])
-        if tag == "a" and "href" in a:
+        if tag in ("a", "link") and "href" in a:
             self.links.append(a["href"])
         if tag == "img":
             self.pictures.append(a.get("src", ""))
