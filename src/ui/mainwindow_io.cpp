@@ -13,6 +13,8 @@
 namespace temparix {
 
 void MainWindow::CreateInputsAndOutputs() {
+    auto log = [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); };
+    auto info = [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); };
     hotkeys_ = std::make_unique<Hotkeys>(
         HotkeyBackend::ForDisplay(), *commands_, *log_,
         Hotkeys::Hooks{[this] { CopyTimeToClipboard(); },
@@ -31,26 +33,20 @@ void MainWindow::CreateInputsAndOutputs() {
     hotkeys_->CreateIdentifiers();
     serial_ = std::make_unique<SerialInput>(
         *commands_, *log_, settings_,
-        SerialInput::Hooks{
-            [this] { return counter_.read(); },
-            [this](const std::string& text) { ShowInfo(QString::fromStdString(text)); },
-            [this](int ms, std::function<void()> step) {
-                QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
-            }});
+        SerialInput::Hooks{[this] { return counter_.read(); }, info,
+                           [this](int ms, std::function<void()> step) {
+                               QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
+                           }});
     adapter_ = std::make_unique<AdapterInput>(
         *commands_, programDir_.toStdString(), EventLog::DefaultFallbackDir() + "/adapter-starting",
-        AdapterInput::Hooks{[this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
-                            [this] { PostAppMessage(kAdapterCommand); },
+        AdapterInput::Hooks{info, [this] { PostAppMessage(kAdapterCommand); },
                             [] { return Language::IsGerman(); }});
     auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
     auto speechPlayer = MediaPlayer::Create();
     sound_ = std::make_unique<Sound>(
         *log_, std::move(soundPlayer), std::move(speechPlayer),
-        Sound::Hooks{[this](int message) { PostAppMessage(message); },
-                     [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); },
+        Sound::Hooks{[this](int message) { PostAppMessage(message); }, info,
                      [this](bool on) { soundStopButton_->setVisible(on); }});
-    auto log = [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); };
-    auto info = [this](const std::string& t) { ShowInfo(QString::fromStdString(t)); };
     system_ = std::make_unique<SystemActions>(SystemActions::Hooks{
         log,
         [this](const std::string& t) {
@@ -65,13 +61,13 @@ void MainWindow::CreateInputsAndOutputs() {
     spreadsheet_ = std::make_unique<Spreadsheet>(
         Spreadsheet::Hooks{log, info},
         [dir = programDir_.toStdString()] { return Spreadsheet::LoadBackend(dir); });
-    update_ = std::make_unique<UpdateCheck>(UpdateCheck::Hooks{
-        log, [this](bool busy) { updateAction_->setEnabled(!busy); },
-        [this](const std::string& version) { OfferNewerVersion(version); },
-        [this] { ShowInfo(Tr("Es gibt zur Zeit keine aktuellere Version.")); },
-        [this](const std::string& reason) {
-            ShowInfo(QStringLiteral("Error: ") + QString::fromStdString(reason));
-        }});
+    update_ = std::make_unique<UpdateCheck>(
+        UpdateCheck::Hooks{log, [this](bool busy) { updateAction_->setEnabled(!busy); },
+                           [this](const std::string& version) { OfferNewerVersion(version); },
+                           [this] { ShowInfo(Tr("Es gibt zur Zeit keine aktuellere Version.")); },
+                           [this](const std::string& reason) {
+                               ShowInfo(QStringLiteral("Error: ") + QString::fromStdString(reason));
+                           }});
 }
 
 void MainWindow::CopyTimeToClipboard() {
