@@ -35,6 +35,7 @@
 #include "ui/settings/portlist.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/skins.h"
+#include "ui/stayontop.h"
 
 namespace temparix {
 
@@ -782,14 +783,11 @@ void MainWindow::RaiseOwnWindows() {
 }
 
 bool MainWindow::StaysOnTop() const {
-    return windowFlags() & Qt::WindowStaysOnTopHint;
+    return temparix::StaysOnTop(*this);
 }
 
 void MainWindow::SetStayOnTop(bool on) {
-    if (StaysOnTop() == on) return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) show();  // a changed flag hides the window
+    SetStaysOnTop(*this, on);
 }
 
 void MainWindow::DockCompanions() {

@@ -3,6 +3,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/stayontop.h"
+
 namespace temparix {
 
 Overlay::Overlay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
@@ -18,10 +20,7 @@ Overlay::Overlay() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
 }
 
 void Overlay::SetStayOnTop(bool on) {
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == on) return;
-    const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible) show();
+    SetStaysOnTop(*this, on);
 }
 
 void Overlay::Centre() {

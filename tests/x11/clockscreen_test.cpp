@@ -9,7 +9,16 @@
 #include <QScreen>
 #include <QTest>
 
+#include <QDialog>
+#include <algorithm>
+#include <filesystem>
+
+#include "fakes/tempdir.h"
+#include "settings/regdocument.h"
+#include "settings/settings.h"
 #include "ui/clockface.h"
+#include "ui/dialogs.h"
+#include "ui/mainwindow.h"
 
 namespace temparix {
 namespace {
@@ -80,6 +89,91 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ScreenCase{515, 206, "Digital Readout Upright", 0x000000},
                       ScreenCase{765, 300, "Digital dream", 0x3c2850},
                       ScreenCase{1900, 1000, "Digital Readout Upright", 0xffffff}));
+
+// The whole window: switching stay-on-top and opening the dialogs with it on
+// must leave the digits drawn, and show the usage notice only once.
+class WindowOnScreenTest : public ::testing::Test {
+  protected:
+    WindowOnScreenTest() {
+        for (const char* f : ClockFonts::kFiles)
+            std::filesystem::copy_file(std::string(TEMPARIX_SOURCE_DIR "/data/fonts/") + f,
+                                       dir / f);
+        Dialogs::SetRunner([this](QDialog& dialog) {
+            dialogs.push_back(dialog.objectName());
+            return 0;
+        });
+        Dialogs::SetResponder([](const BoxRequest&) { return Dialogs::Ok; });
+    }
+    ~WindowOnScreenTest() override {
+        window.reset();
+        Dialogs::SetRunner({});
+        Dialogs::SetResponder({});
+    }
+    void Open(const Settings& settings) {
+        RegDocument hive;
+        SaveSettings(hive, kBaseKey, settings);
+        test::WriteFile(dir / "config/user.reg", hive.Serialize());
+        window = std::make_unique<MainWindow>(MainWindow::StartOptions{},
+                                              QString::fromStdString(dir.path()),
+                                              QString::fromStdString(dir / "config/user.reg"));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+    // The digits as the screen shows them against what the label paints, after
+    // a tick's change; only the part the clock box does not cut off.
+    void ExpectDigitsShown(const char* text, const char* when) {
+        ClockBox* box = window->clockBox();
+        ClockLabel* label = box->label();
+        label->setText(QLatin1String(text));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(label->drawsOnScreen()) << when;
+        const QRect shown = label->geometry().intersected(box->rect()).translated(-label->pos());
+        const QPoint at = label->mapToGlobal(shown.topLeft());
+        const QImage screen = label->screen()
+                                  ->grabWindow(0, at.x(), at.y(), shown.width(), shown.height())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        const QImage picture = label->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(screen.size(), picture.size()) << when;
+        int wrong = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                wrong += screen.pixel(x, y) != picture.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << when << ": pixels that differ from the picture";
+    }
+    int Notices() const {
+        return static_cast<int>(
+            std::count(dialogs.begin(), dialogs.end(), QStringLiteral("Form8")));
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<MainWindow> window;
+    std::vector<QString> dialogs;
+};
+
+TEST_F(WindowOnScreenTest, DigitsStayDrawnWhateverStayOnTopAndTheDialogsDo) {
+    Settings stored;
+    stored.i19 = true;
+    Open(stored);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->StaysOnTop(); }))
+        << "stay-on-top from the store";
+    EXPECT_EQ(Notices(), 1);
+    ExpectDigitsShown("00:00:01,23", "on top from the store");
+    window->SetStayOnTop(false);
+    ExpectDigitsShown("00:00:02,34", "on top switched off");
+    window->SetStayOnTop(true);
+    ExpectDigitsShown("00:00:03,45", "on top switched on");
+    window->OpenSettingsDialog();
+    ASSERT_TRUE(window->StaysOnTop());
+    ExpectDigitsShown("00:00:04,56", "after the settings dialog");
+    PresetTime time{};
+    window->SetStayOnTop(false);
+    window->ShowPresetDialog(time);
+    window->SetStayOnTop(true);
+    ExpectDigitsShown("00:00:05,67", "after the preset dialog");
+    EXPECT_EQ(Notices(), 1) << "the notice belongs to the start only";
+}
 
 }  // namespace
 }  // namespace temparix
