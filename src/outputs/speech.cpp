@@ -49,9 +49,13 @@ void Speech::LoadSpeechTable(const std::string& folder) {
 }
 
 void Speech::SpeakDue(double seconds) {
+    // A mark is spoken once while the time is near it: a clip that ended,
+    // or failed, inside the window is not asked for again at the next tick.
+    if (spoken_ && std::fabs(*spoken_ - seconds) >= 0.1) spoken_.reset();
     for (const auto& [key, path] : table_) {
-        if (std::fabs(key - seconds) < 0.1 && !busy_) {
+        if (std::fabs(key - seconds) < 0.1 && !busy_ && spoken_ != key) {
             busy_ = true;
+            spoken_ = key;
             request_(path);
         }
     }

@@ -37,6 +37,7 @@ class Speech {
     std::function<void(const std::string&)> request_;
     std::map<int, std::string> table_;
     bool busy_ = false;
+    std::optional<int> spoken_;  // the mark last asked for, while the time is near it
 };
 
 }  // namespace temparix

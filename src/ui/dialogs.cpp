@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <algorithm>
@@ -69,10 +70,61 @@ QString Dialogs::Cut(const QString& text) {
     return QString::fromUtf8(bytes.left(end));
 }
 
+int& Dialogs::Deferral::depth() {
+    static int depth = 0;
+    return depth;
+}
+
+namespace {
+QSet<QString>& BoxesShown() {
+    static QSet<QString> shown;
+    return shown;
+}
+QString CauseOf(const BoxRequest& request) {
+    return QString::number(request.kind) + QLatin1Char('\n') + request.caption + QLatin1Char('\n') +
+           request.text;
+}
+}  // namespace
+
+bool Dialogs::Claim(const BoxRequest& request) {
+    const QString cause = CauseOf(request);
+    if (BoxesShown().contains(cause)) return false;
+    BoxesShown().insert(cause);
+    return true;
+}
+
+void Dialogs::Release(const BoxRequest& request) {
+    BoxesShown().remove(CauseOf(request));
+}
+
+void Dialogs::ShowOnce(QWidget* parent, const BoxRequest& request,
+                       const std::function<void(QWidget*)>& show) {
+    if (!Claim(request)) return;
+    if (!Deferral::active()) {
+        show(parent);
+        Release(request);
+        return;
+    }
+    QPointer<QWidget> owner(parent);
+    QMetaObject::invokeMethod(
+        qApp,
+        [owner, hadOwner = parent != nullptr, request, show] {
+            if (!hadOwner || owner) show(owner);
+            Release(request);
+        },
+        Qt::QueuedConnection);
+}
+
 void Dialogs::ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen) {
-    QApplication::beep();
     BoxRequest request{
         BoxRequest::Information, QStringLiteral("Information"), Cut(text), {QStringLiteral("Ok")}};
+    // The flag is the owner's: a box whose owner has gone is not shown at all.
+    ShowOnce(parent, request,
+             [request, modalOpen](QWidget* owner) { ShowInformation(owner, request, modalOpen); });
+}
+
+void Dialogs::ShowInformation(QWidget* parent, const BoxRequest& request, bool* modalOpen) {
+    QApplication::beep();
     if (modalOpen) *modalOpen = true;
     if (CurrentResponder()) {
         CurrentResponder()(request);
@@ -87,12 +139,16 @@ void Dialogs::ShowMessageText(QWidget* parent, const QString& text, bool* modalO
 }
 
 void Dialogs::ShowError(QWidget* parent, const QString& caption, const QString& text) {
-    BoxRequest request{BoxRequest::Error, caption, Cut(text), {QStringLiteral("OK")}};
+    const BoxRequest request{BoxRequest::Error, caption, Cut(text), {QStringLiteral("OK")}};
+    ShowOnce(parent, request, [request](QWidget* owner) { ShowErrorBox(owner, request); });
+}
+
+void Dialogs::ShowErrorBox(QWidget* parent, const BoxRequest& request) {
     if (CurrentResponder()) {
         CurrentResponder()(request);
         return;
     }
-    QMessageBox::critical(parent, caption, request.text, QMessageBox::Ok);
+    QMessageBox::critical(parent, request.caption, request.text, QMessageBox::Ok);
 }
 
 int Dialogs::AskWarning(QWidget* parent, const QString& caption, const QString& text) {

@@ -44,6 +44,22 @@ class Dialogs {
 
     static void SetResponder(Responder responder);
 
+    // While one lives, information and error boxes are shown from the event
+    // loop once the current work has returned, not inside it. The clock's
+    // tick holds one: a box opened inside a timer's slot would hold that
+    // timer, and so the clock, until it is closed.
+    class Deferral {
+      public:
+        Deferral() { ++depth(); }
+        ~Deferral() { --depth(); }
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+        static bool active() { return depth() > 0; }
+
+      private:
+        static int& depth();
+    };
+
     // Every modal window of the program opens through here, so tests can
     // play the user's part: while a runner is set it gets the dialog instead.
     using Runner = std::function<int(QDialog&)>;
@@ -79,6 +95,16 @@ class Dialogs {
     static Runner& CurrentRunner();
     static UrlOpener& CurrentOpener();
     static Picker& CurrentPicker();
+    // One box per cause: a box whose caption and text are already open or
+    // waiting is not shown again until that one is closed.
+    static bool Claim(const BoxRequest& request);
+    static void Release(const BoxRequest& request);
+    static void ShowInformation(QWidget* parent, const BoxRequest& request, bool* modalOpen);
+    static void ShowErrorBox(QWidget* parent, const BoxRequest& request);
+    // Runs `show` now, or from the event loop while a Deferral lives; not at
+    // all when `parent` is gone by then.
+    static void ShowOnce(QWidget* parent, const BoxRequest& request,
+                         const std::function<void(QWidget*)>& show);
 };
 
 }  // namespace temparix

@@ -19,13 +19,13 @@
 #include <QToolButton>
 
 #include "ui/aboutbox.h"
+#include "ui/appicon.h"
 #include "ui/audioicons.h"
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
 #include "ui/keymap.h"
-#include "ui/appicon.h"
 #include "ui/language.h"
 #include "ui/lapwindow.h"
 #include "ui/noticedialog.h"
@@ -54,7 +54,7 @@ QEvent::Type AppMessageEvent::Type() {
 
 MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
                        const QString& settingsPath)
-    : programDir_(programDir) {
+    : counter_(start.counter ? *start.counter : systemCounter_), programDir_(programDir) {
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
     // Construction: the controls, the store, the first deferred step, the
@@ -67,7 +67,14 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
     PostAppMessage(kCaptionStep);
     log_->setEnabled(start.logging);
     profileSuffix_ = start.profileSuffix;
-    timers_ = std::make_unique<QtTimerService>([this](TimerId id) { engine_->OnTimer(id); }, this);
+    timers_ = std::make_unique<QtTimerService>(
+        [this](TimerId id) {
+            // Whatever fails in the tick is said once the tick has returned,
+            // so the clock and the later targets run on while the box is open.
+            Dialogs::Deferral boxesLater;
+            engine_->OnTimer(id);
+        },
+        this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
     CreateInputsAndOutputs();

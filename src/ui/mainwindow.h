@@ -97,6 +97,8 @@ class MainWindow final : public QMainWindow,
     struct StartOptions {
         bool logging = false;
         std::string profileSuffix;
+        // The clock's counter; the system's monotonic one when none is given.
+        Counter* counter = nullptr;
     };
 
     MainWindow(const StartOptions& start, const QString& programDir, const QString& settingsPath);
@@ -267,7 +269,8 @@ class MainWindow final : public QMainWindow,
     Settings settings_;
     std::unique_ptr<EventLog> log_;
     std::unique_ptr<SettingsStore> store_;
-    MonotonicCounter counter_;
+    MonotonicCounter systemCounter_;
+    Counter& counter_;
     std::unique_ptr<QtTimerService> timers_;
     std::unique_ptr<ClockEngine> engine_;
     LapList laps_;

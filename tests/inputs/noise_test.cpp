@@ -315,6 +315,7 @@ TEST(SpeechTest, EachMarkSpokenOnceAsTheTimePassesIt) {
     };
     for (const Step& s :
          {Step{-0.05, false, "0-0.wav"}, Step{0.0, false, ""}, Step{0.95, true, "0-1.wav"},
+          Step{1.02, true, ""} /* ended or failed inside its window: once is enough */,
           Step{1.1, true, ""}, Step{115.05, true, "1-55.wav"}, Step{120, false, ""},
           Step{150.0, false, ""}, Step{150.05, true, "2-30.mp3"}}) {
         if (s.done) speech.Done();

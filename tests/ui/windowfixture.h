@@ -66,7 +66,7 @@ class WindowTest : public ::testing::Test {
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
         const CommandLine line = ParseCommandLine(arguments);
         window = std::make_unique<MainWindow>(
-            MainWindow::StartOptions{line.logging, line.profileSuffix},
+            MainWindow::StartOptions{line.logging, line.profileSuffix, counter},
             QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
         window->show();
         QCoreApplication::processEvents();  // the deferred start-up steps
@@ -103,6 +103,7 @@ class WindowTest : public ::testing::Test {
     std::vector<QString> dialogs;
     std::function<int(QDialog&)> play;
     std::optional<std::string> savedConfigHome;
+    Counter* counter = nullptr;  // the window's clock; the system's when none
 };
 
 }  // namespace temparix::test
