@@ -52,6 +52,13 @@ int main(int argc, char** argv) {
         if (line.automation) automation.onLastClientGone = [] { QCoreApplication::exit(0); };
     } else {
         window.log().LogEvent("Automation not available: %s.", why.toLocal8Bit().constData());
+        // Started by the bus for a client while another instance took the
+        // name: that one answers. This one shows nothing and, above all,
+        // never writes its settings over the other's.
+        if (line.automation) {
+            window.Discard();
+            return 0;
+        }
     }
 
     // The end of the desktop session saves the settings whatever the noise

@@ -122,7 +122,7 @@ MainWindow::~MainWindow() {
     log_->LogEvent("StopWatch Exit.");
     PortRequest(0);
     StopMediaPlayer();
-    store_->SaveLanguage(Language::Name().toStdString());
+    if (!discarded_) store_->SaveLanguage(Language::Name().toStdString());
     ReleaseHotkeys();
     overlay_.reset();
     cover_.reset();

@@ -131,6 +131,8 @@ class MainWindow final : public QMainWindow,
     // The desktop session ends: save whatever the noise control says.
     void SaveForSessionEnd();
     bool SaveSettingsNow();
+    // The window ends without ever having been shown: nothing is saved.
+    void Discard() { discarded_ = true; }
     void OpenSettingsDialog();
 
     // EngineHost
@@ -291,6 +293,7 @@ class MainWindow final : public QMainWindow,
     std::string profileSuffix_;
     QString caption_;
     bool windowsCreated_ = false;
+    bool discarded_ = false;
     bool overlayDetached_ = false;
     const AutomationServer* automation_ = nullptr;  // the main window follows a dropped overlay
 

@@ -246,6 +246,24 @@ stop(process)
 set_value("i84", 0)
 check(wait_for(lambda: not has_owner()), "the name is free again")
 
+# An instance the bus starts for a client while another holds the name (here
+# the test itself) ends at once and leaves the store as it was.
+set_value("i44", 9)
+with open(SETTINGS, "rb") as f:
+    stored = f.read()
+check(bus.request_name(NAME, dbus.bus.NAME_FLAG_DO_NOT_QUEUE) == dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER,
+      "the test holds the name")
+late, late_log = start("late", "-Automation")
+try:
+    late.wait(timeout=20)
+except subprocess.TimeoutExpired:
+    late.kill()
+    late.wait()
+check(late.returncode == 0, f"an automation start without the name ends at once with 0 ({late.returncode})")
+with open(SETTINGS, "rb") as f:
+    check(f.read() == stored, "an automation start without the name saves nothing")
+bus.release_name(NAME)
+
 # --- activation and the end with the last client --------------------------
 reply = subprocess.run(["gdbus", "call", "--session", "--dest", NAME, "--object-path", PATH,
                         "--method", PROPS + ".Get", CONTROL, "Aktiv"],
