@@ -2,6 +2,10 @@
 // connection (its native event filter sees the presses), XTest for injected
 // keys. Every grab is made once per combination of the lock modifiers
 // (NumLock, CapsLock, ScrollLock), so a lit lock key changes nothing.
+// Whether a press is new or a held key's repeat is told by the server's raw
+// key events where the display has them (RawKeyPresses), so no press is lost
+// however its release went elsewhere or however late it is read; without
+// them, by release events and time stamps.
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -23,6 +27,7 @@
 #include <vector>
 
 #include "inputs/hotkeys.h"
+#include "inputs/rawkeys_x11.h"
 #include "inputs/x11keysyms.h"
 
 namespace temparix {
@@ -148,7 +153,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
         xcb_flush(c_);
         // The releases of keys held now go to another window: ask the server instead.
-        if (!down_.empty()) poll_.start();
+        if (!down_.empty() && !raw_.available()) poll_.start();
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -160,6 +165,10 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                 if (key->event != root_) return false;
                 const uint32_t id = Match(key->detail, key->state);
                 if (id == 0) return false;
+                if (raw_.available()) {
+                    if (raw_.IsNewPress(key->detail, key->time)) Deliver(id);
+                    return true;
+                }
                 // A held key repeats its press, alone or after a release with
                 // the same time stamp: one command per press.
                 // A release that went to another window (the keyboard was let
@@ -174,13 +183,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
                     }
                 }
                 down_[id] = Down{key->detail, false, 0, key->time};
-                // Queued: the command runs from the event loop, never inside another.
-                QMetaObject::invokeMethod(
-                    &context_,
-                    [this, id] {
-                        if (onPressed) onPressed(id);
-                    },
-                    Qt::QueuedConnection);
+                Deliver(id);
                 return true;
             }
             case XCB_KEY_RELEASE: {
@@ -223,6 +226,16 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_keycode_t keycode;
         uint16_t mask;
     };
+
+    // Queued: the command runs from the event loop, never inside another.
+    void Deliver(uint32_t id) {
+        QMetaObject::invokeMethod(
+            &context_,
+            [this, id] {
+                if (onPressed) onPressed(id);
+            },
+            Qt::QueuedConnection);
+    }
 
     void Ungrab(const Grab& grab) {
         for (uint16_t locks : LockVariants())
@@ -350,6 +363,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     uint16_t altMask_ = XCB_MOD_MASK_1;
     std::vector<xcb_keycode_t> spare_;
     bool detectableRepeat_ = false;
+    RawKeyPresses raw_;
 };
 
 }  // namespace

@@ -45,6 +45,12 @@ class OtherClient {
                             XCB_CURRENT_TIME, root_, 0, 0, 0);
         Sync();
     }
+    // The server holds the event back for `delayMs` before it happens.
+    void KeyAfter(uint32_t keysym, bool down, uint32_t delayMs) {
+        xcb_test_fake_input(c_, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code(keysym), delayMs,
+                            root_, 0, 0, 0);
+        Sync();
+    }
     void Tap(uint32_t keysym) {
         Key(keysym, true);
         Key(keysym, false);
@@ -87,7 +93,8 @@ class OtherClient {
         }
         std::vector<xcb_keysym_t> moved(per_, keysym), none(per_, 0);
         const auto to = static_cast<xcb_keycode_t>(min_ + spare);
-        saved_.assign(syms_.begin() + (from - min_) * per_, syms_.begin() + (from - min_ + 1) * per_);
+        saved_.assign(syms_.begin() + (from - min_) * per_,
+                      syms_.begin() + (from - min_ + 1) * per_);
         xcb_change_keyboard_mapping(c_, 1, to, static_cast<uint8_t>(per_), moved.data());
         xcb_change_keyboard_mapping(c_, 1, from, static_cast<uint8_t>(per_), none.data());
         for (size_t j = 0; j < per_; ++j) {
@@ -212,6 +219,33 @@ TEST_F(X11HotkeysTest, HeldHotkeyIsOnePress) {
     EXPECT_EQ(pressed.size(), 2u) << "a new press after the release counts";
 }
 
+TEST_F(X11HotkeysTest, PressAfterAReleaseToAnotherWindowIsANewPress) {
+    // The keyboard is let go while the hotkey is held (as for the key code at
+    // Start/Stop): its release goes to the focused window. The next press
+    // comes later than any repeat could, while the program has not looked at
+    // the keyboard since, and is held: the key is down whenever it looks now.
+    other.TakeFocus();
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);
+    other.Key(kControl, true);
+    other.Key(kF9, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.size() == 1; }, 5000));
+    backend->ReleaseKeyboard();
+    other.Key(kF9, false);
+    other.KeyAfter(kF9, true, 300);
+    Settle();
+    EXPECT_EQ(pressed.size(), 2u) << "the second press was taken for a held key's repeat";
+    // Quick taps, each release and the next press in one go: each a press.
+    other.Key(kControl, true);  // the marker let it go
+    for (int i = 0; i < 3; ++i) {
+        other.Key(kF9, false);
+        other.Key(kF9, true);
+    }
+    other.Key(kF9, false);
+    other.Key(kControl, false);
+    Settle();
+    EXPECT_EQ(pressed.size(), 5u) << "a press was taken for a held key's repeat";
+}
+
 TEST_F(X11HotkeysTest, NewRegistrationMovesTheGrabAndUnregisterEndsIt) {
     ASSERT_EQ(backend->Register(id, 120, 2), 0);
     ASSERT_EQ(backend->Register(id, 121, 2), 0);  // Ctrl+F10 now
@@ -229,7 +263,7 @@ TEST_F(X11HotkeysTest, NewRegistrationMovesTheGrabAndUnregisterEndsIt) {
 TEST_F(X11HotkeysTest, NewKeyboardMapIsFollowed) {
     ASSERT_EQ(backend->Register(id, 120, 2), 0);  // Ctrl+F9
     other.MoveKeysym(kF9);
-    Settle();  // the map change reaches the backend before the marker
+    Settle();              // the map change reaches the backend before the marker
     Press(kControl, kF9);  // F9 on its new key
     other.Restore();
     Settle();
