@@ -78,6 +78,7 @@ void SerialWatcher::Run(SerialPort& port) {
     bool havePrevious = false;
     ModemReading previous;
     serial_icounter_struct seen{};  // the line counters as of the last reading handed over
+    bool statusFailing = false;     // one log line per run of failed readings
     for (;;) {
         serial_icounter_struct counts{};
         const bool counted = ioctl(fd, TIOCGICOUNT, &counts) == 0;
@@ -89,7 +90,11 @@ void SerialWatcher::Run(SerialPort& port) {
                 report_(std::string("WaitCommEvent failed: ") + std::strerror(error));
                 break;
             }
+            if (!statusFailing)
+                log_.LogEvent("GetCommModemStatus 2 failed: %s", std::strerror(error));
+            statusFailing = true;
         } else if (!cancel_) {
+            statusFailing = false;
             const ModemReading now{(lines & TIOCM_CTS) != 0, (lines & TIOCM_DSR) != 0};
             // A pulse shorter than a pass shows only in the counters: hand
             // over the readings it implies, one change at a time.

@@ -92,6 +92,7 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
     const int outputs = TIOCM_DTR | TIOCM_RTS;
     switch (request) {
         case TIOCMGET:
+            if (s->statusError) return Fail(s->statusError);
             *static_cast<int*>(arg) = s->inputs.load() | s->outputs.load();
             return 0;
         case TIOCMSET:

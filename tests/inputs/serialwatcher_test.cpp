@@ -10,6 +10,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -88,6 +89,7 @@ class SerialWatcherTest : public ::testing::Test {
     SerialWatcherTest() : state(SharedLines()), tty(NewServedTty(master)) { log.setEnabled(true); }
     ~SerialWatcherTest() override {
         watcher.Stop();
+        state->statusError = 0;
         ::close(master);
     }
 
@@ -182,6 +184,29 @@ TEST_F(SerialWatcherTest, PulledDeviceEndsTheWatcherWithOneReport) {
               std::vector<std::string>{std::string("WaitCommEvent failed: ") + std::strerror(EIO)});
     EXPECT_EQ(Log().back(), "COM-Thread-Exit.");
     EXPECT_EQ(Readings(), 1u);
+}
+
+TEST_F(SerialWatcherTest, FailedReadingsAreNoReadingsAndLoggedOncePerRun) {
+    watcher.Start(Open());
+    ASSERT_TRUE(Eventually([&] { return Readings() == 1 && state->waiting; }));
+    auto failures = [&] {
+        const auto lines = Log();
+        return std::count(lines.begin(), lines.end(),
+                          std::string("GetCommModemStatus 2 failed: ") + std::strerror(EINVAL));
+    };
+    state->statusError = EINVAL;
+    for (int i = 0; i < 3; ++i) {
+        Flip(TIOCM_DSR);
+        ASSERT_TRUE(Eventually([&] { return failures() == 1 && state->waiting; }));
+    }
+    state->statusError = 0;
+    Flip(TIOCM_CTS);
+    ASSERT_TRUE(Eventually([&] { return Readings() >= 2 && state->waiting; }));
+    state->statusError = EINVAL;
+    Flip(TIOCM_CTS);
+    ASSERT_TRUE(Eventually([&] { return failures() == 2; })) << "a new run is logged again";
+    watcher.Stop();
+    EXPECT_TRUE(reports.empty()) << "a failed reading is no report and no end";
 }
 
 // The whole input on the window's side: the port the settings name, the
