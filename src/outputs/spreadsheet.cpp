@@ -2,15 +2,22 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "outputs/clipboard.h"
 
 namespace temparix {
 
 CellStep StepOfMove(int index) {
-    static constexpr CellStep kMoves[] = {{0, 0},  {1, 0},  {2, 0}, {-1, 0}, {-2, 0}, {0, 1},
-                                          {0, 2},  {0, -1}, {0, -2}, {1, 1},  {-1, -1}};
+    static constexpr CellStep kMoves[] = {{0, 0}, {1, 0},  {2, 0},  {-1, 0}, {-2, 0}, {0, 1},
+                                          {0, 2}, {0, -1}, {0, -2}, {1, 1},  {-1, -1}};
     if (index < 0 || index >= static_cast<int>(std::size(kMoves))) return {};
     return kMoves[index];
 }
@@ -34,59 +41,155 @@ std::optional<SheetCell> CursorTarget(SheetCell cell, bool atLap, bool running,
     return std::nullopt;
 }
 
-Spreadsheet::Spreadsheet(Hooks hooks, BackendFactory factory)
-    : hooks_(std::move(hooks)), factory_(std::move(factory)) {}
+// One thread makes every entry, so the office's bridge lives on one thread;
+// it and the backend outlive the Spreadsheet while an entry still hangs.
+struct Spreadsheet::Shared {
+    std::unique_ptr<SheetBackend> backend;
+    std::atomic<bool> busy{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::function<void()> job;
+    bool quit = false;
 
-Spreadsheet::~Spreadsheet() = default;
+    void Run() {
+        for (;;) {
+            std::function<void()> next;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return quit || job; });
+                if (!job) return;
+                next = std::move(job);
+                job = nullptr;
+            }
+            next();
+        }
+    }
+};
 
-void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running,
-                                  const CursorRule& rule, SheetCell& firstLap) {
+// What one entry did: its log lines, the box it asks for, the first lap's cell.
+struct Spreadsheet::Outcome {
+    std::vector<std::string> log;
+    std::string box;
+    SheetCell firstLap;
+    bool connected = false;  // the office answered the connection
+};
+
+Spreadsheet::Spreadsheet(Hooks hooks, BackendFactory factory, std::chrono::milliseconds limit)
+    : hooks_(std::move(hooks)),
+      factory_(std::move(factory)),
+      limit_(limit),
+      shared_(std::make_shared<Shared>()) {}
+
+Spreadsheet::~Spreadsheet() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->quit = true;
+    }
+    shared_->wake.notify_one();
+    // A thread held by an office that hangs is left to it: the program's end
+    // must not wait for the office.
+    if (shared_->busy)
+        worker_.detach();
+    else
+        worker_.join();
+}
+
+namespace {
+constexpr const char* kNotAnswering = "Excel antwortet nicht!";
+constexpr std::chrono::milliseconds kFirstContact{10000};
+}  // namespace
+
+void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule,
+                                  SheetCell& firstLap) {
     if (!made_) {
         made_ = true;
-        backend_ = factory_();
+        shared_->backend = factory_();
+        worker_ = std::thread([shared = shared_] { shared->Run(); });
     }
+    if (shared_->busy) {
+        // The last entry still waits for the office: this one would wait behind it.
+        Report({{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap});
+        return;
+    }
+    shared_->busy = true;
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    std::future<Outcome> result = promise->get_future();
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        shared_->job = [shared = shared_.get(), promise, seconds, atLap, running, rule, firstLap] {
+            Outcome outcome = Enter(shared->backend.get(), seconds, atLap, running, rule, firstLap);
+            shared->busy = false;
+            promise->set_value(std::move(outcome));
+        };
+    }
+    shared_->wake.notify_one();
+    // Making the bridge (loading the office's type libraries, asking an
+    // office to open its pipe) takes longer than an entry over a standing one.
+    const std::chrono::milliseconds limit = answered_ ? limit_ : std::max(limit_, kFirstContact);
+    if (result.wait_for(limit) != std::future_status::ready) {
+        answered_ = false;
+        Report({{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap});
+        return;
+    }
+    const Outcome outcome = result.get();
+    answered_ = outcome.connected;
+    firstLap = outcome.firstLap;
+    Report(outcome);
+}
+
+void Spreadsheet::Report(const Outcome& outcome) {
+    for (const std::string& line : outcome.log) hooks_.log(line);
+    if (!outcome.box.empty()) hooks_.showInfo(outcome.box);
+}
+
+Spreadsheet::Outcome Spreadsheet::Enter(SheetBackend* backend, double seconds, bool atLap,
+                                        bool running, const CursorRule& rule, SheetCell firstLap) {
+    Outcome out;
+    out.firstLap = firstLap;
     const double value = seconds / 86400.0;
-    std::string marker = "0";
+    std::string marker = "1";
     std::string error;
     auto fail = [&] {
-        if (backend_) backend_->Release();
-        const std::string text =
-            marker == "1" ? std::string("Excel ist nicht aktiv!")
-                          : "Excel: (" + marker + ") " + error;
-        hooks_.log("InsertIntoExcel: " + text + (marker == "1" ? " (" + error + ")" : ""));
-        hooks_.showInfo(text);
+        if (backend) backend->Release();
+        out.box = marker == "1" ? std::string("Excel ist nicht aktiv!")
+                                : "Excel: (" + marker + ") " + error;
+        out.log.push_back("InsertIntoExcel: " + out.box +
+                          (marker == "1" ? " (" + error + ")" : ""));
+        return out;
     };
-    marker = "1";
-    if (!backend_) {
+    if (!backend) {
         error = "no spreadsheet program";
         return fail();
     }
-    if (!backend_->Connect(error)) return fail();
+    if (!backend->Connect(error)) return fail();
+    out.connected = true;
     marker = "2";
-    if (!backend_->CurrentSpreadsheet(error)) return fail();
+    if (!backend->CurrentSpreadsheet(error)) return fail();
     marker = "3";
-    if (!backend_->ActiveSheet(error)) return fail();
+    if (!backend->ActiveSheet(error)) return fail();
     marker = "4";
-    if (!backend_->Selection(error)) return fail();
+    if (!backend->Selection(error)) return fail();
     marker = "5";
-    if (!backend_->ActiveCell(error)) return fail();
+    if (!backend->ActiveCell(error)) return fail();
     marker = "6";
-    if (!backend_->SetValue(value, error)) return fail();
+    if (!backend->SetValue(value, error)) return fail();
     marker = "7";
     SheetCell cell;
-    if (!backend_->Position(cell, error)) return fail();
+    if (!backend->Position(cell, error)) return fail();
     char line[160];
     std::snprintf(line, sizeof line, "InsertIntoExcel(%s): row %d, column %d",
                   DayFractionText(seconds, ".").c_str(), cell.row, cell.column);
-    hooks_.log(line);
-    const std::optional<SheetCell> target = CursorTarget(cell, atLap, running, rule, firstLap);
+    out.log.push_back(line);
+    const std::optional<SheetCell> target = CursorTarget(cell, atLap, running, rule, out.firstLap);
     if (target && target->row > 0 && target->column > 0) {
-        if (!backend_->Select(*target, error)) return fail();
+        if (!backend->Select(*target, error)) return fail();
         std::snprintf(line, sizeof line, "InsertIntoExcel: cursor to row %d, column %d",
                       target->row, target->column);
-        hooks_.log(line);
+        out.log.push_back(line);
     }
-    backend_->Release();
+    backend->Release();
+    return out;
 }
 
 std::unique_ptr<SheetBackend> Spreadsheet::LoadBackend(const std::string& programDir) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace temparix {
 
@@ -17,8 +19,8 @@ struct SheetCell {
 // What the cursor does after an entry: the move table of the settings
 // ("Zeile + 1" and so on) and the rule for the Stop's final lap.
 struct CursorRule {
-    int stopMove = 0;              // index into the move table, after a Stop entry
-    int lapMove = 0;               // after a lap entry
+    int stopMove = 0;  // index into the move table, after a Stop entry
+    int lapMove = 0;   // after a lap entry
     bool newLineAtFinalLap = false;
 };
 
@@ -46,9 +48,9 @@ class SheetBackend {
     virtual bool ActiveSheet(std::string& error) = 0;         // "3"
     virtual bool Selection(std::string& error) = 0;           // "4": what is selected
     virtual bool ActiveCell(std::string& error) = 0;          // "5": a cell, a range's top-left
-    virtual bool SetValue(double value, std::string& error) = 0;         // "6"
-    virtual bool Position(SheetCell& cell, std::string& error) = 0;      // "7"
-    virtual bool Select(SheetCell cell, std::string& error) = 0;         // "7"
+    virtual bool SetValue(double value, std::string& error) = 0;     // "6"
+    virtual bool Position(SheetCell& cell, std::string& error) = 0;  // "7"
+    virtual bool Select(SheetCell cell, std::string& error) = 0;     // "7"
     virtual void Release() = 0;
 };
 
@@ -57,6 +59,10 @@ class SheetBackend {
 // a row. The value is the number itself (the fraction of a day), never a
 // text the spreadsheet would read in its own locale. Without a spreadsheet
 // program the entry says so; the command that asked goes on either way.
+// Entries run on a thread of their own and are waited for no longer than the
+// time limit (longer for the entry that makes the connection): an office
+// that hangs is reported as not answering, and later entries say the same at
+// once until it answers again.
 class Spreadsheet {
   public:
     struct Hooks {
@@ -66,7 +72,8 @@ class Spreadsheet {
     using BackendFactory = std::function<std::unique_ptr<SheetBackend>()>;
 
     // The backend is made on the first entry.
-    Spreadsheet(Hooks hooks, BackendFactory factory);
+    Spreadsheet(Hooks hooks, BackendFactory factory,
+                std::chrono::milliseconds limit = std::chrono::seconds(2));
     ~Spreadsheet();
 
     void InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule,
@@ -77,10 +84,19 @@ class Spreadsheet {
     static std::unique_ptr<SheetBackend> LoadBackend(const std::string& programDir);
 
   private:
+    struct Shared;
+    struct Outcome;
+    static Outcome Enter(SheetBackend* backend, double seconds, bool atLap, bool running,
+                         const CursorRule& rule, SheetCell firstLap);
+    void Report(const Outcome& outcome);
+
     Hooks hooks_;
     BackendFactory factory_;
-    std::unique_ptr<SheetBackend> backend_;
+    std::chrono::milliseconds limit_;
+    std::shared_ptr<Shared> shared_;  // the backend, also for an entry still running on it
+    std::thread worker_;
     bool made_ = false;
+    bool answered_ = false;  // the last entry reached the office
 };
 
 }  // namespace temparix

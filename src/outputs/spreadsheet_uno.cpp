@@ -170,7 +170,16 @@ class CalcBackend final : public SheetBackend {
     bool Connect(std::string& error) override {
         SigpipeShield shield;
         ReapLauncher(false);
-        if (desktop_.is()) return true;  // the bridge of the last entry still stands
+        if (desktop_.is()) {
+            // The bridge of the last entry, if the office is still at its end;
+            // one that went away left a disposed bridge: a fresh one is tried.
+            try {
+                desktop_->getCurrentComponent();
+                return true;
+            } catch (const uno::Exception&) {
+                desktop_.clear();
+            }
+        }
         try {
             if (!local_.is()) {
                 // fundamentalrc names the API's type libraries, which the

@@ -76,8 +76,8 @@ $helper "$TEMPARIX_CALC_PIPE" writer >/dev/null
 out=$("$entry" "$bin" 1 0 0 stop:90)
 grep -q "^box Excel: (2) the current document is no spreadsheet$" <<<"$out" || fail "writer: $out"
 
-# The office killed in the middle of a series: that entry fails on the way,
-# the next finds no office; each entry returns.
+# The office killed in the middle of a series: the bridge it left is dropped
+# and no fresh one answers, so each later entry finds no office; each returns.
 $helper "$TEMPARIX_CALC_PIPE" calc B2 >/dev/null
 mkfifo "$work/in"
 "$entry" "$bin" 1 0 0 - <"$work/in" >"$work/series" &
@@ -93,8 +93,7 @@ wait "$series" || fail "the series ended with status $?: $(cat "$work/series")"
 grep -q "^log InsertIntoExcel(0.0000115740740740741): row 2, column 2$" "$work/series" ||
     fail "series: $(cat "$work/series")"
 boxes=$(grep "^box" "$work/series" | tr '\n' ';')
-[[ "$boxes" =~ ^box\ Excel:\ \([2-7]\)\ [^\;]+\;box\ Excel\ ist\ nicht\ aktiv\!\;$ ]] ||
-    fail "after the kill: $boxes"
+[ "$boxes" = "box Excel ist nicht aktiv!;box Excel ist nicht aktiv!;" ] || fail "after the kill: $boxes"
 
 # An office of this user without a pipe is told to open one.
 # It listens on a pipe of the test's only, which tells when it is ready.
@@ -105,4 +104,14 @@ grep -q "^box Excel: (2) " <<<"$out" || fail "hand-over: $out"
 $helper "$TEMPARIX_CALC_PIPE" calc B2 >/dev/null
 "$entry" "$bin" 1 0 0 stop:90 >/dev/null
 expect "B2 0.0010416666666666667 VALUE;sel B3;" "$(cells B2)"
+
+# An office that hangs: each entry returns after its time limit and says so;
+# once it answers again, entries go in.
+kill -STOP "$(office_of two)"
+out=$(timeout 20 "$entry" "$bin" 1 0 0 stop:90 stop:91) || fail "entries into a hung office: status $?"
+expect "box Excel antwortet nicht!;box Excel antwortet nicht!;" "$(grep '^box' <<<"$out" | tr '\n' ';')"
+kill -CONT "$(office_of two)"
+$helper "$TEMPARIX_CALC_PIPE" calc B2 >/dev/null
+"$entry" "$bin" 1 0 0 stop:92 >/dev/null
+expect "B2 0.0010648148148148149 VALUE;sel B3;" "$(cells B2)"
 echo "PASS"

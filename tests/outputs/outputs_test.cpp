@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "outputs/clipboard.h"
@@ -75,8 +79,9 @@ TEST(VersionTest, FileNameBetweenTheFirstDashAndTheLastDot) {
 }
 
 TEST(VersionTest, AddressKeepsTheServerAndEncodesTheProduct) {
-    EXPECT_EQ(UpdateAddress("https://temparix.example.org", "temparix"),
-              "https://temparix.example.org/cgi-bin/download/download.cgi?product=temparix&getversion=1");
+    EXPECT_EQ(
+        UpdateAddress("https://temparix.example.org", "temparix"),
+        "https://temparix.example.org/cgi-bin/download/download.cgi?product=temparix&getversion=1");
     EXPECT_EQ(UpdateAddress("http://127.0.0.1:8080/", "a b&c"),
               "http://127.0.0.1:8080/cgi-bin/download/download.cgi?product=a%20b%26c&getversion=1");
 }
@@ -84,8 +89,8 @@ TEST(VersionTest, AddressKeepsTheServerAndEncodesTheProduct) {
 TEST(CursorTargetTest, EachMoveAfterAStopEntry) {
     const SheetCell from{5, 5};
     const std::map<int, std::optional<SheetCell>> expected = {
-        {0, std::nullopt}, {1, SheetCell{6, 5}}, {2, SheetCell{7, 5}},  {3, SheetCell{4, 5}},
-        {4, SheetCell{3, 5}}, {5, SheetCell{5, 6}}, {6, SheetCell{5, 7}}, {7, SheetCell{5, 4}},
+        {0, std::nullopt},    {1, SheetCell{6, 5}}, {2, SheetCell{7, 5}},  {3, SheetCell{4, 5}},
+        {4, SheetCell{3, 5}}, {5, SheetCell{5, 6}}, {6, SheetCell{5, 7}},  {7, SheetCell{5, 4}},
         {8, SheetCell{5, 3}}, {9, SheetCell{6, 6}}, {10, SheetCell{4, 4}}, {11, std::nullopt},
         {-1, std::nullopt}};
     for (const auto& [move, target] : expected) {
@@ -117,13 +122,15 @@ TEST(CursorTargetTest, LapSeriesAndTheFinalLapAtStop) {
         SheetCell firstLap;
         const CursorRule rule{0, c.lapMove, c.newLine};
         for (size_t i = 0; i + 1 < c.laps.size(); ++i) {
-            const std::optional<SheetCell> next = CursorTarget(c.laps[i], true, true, rule, firstLap);
+            const std::optional<SheetCell> next =
+                CursorTarget(c.laps[i], true, true, rule, firstLap);
             if (c.lapMove != 0) {
                 EXPECT_EQ(next, c.laps[i + 1]) << c.name << " lap " << i;
             }
         }
         EXPECT_EQ(firstLap, c.laps.front()) << c.name;
-        EXPECT_EQ(CursorTarget(c.laps.back(), true, false, rule, firstLap), c.finalTarget) << c.name;
+        EXPECT_EQ(CursorTarget(c.laps.back(), true, false, rule, firstLap), c.finalTarget)
+            << c.name;
     }
 }
 
@@ -135,10 +142,22 @@ class FakeSheet : public SheetBackend {
         std::map<std::pair<int, int>, double> values;
         std::string failAt;  // "1" to "7", or "select"
         int releases = 0;
+        std::atomic<int> connects{0};
+        // While set, the step after the connection waits: an office that hangs.
+        std::mutex mutex;
+        std::condition_variable resumed;
+        bool hanging = false;
     };
     explicit FakeSheet(Shared& s) : s_(s) {}
-    bool Connect(std::string& e) override { return Ok("1", e); }
-    bool CurrentSpreadsheet(std::string& e) override { return Ok("2", e); }
+    bool Connect(std::string& e) override {
+        ++s_.connects;
+        return Ok("1", e);
+    }
+    bool CurrentSpreadsheet(std::string& e) override {
+        std::unique_lock<std::mutex> lock(s_.mutex);
+        s_.resumed.wait(lock, [this] { return !s_.hanging; });
+        return Ok("2", e);
+    }
     bool ActiveSheet(std::string& e) override { return Ok("3", e); }
     bool Selection(std::string& e) override { return Ok("4", e); }
     bool ActiveCell(std::string& e) override { return Ok("5", e); }
@@ -168,6 +187,8 @@ class FakeSheet : public SheetBackend {
 };
 
 struct SheetRig {
+    explicit SheetRig(std::chrono::milliseconds limit = std::chrono::seconds(2)) : limit(limit) {}
+    std::chrono::milliseconds limit;
     FakeSheet::Shared sheet;
     std::vector<std::string> logs, boxes;
     int made = 0;
@@ -178,7 +199,8 @@ struct SheetRig {
                                 ++made;
                                 if (!present) return nullptr;
                                 return std::make_unique<FakeSheet>(sheet);
-                            }};
+                            },
+                            limit};
 };
 
 TEST(SpreadsheetTest, ValuesGoInAsNumbersAndTheCursorMovesOn) {
@@ -215,14 +237,10 @@ TEST(SpreadsheetTest, EachFailingStepNamesItsMarker) {
         const char* box;
     };
     const Case cases[] = {
-        {"1", "Excel ist nicht aktiv!"},
-        {"2", "Excel: (2) refused at 2"},
-        {"3", "Excel: (3) refused at 3"},
-        {"4", "Excel: (4) refused at 4"},
-        {"5", "Excel: (5) refused at 5"},
-        {"6", "Excel: (6) refused at 6"},
-        {"7", "Excel: (7) refused at 7"},
-        {"select", "Excel: (7) refused at select"},
+        {"1", "Excel ist nicht aktiv!"},  {"2", "Excel: (2) refused at 2"},
+        {"3", "Excel: (3) refused at 3"}, {"4", "Excel: (4) refused at 4"},
+        {"5", "Excel: (5) refused at 5"}, {"6", "Excel: (6) refused at 6"},
+        {"7", "Excel: (7) refused at 7"}, {"select", "Excel: (7) refused at select"},
     };
     for (const Case& c : cases) {
         SheetRig rig;
@@ -240,6 +258,37 @@ TEST(SpreadsheetTest, EachFailingStepNamesItsMarker) {
     absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{}, firstLap);
     EXPECT_EQ(absent.boxes, (std::vector<std::string>(2, "Excel ist nicht aktiv!")));
     EXPECT_EQ(absent.made, 1) << "a missing module is looked for once";
+}
+
+TEST(SpreadsheetTest, AnOfficeThatHangsIsReportedAndHoldsNoEntry) {
+    SheetRig rig(std::chrono::milliseconds(50));
+    SheetCell firstLap;
+    rig.spreadsheet.InsertIntoExcel(4, false, false, CursorRule{}, firstLap);
+    {
+        std::lock_guard<std::mutex> lock(rig.sheet.mutex);
+        rig.sheet.hanging = true;
+    }
+    rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{}, firstLap);
+    EXPECT_EQ(rig.boxes, std::vector<std::string>{"Excel antwortet nicht!"});
+    // The next entry does not queue behind the hanging one.
+    rig.spreadsheet.InsertIntoExcel(6, false, false, CursorRule{}, firstLap);
+    EXPECT_EQ(rig.boxes.size(), 2u);
+    EXPECT_EQ(rig.sheet.connects, 2);
+    {
+        std::lock_guard<std::mutex> lock(rig.sheet.mutex);
+        rig.sheet.hanging = false;
+    }
+    rig.sheet.resumed.notify_all();
+    // Once the office answers again (the late entry ends), entries go in.
+    bool entered = false;
+    for (int i = 0; i < 1000000 && !entered; ++i) {
+        rig.boxes.clear();
+        rig.spreadsheet.InsertIntoExcel(7, false, false, CursorRule{}, firstLap);
+        entered = rig.boxes.empty();
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(entered);
+    EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(2, 2)], 7 / 86400.0);
 }
 
 }  // namespace
