@@ -71,11 +71,17 @@ void Hotkeys::Set(HotkeyFunction function, int32_t key, int32_t modifiers) {
         backend_->Unregister(ids_[n - 1]);
         return;
     }
-    const int error = backend_->Register(ids_[n - 1], key, Modifiers(modifiers));
+    // Key codes run from 1 to 254: a stored value outside them (a store
+    // edited by hand) is no key of any keyboard, and is said to be so.
+    const bool noKeyCode = key < 1 || key > 254;
+    const int error = noKeyCode ? 2 : backend_->Register(ids_[n - 1], key, Modifiers(modifiers));
     if (error != 0) {
         // A refused hotkey is said at once, so no dead key looks set.
-        char text[64];
-        std::snprintf(text, sizeof text, "Error %d in RegisterHotKey(%d)", error, n);
+        char text[128];
+        int used = std::snprintf(text, sizeof text, "Error %d in RegisterHotKey(%d)", error, n);
+        if (noKeyCode)
+            std::snprintf(text + used, sizeof text - used,
+                          ": der gespeicherte Tastencode %d ist ungültig", key);
         log_.LogEvent("%s", text);
         hooks_.showInfo(text);
         return;

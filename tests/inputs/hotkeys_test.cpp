@@ -167,12 +167,19 @@ TEST_F(HotkeysTest, PressesRunTheirFunctionWithLogLineAndTheCommandsRules) {
 TEST_F(HotkeysTest, RefusedHotkeyIsLoggedAndShownAndKeyZeroClears) {
     Make();
     TakeLog();
-    backend->refuseKey = 300;
-    settings.i22t = 300;  // a stored key outside the codes
+    backend->refuseKey = 121;  // held by another program
+    settings.i22t = 121;
+    settings.i62 = 300;  // stored keys outside the codes
+    settings.i95 = -1;
     settings.i20 = 120;
     hotkeys->RegisterAll(settings);
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Error 10 in RegisterHotKey(3)"});
-    EXPECT_EQ(hooks, std::vector<std::string>{"info Error 10 in RegisterHotKey(3)"});
+    const std::vector<std::string> said{
+        "Error 10 in RegisterHotKey(3)",
+        "Error 2 in RegisterHotKey(4): der gespeicherte Tastencode 300 ist ungültig",
+        "Error 2 in RegisterHotKey(5): der gespeicherte Tastencode -1 ist ungültig"};
+    EXPECT_EQ(TakeLog(), said);
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"info " + said[0], "info " + said[1], "info " + said[2]}));
     backend->calls.clear();
     hotkeys->Set(HotkeyFunction::StartStop, 0, 5);
     EXPECT_EQ(backend->calls,
