@@ -1,13 +1,17 @@
 #include "settings/settingsstore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace temparix {
 
@@ -90,6 +94,8 @@ std::optional<std::string> SettingsStore::Write(const RegDocument& hive) {
     std::string tmp = path_ + ".XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0) return std::string(std::strerror(errno));
+    // Held until the file has its name: RemoveLeftovers leaves it alone.
+    flock(fd, LOCK_EX);
     const std::string text = hive.Serialize();
     size_t done = 0;
     int err = 0;
@@ -103,8 +109,8 @@ std::optional<std::string> SettingsStore::Write(const RegDocument& hive) {
         done += static_cast<size_t>(n);
     }
     if (!err && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && !err) err = errno;
     if (!err && std::rename(tmp.c_str(), path_.c_str()) != 0) err = errno;
+    if (close(fd) != 0 && !err) err = errno;
     if (err) {
         unlink(tmp.c_str());
         return std::string(std::strerror(err));
@@ -116,6 +122,37 @@ std::optional<std::string> SettingsStore::Write(const RegDocument& hive) {
         close(dfd);
     }
     return std::nullopt;
+}
+
+int SettingsStore::RemoveLeftovers() {
+    const std::string dir = DirOf(path_);
+    const std::string prefix = path_.substr(path_.find_last_of('/') + 1) + ".";
+    DIR* folder = opendir(dir.c_str());
+    if (!folder) return 0;
+    int removed = 0;
+    const time_t now = time(nullptr);
+    while (dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        // Only what mkstemp makes of the store's name: six letters or digits.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        bool temporary = true;
+        for (size_t i = prefix.size(); i < name.size(); ++i)
+            temporary &= std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+        if (!temporary) continue;
+        const std::string path = dir + "/" + name;
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Another instance's save in progress holds its lock, and a file just
+        // made may not have it yet.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime + 5 < now &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(folder);
+    return removed;
 }
 
 LoadResult SettingsStore::LoadSettings(const std::string& keyPath, Settings& settings,

@@ -30,6 +30,11 @@ class SettingsStore {
     // Replaces the file atomically; on failure the system's text for the error.
     std::optional<std::string> Write(const RegDocument& hive);
 
+    // Removes the temporary files that saves cut short left beside the
+    // store (a kill during a save); a save in progress keeps its own. The
+    // number removed.
+    int RemoveLeftovers();
+
     LoadResult LoadSettings(const std::string& keyPath, Settings& settings, ScreenSize screen);
     // Reports "Error in writing the Registry (2): %s" once when the file cannot be written.
     bool SaveSettings(const std::string& keyPath, const Settings& settings);

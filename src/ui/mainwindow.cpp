@@ -64,6 +64,7 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
     BuildUi();
     store_ = std::make_unique<SettingsStore>(
         settingsPath.toStdString(), [this](const std::string& text) { ShowMessageText(text); });
+    store_->RemoveLeftovers();
     PostAppMessage(kCaptionStep);
     log_->setEnabled(start.logging);
     profileSuffix_ = start.profileSuffix;

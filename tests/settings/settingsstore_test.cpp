@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <ctime>
 
 #include <filesystem>
 
@@ -178,6 +184,37 @@ TEST_F(SettingsStoreTest, SaveIntoAPlaceThatCannotHoldTheFileReports) {
     EXPECT_EQ(reports[0].rfind("Error in writing the Registry (2): ", 0), 0u);
     store.SaveLanguage("english");  // silent
     EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(SettingsStoreTest, LeftoversOfCutSavesAreRemovedAndNothingElse) {
+    const std::string folder = dir / "Brandolimex";
+    auto make = [&](const std::string& name, bool old) {
+        WriteFile(folder + "/" + name, "partial");
+        if (old) {
+            const timeval past[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
+            utimes((folder + "/" + name).c_str(), past);
+        }
+    };
+    const struct {
+        const char* name;
+        bool old, removed;
+    } files[] = {
+        {"user.reg.aB3dE9", true, true},   {"user.reg.Xy7Kq2", true, true},
+        {"user.reg.fresh1", false, false},  // a save that may be under way
+        {"user.reg.bad", true, false},     {"user.reg.notes.txt", true, false},
+        {"user.reg.ab-de9", true, false},  {"other.reg.aB3dE9", true, false},
+        {"user.reg", true, false},
+    };
+    for (const auto& f : files) make(f.name, f.old);
+    // Another instance's save holds its temporary file.
+    make("user.reg.Lck123", true);
+    const int held = open((folder + "/user.reg.Lck123").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    EXPECT_EQ(Store().RemoveLeftovers(), 2);
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(folder + "/" + f.name), !f.removed) << f.name;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/user.reg.Lck123"));
+    close(held);
 }
 
 TEST_F(SettingsStoreTest, LanguageIsWrittenUnderTheVendorKey) {
