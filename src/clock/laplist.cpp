@@ -28,7 +28,7 @@ void LapList::AddLapLine(const std::string& display, const std::string& lap) {
 }
 
 void LapList::Clear() {
-    lines_.clear();
+    std::vector<Line>().swap(lines_);  // the memory goes back, not only the lines
     counter_ = 0;
 }
 

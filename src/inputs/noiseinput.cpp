@@ -53,13 +53,20 @@ NoiseInput::NoiseInput(Commands& commands, EventLog& log, const Settings& settin
       rules_(commands, log, settings),
       recorder_(std::move(recorder)),
       hooks_(std::move(hooks)) {
-    if (recorder_) inputs_ = recorder_->Inputs();
-    if (inputs_.empty() && settings.i71)
+    // The inputs are listed when first needed, so a start without the noise
+    // control does not start the sound system.
+    if (settings.i71 && Inputs().empty())
         hooks_.showInfo("Das Standard-Aufnahmegerät kann nicht gestartet werden!");
 }
 
-int NoiseInput::Resolve(int index) const {
-    if (index >= 0 && index < static_cast<int>(inputs_.size())) return index;
+const std::vector<std::string>& NoiseInput::Inputs() {
+    if (!listed_ && recorder_) inputs_ = recorder_->Inputs();
+    listed_ = true;
+    return inputs_;
+}
+
+int NoiseInput::Resolve(int index) {
+    if (index >= 0 && index < static_cast<int>(Inputs().size())) return index;
     return recorder_ ? recorder_->DefaultInput() : -1;
 }
 

@@ -33,7 +33,7 @@ class NoiseInput {
                std::unique_ptr<Recorder> recorder, Hooks hooks);
 
     // The inputs for the page's list; the one to select (the default, or i72).
-    std::vector<std::string> Inputs() const { return inputs_; }
+    const std::vector<std::string>& Inputs();
     int SelectedInput() const;
     // Recording from the input at `index` of the list (the default when out of range).
     void StartRecording(int index);
@@ -48,13 +48,14 @@ class NoiseInput {
     void OnLost();
 
   private:
-    int Resolve(int index) const;
+    int Resolve(int index);
 
     EventLog& log_;
     NoiseRules rules_;
     std::unique_ptr<Recorder> recorder_;
     Hooks hooks_;
     std::vector<std::string> inputs_;
+    bool listed_ = false;
     int stopRequest_ = 0;  // 0 may run, 1 stop requested, 2 stopped
 };
 

@@ -179,9 +179,37 @@ void MediaPlayer::SetFactory(std::function<std::unique_ptr<MediaPlayer>()> facto
     TheFactory() = std::move(factory);
 }
 
+namespace {
+
+// The player made at its first sound: until then the program has not
+// started the media system, which costs memory and time at start.
+class LazyMediaPlayer final : public MediaPlayer {
+  public:
+    void Play(const std::string& path) override {
+        if (!real_) {
+            real_ = std::make_unique<QtMediaPlayer>();
+            real_->onFinished = [this] {
+                if (onFinished) onFinished();
+            };
+            real_->onError = [this](const std::string& error) {
+                if (onError) onError(error);
+            };
+        }
+        real_->Play(path);
+    }
+    void Stop() override {
+        if (real_) real_->Stop();
+    }
+
+  private:
+    std::unique_ptr<MediaPlayer> real_;
+};
+
+}  // namespace
+
 std::unique_ptr<MediaPlayer> MediaPlayer::Create() {
     if (TheFactory()) return TheFactory()();
-    return std::make_unique<QtMediaPlayer>();
+    return std::make_unique<LazyMediaPlayer>();
 }
 
 }  // namespace temparix

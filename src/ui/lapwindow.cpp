@@ -1,14 +1,72 @@
 #include "ui/lapwindow.h"
 
+#include <QAbstractListModel>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QListView>
+#include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace temparix {
+
+// The lap list's lines as rows; a row's text is made when it is shown.
+class LapModel final : public QAbstractListModel {
+  public:
+    LapModel(const LapList& laps, QObject* parent) : QAbstractListModel(parent), laps_(laps) {}
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : shown_; }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_) return {};
+        return QString::fromStdString(LapList::Text(laps_.lines()[index.row()]));
+    }
+    // Takes in what the list holds now: new lines, or a list cleared.
+    void Follow() {
+        const int now = static_cast<int>(laps_.lines().size());
+        if (now < shown_) {
+            beginResetModel();
+            shown_ = now;
+            endResetModel();
+        } else if (now > shown_) {
+            beginInsertRows({}, shown_, now - 1);
+            shown_ = now;
+            endInsertRows();
+        }
+    }
+
+  private:
+    const LapList& laps_;
+    int shown_ = 0;
+};
+
+namespace {
+
+// The line's number, display and lap time in columns, at tab stops.
+class LapDelegate final : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        const QString text = item.text;
+        item.text.clear();
+        item.widget->style()->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+        QTextOption layout(Qt::AlignLeft | Qt::AlignVCenter);
+        layout.setWrapMode(QTextOption::NoWrap);
+        layout.setTabStopDistance(
+            option.fontMetrics.horizontalAdvance(QStringLiteral("000000000")));
+        painter->save();
+        painter->setPen(item.palette.color(
+            option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(option.rect).adjusted(3, 0, 0, 0), text, layout);
+        painter->restore();
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -45,12 +103,15 @@ void LapWindow::SetChooser(Chooser chooser) {
 LapWindow::LapWindow(const LapList& laps, std::string& lastFileName, QWidget* owner)
     : QWidget(owner, Qt::Window), laps_(laps), lastFileName_(lastFileName) {
     setObjectName(QStringLiteral("Form4"));
-    list_ = new QPlainTextEdit(this);
+    model_ = new LapModel(laps, this);
+    list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("suiMemo1"));
-    list_->setReadOnly(true);
+    list_->setModel(model_);
+    list_->setItemDelegate(new LapDelegate(list_));
+    list_->setUniformItemSizes(true);  // a long list is laid out without measuring each line
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    list_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    list_->setTabStopDistance(list_->fontMetrics().horizontalAdvance(QStringLiteral("000000000")));
     closeButton_ = new QPushButton(this);
     closeButton_->setObjectName(QStringLiteral("suiButton1"));
     saveButton_ = new QPushButton(this);
@@ -93,20 +154,15 @@ void LapWindow::showEvent(QShowEvent* event) {
 }
 
 void LapWindow::Refresh() {
-    const auto& lines = laps_.lines();
-    if (static_cast<int>(lines.size()) < shownLines_) {
-        list_->clear();
-        shownLines_ = 0;
-    }
-    // Only the new lines go in, so a long list does not grow slower per lap.
-    for (size_t i = shownLines_; i < lines.size(); ++i)
-        list_->appendPlainText(QString::fromStdString(LapList::Text(lines[i])));
-    shownLines_ = static_cast<int>(lines.size());
-    list_->verticalScrollBar()->setValue(list_->verticalScrollBar()->maximum());
+    model_->Follow();
+    list_->scrollToBottom();
 }
 
 QString LapWindow::text() const {
-    return list_->toPlainText();
+    QStringList lines;
+    for (const LapList::Line& line : laps_.lines())
+        lines << QString::fromStdString(LapList::Text(line));
+    return lines.join(QLatin1Char('\n'));
 }
 
 void LapWindow::Save() {

@@ -5,13 +5,17 @@
 
 #include "clock/laplist.h"
 
-class QPlainTextEdit;
+class QListView;
 class QPushButton;
 
 namespace temparix {
 
+class LapModel;
+
 // The lap window: the laps taken, one line each, with buttons to close,
-// save and clear. Closing only hides it; the list lives on.
+// save and clear. Closing only hides it; the list lives on. The lines are
+// the lap list's own data shown through a model, so a lap costs the window
+// nothing and clearing gives the memory back.
 class LapWindow final : public QWidget {
     Q_OBJECT
   public:
@@ -46,11 +50,11 @@ class LapWindow final : public QWidget {
 
     const LapList& laps_;
     std::string& lastFileName_;
-    QPlainTextEdit* list_;
+    LapModel* model_;
+    QListView* list_;
     QPushButton* closeButton_;
     QPushButton* saveButton_;
     QPushButton* clearButton_;
-    int shownLines_ = 0;
 };
 
 }  // namespace temparix

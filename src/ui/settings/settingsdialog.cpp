@@ -296,13 +296,18 @@ void SettingsDialog::FillControls() {
         c.port->setCurrentIndex(c.port->count() > 0 ? 0 : -1);
     else
         c.port->setCurrentIndex(c.port->findText(QString::fromStdString(s.i40), Qt::MatchExactly));
-    QStringList inputs = host_.RecordingInputs();
-    if (c.channel->count() != inputs.size()) {
-        c.channel->clear();
-        c.channel->addItems(inputs);
+    // The recording inputs are listed once the dialog is opened or the noise
+    // control runs: listing them starts the sound system.
+    if (filledOnce_ || s.i71) {
+        QStringList inputs = host_.RecordingInputs();
+        if (c.channel->count() != inputs.size()) {
+            c.channel->clear();
+            c.channel->addItems(inputs);
+        }
+        c.channel->setCurrentIndex(
+            s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : host_.DefaultRecordingInput());
     }
-    c.channel->setCurrentIndex(
-        s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : host_.DefaultRecordingInput());
+    filledOnce_ = true;
     // The box follows i71; a change starts or stops the recording.
     if (c.noise->isChecked() != host_.Recording()) NoiseBoxClicked();
     UpdateEnabling();

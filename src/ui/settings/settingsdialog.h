@@ -255,6 +255,7 @@ class SettingsDialog final : public QDialog {
         // i84, i98, i89, i91: the order Apply takes them in
         std::array<QComboBox*, 4> lockOuts{};
     } c;
+    bool filledOnce_ = false;  // the controls were filled before (at the making)
 };
 
 }  // namespace temparix
