@@ -324,7 +324,11 @@ int main(int argc, char** argv) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : ".";
     dir = dir.substr(0, dir.rfind('/'));
-    const std::string path = temparix::AdapterPath(o.library, dir);
+    // A name with a slash is a path as the user typed it, from the working
+    // folder; a bare name is looked for beside this program, then by the loader.
+    const std::string path = o.library.find('/') != std::string::npos
+                                 ? o.library
+                                 : temparix::AdapterPath(o.library, dir);
 
     shared = static_cast<Shared*>(
         mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));

@@ -55,6 +55,11 @@ QEvent::Type AppMessageEvent::Type() {
 MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
                        const QString& settingsPath)
     : counter_(start.counter ? *start.counter : systemCounter_), programDir_(programDir) {
+    // Boxes of the start-up come once the window is complete and shown: a
+    // box's own event loop here would run commands (an adapter's, a
+    // hotkey's) against companions not made yet, before the program can
+    // save on a signal, and without the window's skin.
+    Dialogs::Deferral boxesAfterTheStart;
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
     // Construction: the controls, the store, the first deferred step, the
@@ -739,6 +744,7 @@ bool MainWindow::LapWindowVisible() const {
 }
 
 void MainWindow::ShowLapWindow() {
+    if (!lapWindow_) return;  // still being made: the lap list keeps the lap
     lapWindow_->Refresh();
     lapWindow_->show();
 }

@@ -275,9 +275,12 @@ struct Checked {
     std::string out;
 };
 
-Checked Check(const std::string& arguments) {
+Checked Check(const std::string& arguments, const std::string& folder = ".") {
     std::string out;
-    FILE* p = popen((std::string(ADAPTER_CHECK) + " " + arguments + " 2>&1").c_str(), "r");
+    FILE* p =
+        popen(("cd '" + folder + "' && " + std::string(ADAPTER_CHECK) + " " + arguments + " 2>&1")
+                  .c_str(),
+              "r");
     char buffer[512];
     while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
     const int status = pclose(p);
@@ -292,6 +295,9 @@ TEST(AdapterCheckTest, PassesAGoodAdapterAndNamesWhatABrokenOneBreaks) {
     env.Set("TEST_ADAPTER_CODES", "-1,7,-4,-2,-3");
     const Checked good = Check(Adapter("good_adapter") + " --profile 3");
     EXPECT_EQ(good.status, 0) << good.out;
+    // A path as a user types it, from the folder the adapter is in.
+    const Checked here = Check("./good_adapter.so", TEST_ADAPTER_DIR);
+    EXPECT_EQ(here.status, 0) << here.out;
     EXPECT_NE(good.out.find("callbacks: 3201 accepted (start 800, stop 800, reset 800, lap 801), "
                             "800 refused; each arrived once, in order"),
               std::string::npos)
@@ -309,8 +315,7 @@ TEST(AdapterCheckTest, PassesAGoodAdapterAndNamesWhatABrokenOneBreaks) {
          "FAIL \"Start\" has C linkage: the library has no \"Start\""},
         {Adapter("mangled_adapter"), nullptr, nullptr, "declare it extern \"C\""},
         {Adapter("good_adapter"), "TEST_ADAPTER_RESULT", "-1", "FAIL Start returns -1"},
-        {Adapter("good_adapter"), "TEST_ADAPTER_CRASH", "1",
-         "FAIL crashed (Aborted) during Start"},
+        {Adapter("good_adapter"), "TEST_ADAPTER_CRASH", "1", "FAIL crashed (Aborted) during Start"},
         {Adapter("good_adapter"), "TEST_ADAPTER_LEAVE", "1",
          "FAIL callbacks after the stop request: "},
         {"/nonexistent/adapter.so", nullptr, nullptr, "FAIL loads: "},

@@ -111,6 +111,38 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
     EXPECT_TRUE(w.engine().state().running);
 }
 
+TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
+    // A stored adapter that starts the clock and takes a lap from inside its
+    // Start and then fails it: its box, held open by the user, runs the
+    // commands; the lap window must be there by then.
+    const std::pair<const char*, const char*> env[] = {{"TEST_ADAPTER_RESULT", "-1"},
+                                                       {"TEST_ADAPTER_INSIDE", "-1"},
+                                                       {"TEST_ADAPTER_THREADS", "1"},
+                                                       {"TEST_ADAPTER_CALLS", "1"},
+                                                       {"TEST_ADAPTER_CODES", "-4"}};
+    for (const auto& [name, value] : env) setenv(name, value, 1);
+    RegDocument hive;
+    Settings stored;
+    stored.i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    stored.i53 = true;
+    SaveSettings(hive, kBaseKey, stored);
+    WriteFile(settingsPath(), hive.Serialize());
+    bool windowComplete = false;
+    Dialogs::SetResponder([&](const BoxRequest& box) {
+        boxes.push_back(box.text);
+        windowComplete = window && window->lapWindow() != nullptr;
+        for (int i = 0; i < 200; ++i) QCoreApplication::processEvents();
+        return Dialogs::Ok;
+    });
+    MainWindow& w = Open();
+    for (const auto& [name, value] : env) unsetenv(name);
+    ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
+    EXPECT_TRUE(windowComplete) << "the start's box opened inside the window's making";
+    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_EQ(w.lapWindow()->text().count(QLatin1Char('\n')) + 1, 1)
+        << w.lapWindow()->text().toStdString();
+}
+
 // Recorders and players of the test's own, put in place before the window.
 struct FakeRecorder final : Recorder {
     explicit FakeRecorder(Hooks h) : hooks(std::move(h)) {}
