@@ -66,8 +66,11 @@ const std::vector<std::string>& NoiseInput::Inputs() {
 }
 
 int NoiseInput::Resolve(int index) {
-    if (index >= 0 && index < static_cast<int>(Inputs().size())) return index;
-    return recorder_ ? recorder_->DefaultInput() : -1;
+    const int count = static_cast<int>(Inputs().size());
+    if (index >= 0 && index < count) return index;
+    // The default input counts only when it is one of those listed.
+    const int fallback = recorder_ ? recorder_->DefaultInput() : -1;
+    return fallback < count ? fallback : -1;
 }
 
 int NoiseInput::SelectedInput() const {

@@ -298,15 +298,7 @@ void SettingsDialog::FillControls() {
         c.port->setCurrentIndex(c.port->findText(QString::fromStdString(s.i40), Qt::MatchExactly));
     // The recording inputs are listed once the dialog is opened or the noise
     // control runs: listing them starts the sound system.
-    if (filledOnce_ || s.i71) {
-        QStringList inputs = host_.RecordingInputs();
-        if (c.channel->count() != inputs.size()) {
-            c.channel->clear();
-            c.channel->addItems(inputs);
-        }
-        c.channel->setCurrentIndex(
-            s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : host_.DefaultRecordingInput());
-    }
+    if (filledOnce_ || s.i71) FillChannels();
     filledOnce_ = true;
     // The box follows i71; a change starts or stops the recording.
     if (c.noise->isChecked() != host_.Recording()) NoiseBoxClicked();
@@ -349,7 +341,20 @@ void SettingsDialog::FillNoise() {
     set(c.lapBelow, s.i79 == 2);
 }
 
+void SettingsDialog::FillChannels() {
+    const Settings& s = host_.settings();
+    QStringList inputs = host_.RecordingInputs();
+    if (c.channel->count() != inputs.size()) {
+        c.channel->clear();
+        c.channel->addItems(inputs);
+    }
+    c.channel->setCurrentIndex(
+        s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : host_.DefaultRecordingInput());
+    channelsListed_ = true;
+}
+
 void SettingsDialog::NoiseBoxClicked() {
+    if (c.noise->isChecked() && !channelsListed_) FillChannels();
     if (c.noise->isChecked())
         host_.StartRecording(c.channel->currentIndex());
     else

@@ -159,6 +159,8 @@ class SettingsDialog final : public QDialog {
     void FillNoise();
     void ClickNoise(QAbstractButton* button);
     void NoiseBoxClicked();
+    // The recording inputs into the channel list, i72 chosen.
+    void FillChannels();
 
     SettingsHost& host_;
     PresetDialog& preset_;
@@ -256,6 +258,7 @@ class SettingsDialog final : public QDialog {
         std::array<QComboBox*, 4> lockOuts{};
     } c;
     bool filledOnce_ = false;  // the controls were filled before (at the making)
+    bool channelsListed_ = false;
 };
 
 }  // namespace temparix
