@@ -51,7 +51,8 @@ class Worker final : public QObject {
         if (!source_) return;
         source_->disconnect(this);
         source_->stop();
-        delete source_;
+        // Stop may run inside the source's own signal (a lost input).
+        source_->deleteLater();
         source_ = nullptr;
         io_ = nullptr;
     }

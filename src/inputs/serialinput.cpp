@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "clock/commands.h"
 
@@ -116,21 +117,23 @@ void SerialInput::Deliver(ModemReading reading, SerialWatcher::Moment moment) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (closing_) return;
     const unsigned generation = generation_;
-    bool done = false;
+    // Shared, not on this stack: a nested event loop in the handling (a box)
+    // may outlast this wait when the port closes meanwhile.
+    auto done = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
         this,
-        [this, reading, moment, generation, &done] {
+        [this, reading, moment, generation, done] {
             {
                 std::lock_guard<std::mutex> guard(mutex_);
                 if (generation != generation_ || closing_) return;  // dropped: closed meanwhile
             }
             rules_.OnReading(reading, moment);
             std::lock_guard<std::mutex> guard(mutex_);
-            done = true;
+            *done = true;
             handled_.notify_all();
         },
         Qt::QueuedConnection);
-    handled_.wait(lock, [&] { return done || closing_ || generation != generation_; });
+    handled_.wait(lock, [&] { return *done || closing_ || generation != generation_; });
 }
 
 }  // namespace temparix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <functional>
 #include <string>
@@ -48,7 +49,7 @@ class EventLog {
     std::string programDir_;
     std::string fallbackDir_;
     Clock clock_;
-    bool enabled_ = false;
+    std::atomic<bool> enabled_{false};  // read by inputs' threads too
 };
 
 }  // namespace temparix

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+#include <thread>
 
 #include "fakes/tempdir.h"
 #include "log/eventlog.h"
@@ -18,6 +20,21 @@ TEST(EventLog, WritesNothingAndCreatesNoFileWhileOff) {
     log.LogEvent("Start the watch.");
     EXPECT_FALSE(std::filesystem::exists(dir / "Temparix.log"));
     EXPECT_FALSE(std::filesystem::exists(dir / "state"));
+}
+
+// An input's thread logs while the settings switch the log (run under
+// ThreadSanitizer too): every line written is whole.
+TEST(EventLog, SwitchedWhileAnotherThreadLogs) {
+    TempDir dir;
+    EventLog log(dir.path(), dir / "state", Fixed);
+    std::thread watcher([&] {
+        for (int i = 0; i < 2000; ++i) log.LogEvent("COM-Event!, mask=%08X, cancel=%d", 16, 0);
+    });
+    for (int i = 0; i < 2000; ++i) log.setEnabled(i % 2 == 0);
+    watcher.join();
+    std::istringstream lines(ReadFile(dir / "Temparix.log"));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line, "05.03.2011 14:07:09,123: COM-Event!, mask=00000010, cancel=0\r");
 }
 
 TEST(EventLog, AppendsStampedLinesInCallOrder) {
