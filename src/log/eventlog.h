@@ -38,7 +38,14 @@ class EventLog {
     void LogEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void LogEventV(const char* format, va_list args);
 
-    std::string primaryPath() const { return programDir_ + "/Temparix.log"; }
+    // Beside the program, unless the program is installed in the system's
+    // own tree (/usr): whoever runs it, that is no place for a user's log.
+    std::string primaryPath() const {
+        return SystemInstalled(programDir_) ? fallbackPath() : programDir_ + "/Temparix.log";
+    }
+    static bool SystemInstalled(const std::string& programDir) {
+        return programDir.rfind("/usr/", 0) == 0;
+    }
     std::string fallbackPath() const { return fallbackDir_ + "/Temparix.log"; }
     // The file the next line would go to: the program folder's when it takes one.
     std::string WrittenPath() const;

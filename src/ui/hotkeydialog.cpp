@@ -17,6 +17,9 @@ HotkeyDialog::HotkeyDialog(QWidget* owner) : QDialog(owner) {
     keys_ = new QComboBox(this);
     keys_->setObjectName(QStringLiteral("ComboBox1"));
     keys_->setMaxVisibleItems(15);
+    // A list, not the style's menu of every key around the current one, so
+    // the 15 rows hold in every skin.
+    keys_->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     keys_->addItem(QString(), 0);  // "Kein Hotkey", named in Retranslate
     for (const auto& [code, name] : KeyNameTable())
         keys_->addItem(QString::fromStdString(name), static_cast<int>(code));

@@ -73,6 +73,17 @@ TEST(EventLog, FallsBackToTheStateFolderWhenTheProgramFolderIsNotWritable) {
               "05.03.2011 14:07:09,123: Form1 created.\r\n");
 }
 
+TEST(EventLog, ACopyInstalledUnderUsrLogsToTheStateFolder) {
+    TempDir dir;
+    EventLog log("/usr/lib/temparix", dir / "state", Fixed);
+    EXPECT_EQ(log.WrittenPath(), dir / "state/Temparix.log");
+    log.setEnabled(true);
+    log.LogEvent("Start the watch.");
+    EXPECT_EQ(ReadFile(dir / "state/Temparix.log"),
+              "05.03.2011 14:07:09,123: Start the watch.\r\n");
+    EXPECT_FALSE(std::filesystem::exists("/usr/lib/temparix/Temparix.log"));
+}
+
 TEST(EventLog, FallbackFolderFollowsXdgStateHome) {
     setenv("XDG_STATE_HOME", "/var/tmp/state", 1);
     EXPECT_EQ(EventLog::DefaultFallbackDir(), "/var/tmp/state/Temparix");

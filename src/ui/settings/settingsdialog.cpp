@@ -128,6 +128,8 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->header()->hide();
     tree_->setGeometry(6, 20, 161, 434);
+    // The longest page name ("Geräusch-Steuerung") fits beside its branch.
+    tree_->setIndentation(12);
     auto* root = new QTreeWidgetItem(tree_);
     root->setData(0, Qt::UserRole, kRoot.page);
     for (const Node& n : kNodes) (new QTreeWidgetItem(root))->setData(0, Qt::UserRole, n.page);
