@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLocale>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include "ui/clockface.h"
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
+#include "ui/language.h"
 #include "ui/presetdialog.h"
 #include "ui/qttimerservice.h"
 #include "ui/settings/autostart.h"
@@ -217,6 +219,12 @@ void SettingsDialog::Retranslate() {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     root->setText(0, Said(kRoot.de, kRoot.en));
     for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].de, kNodes[i].en));
+    // The date reads in the program's language, not the system's.
+    const QLocale locale(Language::IsGerman() ? QLocale::German : QLocale::English,
+                         Language::IsGerman() ? QLocale::Germany : QLocale::UnitedKingdom);
+    c.targetDate->setLocale(locale);
+    c.targetDate->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
+    c.targetTime->setLocale(locale);
     UpdateDialogCaption();
 }
 
