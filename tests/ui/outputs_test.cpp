@@ -2,13 +2,13 @@
 // program of the target actions, and the update check against a server of
 // the test's own.
 
+#include <sys/stat.h>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include "settings/regdocument.h"
 #include "settings/settingsstore.h"
@@ -128,8 +128,7 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
 }
 
 // A script that notes how it was started, under a name a shell would take apart.
-std::string WriteProbe(const std::string& path, const std::string& note,
-                       bool executable) {
+std::string WriteProbe(const std::string& path, const std::string& note, bool executable) {
     WriteFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >>'" + note + "'\n");
     chmod(path.c_str(), executable ? 0755 : 0644);
     return path;
@@ -142,7 +141,9 @@ TEST_F(WindowTest, ProgramPathIsOnePathNeverACommandLine) {
     const std::string probe = WriteProbe(dir / "bin dir/my \"prog\" 'x' $HOME;.sh", note, true);
     const std::string dash = WriteProbe(dir / "-rf", note, true);
     const std::string document = WriteProbe(dir / "notes.txt", note, false);
-    WriteFile(dir / "garbage", "\x7f" "ELF not really");
+    WriteFile(dir / "garbage",
+              "\x7f"
+              "ELF not really");
     chmod((dir / "garbage").c_str(), 0755);
     const std::string onPath = WriteProbe(dir / "bin dir/temparix-probe", note, true);
     const std::string oldPath = std::getenv("PATH");
@@ -161,7 +162,7 @@ TEST_F(WindowTest, ProgramPathIsOnePathNeverACommandLine) {
         {(dir / "bin dir"), Opens},
         {(dir / "missing"), Error},
         {"/bin/echo \"a b\"", Error},
-        {"-rf", Error},            // not on the PATH
+        {"-rf", Error},  // not on the PATH
         {(dir / "garbage"), Error},
     };
     for (const Case& c : cases) {
@@ -170,7 +171,13 @@ TEST_F(WindowTest, ProgramPathIsOnePathNeverACommandLine) {
         std::filesystem::remove(note);
         w.RunProgram(c.path);
         if (c.outcome == Runs) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(note); }, 10000))
+            // The whole line: the file comes to be before the probe has written it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const std::string text = ReadFile(note);
+                    return !text.empty() && text.back() == '\n';
+                },
+                10000))
                 << c.path;
             EXPECT_EQ(ReadFile(note), "0\n") << c.path << ": started without arguments";
         }
@@ -214,7 +221,8 @@ class VersionServer {
         return "http://127.0.0.1:" + std::to_string(port) + "/" + mode;
     }
     QStringList Requests() {
-        requests += QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        requests +=
+            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         return requests;
     }
     QProcess process;
@@ -244,14 +252,17 @@ TEST_F(UpdateWindowTest, AnswersOfferTheDownloadOrSayThereIsNone) {
     answer = Dialogs::Yes;
     Check(server.Address("v/Temparix-8_15_5.zip"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], QStringLiteral("Auf dem Server steht eine neue Version 8.15.5 zur Verfügung. "
-                                       "Möchten Sie jetzt zur Downloadseite weitergeleitet werden?"));
+    EXPECT_EQ(boxes[0],
+              QStringLiteral("Auf dem Server steht eine neue Version 8.15.5 zur Verfügung. "
+                             "Möchten Sie jetzt zur Downloadseite weitergeleitet werden?"));
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0].toString().toStdString(), server.Address("v/Temparix-8_15_5.zip/download/"))
         << "the download page of the server asked, never an address from the answer";
     const QStringList request = server.Requests().value(0).split('\t');
-    EXPECT_EQ(request.value(0),
-              QStringLiteral("/v/Temparix-8_15_5.zip/cgi-bin/download/download.cgi?product=temparix&getversion=1"));
+    EXPECT_EQ(
+        request.value(0),
+        QStringLiteral(
+            "/v/Temparix-8_15_5.zip/cgi-bin/download/download.cgi?product=temparix&getversion=1"));
     EXPECT_EQ(request.value(1), QStringLiteral("text/html, */*"));
     EXPECT_EQ(request.value(2), QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
 
@@ -266,7 +277,8 @@ TEST_F(UpdateWindowTest, AnswersOfferTheDownloadOrSayThereIsNone) {
     boxes.clear();
     Language::Set("english");
     Check(server.Address("v/Temparix-8_15_4.zip"));
-    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("There is no newer version of the program in the Internet.")});
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral(
+                         "There is no newer version of the program in the Internet.")});
     EXPECT_TRUE(urls.empty());
 }
 
@@ -297,7 +309,7 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
     };
     const Case cases[] = {
         {"v/", "Error: no version number in the answer"},  // just a line end
-        {"raw/", "Error: "},                                // nothing at all
+        {"raw/", "Error: "},                               // nothing at all
         {"v/%3C!DOCTYPE%20html%3E", "Error: no version number in the answer"},
         {"raw/00ff2d38fe2e017a6970", "Error: no version number in the answer"},
         {"big", "Error: the answer's first line is longer than 64 KiB"},
@@ -312,11 +324,13 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
         Check(server.Address(c.mode));
         ASSERT_EQ(boxes.size(), 1u) << c.mode;
         if (c.mode == "same") {
-            EXPECT_TRUE(boxes[0].contains(QStringLiteral("Version 8.15.5 "))) << boxes[0].toStdString();
+            EXPECT_TRUE(boxes[0].contains(QStringLiteral("Version 8.15.5 ")))
+                << boxes[0].toStdString();
             EXPECT_EQ(urls.size(), 1u);
             continue;
         }
-        EXPECT_TRUE(boxes[0].startsWith(QString::fromStdString(c.box))) << c.mode << ": " << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].startsWith(QString::fromStdString(c.box)))
+            << c.mode << ": " << boxes[0].toStdString();
         EXPECT_TRUE(urls.empty()) << c.mode;
     }
     boxes.clear();
