@@ -63,8 +63,20 @@ bool SerialPort::SetLines(int on, int off) {
 bool SerialPort::Open(const std::string& stored, std::string& message) {
     Close();
     path_ = SerialDevicePath(stored);
-    const std::string shown =
-        path_.empty() || path_ == stored ? stored : stored + " (" + path_ + ")";
+    // A name too long for a box (a store edited by hand) is shortened in its
+    // middle, at whole characters, so the box stays readable.
+    auto elide = [](const std::string& name) {
+        constexpr size_t kKeep = 32;
+        if (name.size() <= 2 * kKeep + 3) return name;
+        size_t head = kKeep, tail = name.size() - kKeep;
+        while (head > 0 && (static_cast<unsigned char>(name[head]) & 0xC0) == 0x80) --head;
+        while (tail < name.size() && (static_cast<unsigned char>(name[tail]) & 0xC0) == 0x80)
+            ++tail;
+        return name.substr(0, head) + "\u2026" + name.substr(tail);
+    };
+    const std::string shown = path_.empty() || path_ == stored
+                                  ? elide(stored)
+                                  : elide(stored) + " (" + elide(path_) + ")";
     auto fail = [&](int error) {
         message = "Error COM-Port " + shown + ": " + std::strerror(error);
         if (error == EACCES) {

@@ -61,6 +61,11 @@ TEST(SerialPortTest, WhatIsNoPortIsRefusedWithTheSystemsText) {
     std::string message;
     EXPECT_FALSE(port.Open("COM40", message));
     EXPECT_EQ(message.rfind("Error COM-Port COM40 (/dev/ttyS39): ", 0), 0u) << message;
+    // A 10 kB name is shortened in its middle for the box.
+    const std::string huge = "/" + std::string(10000, 'x');
+    EXPECT_FALSE(port.Open(huge, message));
+    EXPECT_EQ(message, "Error COM-Port /" + std::string(31, 'x') + "\u2026" + std::string(32, 'x') +
+                           ": " + std::strerror(ENAMETOOLONG));
 }
 
 TEST(SerialPortTest, PseudoTerminalOpensExclusivelyWithTheLineSettingsFromZero) {
