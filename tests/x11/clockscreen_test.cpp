@@ -23,6 +23,15 @@
 namespace temparix {
 namespace {
 
+// The screen's pixels against the picture Qt paints, one by one.
+void ExpectSamePixels(const QImage& screen, const QImage& picture, const char* when) {
+    ASSERT_EQ(screen.size(), picture.size()) << when;
+    int wrong = 0;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) wrong += screen.pixel(x, y) != picture.pixel(x, y);
+    EXPECT_EQ(wrong, 0) << when << ": pixels that differ from the picture";
+}
+
 struct ScreenCase {
     int width, height;
     const char* face;
@@ -43,12 +52,7 @@ class ClockOnScreenTest : public ::testing::TestWithParam<ScreenCase> {
         const QImage screen =
             box.screen()->grabWindow(box.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(screen.size(), picture.size()) << when;
-        int wrong = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                wrong += screen.pixel(x, y) != picture.pixel(x, y);
-        EXPECT_EQ(wrong, 0) << when << ": pixels that differ from the picture";
+        ExpectSamePixels(screen, picture, when);
     }
 };
 
@@ -135,12 +139,7 @@ class WindowOnScreenTest : public ::testing::Test {
                                   .toImage()
                                   .convertToFormat(QImage::Format_RGB32);
         const QImage picture = label->grab(shown).toImage().convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(screen.size(), picture.size()) << when;
-        int wrong = 0;
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                wrong += screen.pixel(x, y) != picture.pixel(x, y);
-        EXPECT_EQ(wrong, 0) << when << ": pixels that differ from the picture";
+        ExpectSamePixels(screen, picture, when);
     }
     int Notices() const {
         return static_cast<int>(
