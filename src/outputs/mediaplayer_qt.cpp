@@ -3,6 +3,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -14,6 +15,11 @@
 
 namespace temparix {
 namespace {
+
+// The player's own reasons, in the program's language.
+QString Said(const char* text) {
+    return QCoreApplication::translate("temparix::MediaPlayer", text);
+}
 
 // The samples and format of a plain PCM WAV file (8 or 16 bit); false for
 // anything else, which the media pipeline then plays.
@@ -57,7 +63,7 @@ class QtMediaPlayer final : public MediaPlayer {
             decoded_.append(buffer.constData<char>(), buffer.byteCount());
         });
         QObject::connect(&decoder_, &QAudioDecoder::finished, [this] {
-            if (decoded_.isEmpty()) return Fail(QStringLiteral("the file holds no sound"));
+            if (decoded_.isEmpty()) return Fail(Said("die Datei enthält keinen Ton"));
             samples_ = decoded_;
             decoded_.clear();
             StartSink(decodedFormat_);
@@ -82,7 +88,7 @@ class QtMediaPlayer final : public MediaPlayer {
         const QString file = QString::fromStdString(path);
         if (!QFileInfo(file).isFile()) {
             // The media layer would say nothing useful about a missing file.
-            Fail(QStringLiteral("The file \"%1\" does not exist.").arg(file));
+            Fail(Said("Die Datei \"%1\" gibt es nicht.").arg(file));
             return;
         }
         // Plain WAV straight to the default output: a clip starts at once and
@@ -151,7 +157,8 @@ class QtMediaPlayer final : public MediaPlayer {
         if (failed_) return;  // one error per request
         failed_ = true;
         if (onError)
-            onError(text.isEmpty() ? std::string("the file cannot be played") : text.toStdString());
+            onError((text.isEmpty() ? Said("die Datei lässt sich nicht abspielen") : text)
+                        .toStdString());
     }
 
     QAudioSink* sink_ = nullptr;

@@ -231,7 +231,8 @@ QWidget* SettingsPages::Adapter(SettingsDialog& d) {
     d.c.adapter = FileField(d, page, row, "suiEdit6", &Settings::i58);
     QPushButton* pick = Dots(page, row, "suiButton13");
     QObject::connect(pick, &QPushButton::clicked, &d, [&d] {
-        d.PickFile(d.c.adapter, nullptr, {QStringLiteral("Shared libraries (*.so)")}, 0);
+        d.PickFile(d.c.adapter, nullptr,
+                   {Said("Programmbibliotheken (*.so)", "Shared libraries (*.so)")}, 0);
     });
     col->addStretch();
     return page;

@@ -18,4 +18,10 @@
     <message><source>T6</source><translation>Hinweis: Benutzen Sie zum Bedienen der Uhr die Maus oder die Tastatur. Sehen Sie dazu auch die Beschreibung auf den Hilfeseiten, Abschnitt &apos;Bedienung&apos; (Taste F1)</translation></message>
     <message><source>Temparix.chm</source><translation>Temparix-de.html</translation></message>
 </context>
+<context>
+    <name>temparix::MediaPlayer</name>
+    <message><source>die Datei enthält keinen Ton</source><translation>die Datei enthält keinen Ton</translation></message>
+    <message><source>Die Datei &quot;%1&quot; gibt es nicht.</source><translation>Die Datei &quot;%1&quot; gibt es nicht.</translation></message>
+    <message><source>die Datei lässt sich nicht abspielen</source><translation>die Datei lässt sich nicht abspielen</translation></message>
+</context>
 </TS>

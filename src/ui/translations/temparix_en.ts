@@ -84,4 +84,10 @@
     <message><source>Frequenz: %lld Ticks/Sekunde</source><translation>Frequency: %lld ticks/second</translation></message>
     <message><source>Schließen</source><translation>Close</translation></message>
 </context>
+<context>
+    <name>temparix::MediaPlayer</name>
+    <message><source>die Datei enthält keinen Ton</source><translation>the file holds no sound</translation></message>
+    <message><source>Die Datei &quot;%1&quot; gibt es nicht.</source><translation>The file &quot;%1&quot; does not exist.</translation></message>
+    <message><source>die Datei lässt sich nicht abspielen</source><translation>the file cannot be played</translation></message>
+</context>
 </TS>
