@@ -35,7 +35,7 @@ SerialInput::~SerialInput() {
 
 bool SerialInput::OpenPort() {
     std::string message;
-    if (!port_.Open(settings_.i40, message)) {
+    if (!port_.Open(settings_.i40, message, !hooks_.german || hooks_.german())) {
         hooks_.showInfo(message);
         return false;
     }

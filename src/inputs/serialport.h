@@ -27,7 +27,8 @@ class SerialPort {
     // Opens the port `stored` names; false and the message to show when it
     // cannot ("Error COM-Port %s: %s", with a second line for a device the
     // user's groups may not use).
-    bool Open(const std::string& stored, std::string& message);
+    // `german`: the language of the program, for the hint at a denied device.
+    bool Open(const std::string& stored, std::string& message, bool german = true);
     // The line configuration built from zero, with the output lines in
     // `linesOn` (TIOCM_DTR, TIOCM_RTS) on and the others off. False and
     // "comPort configuration: %s" when refused; the port stays open.

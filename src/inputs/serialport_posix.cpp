@@ -60,7 +60,7 @@ bool SerialPort::SetLines(int on, int off) {
            (off == 0 || ::ioctl(fd_, TIOCMBIC, &off) == 0);
 }
 
-bool SerialPort::Open(const std::string& stored, std::string& message) {
+bool SerialPort::Open(const std::string& stored, std::string& message, bool german) {
     Close();
     path_ = SerialDevicePath(stored);
     // A name too long for a box (a store edited by hand) is shortened in its
@@ -83,8 +83,9 @@ bool SerialPort::Open(const std::string& stored, std::string& message) {
             struct stat st {};
             const group* g = ::stat(path_.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
             const std::string name = g ? g->gr_name : "dialout";
-            message += "\nDer Benutzer gehört nicht zur Gruppe \"" + name +
-                       "\" des Geräts. / The user is not in the device's group \"" + name + "\".";
+            message += german
+                           ? "\nDer Benutzer gehört nicht zur Gruppe \"" + name + "\" des Geräts."
+                           : "\nThe user is not in the device's group \"" + name + "\".";
         }
         Close();
         return false;

@@ -36,7 +36,8 @@ void MainWindow::CreateInputsAndOutputs() {
         SerialInput::Hooks{[this] { return counter_.read(); }, info,
                            [this](int ms, std::function<void()> step) {
                                QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
-                           }});
+                           },
+                           [] { return Language::IsGerman(); }});
     adapter_ = std::make_unique<AdapterInput>(
         *commands_, programDir_.toStdString(), EventLog::DefaultFallbackDir() + "/adapter-starting",
         AdapterInput::Hooks{info, [this] { PostAppMessage(kAdapterCommand); },

@@ -231,6 +231,7 @@ class SerialInputTest : public CommandTest {
     std::string tty;
     std::vector<std::string> boxes;
     bool timersAtOnce = true;  // the pauses pass at once, or on real timers
+    bool german = true;
     SerialInput input{*commands, log, settings,
                       SerialInput::Hooks{[this] { return std::optional<int64_t>(counter.now); },
                                          [this](const std::string& t) { boxes.push_back(t); },
@@ -240,7 +241,8 @@ class SerialInputTest : public CommandTest {
                                              else
                                                  QTimer::singleShot(ms, Qt::PreciseTimer,
                                                                     std::move(step));
-                                         }}};
+                                         },
+                                         [this] { return german; }}};
 };
 
 // The output lines the program set, change by change.
@@ -306,20 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"nothingToPulse", false, 0, 0, 0, 0, false, {0}, {kDtr | kRts}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SerialInputTest, DeniedDeviceNamesItsGroup) {
+TEST_F(SerialInputTest, DeniedDeviceNamesItsGroupInTheProgramsLanguage) {
     state->denied = 1;
-    input.PortRequest(1);
-    EXPECT_FALSE(input.watching());
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Error COM-Port " + tty + ": " + std::strerror(EACCES) + "\n", 0), 0u)
-        << boxes[0];
     struct stat st {};
     ASSERT_EQ(stat(tty.c_str(), &st), 0);
     const group* g = getgrgid(st.st_gid);
     ASSERT_NE(g, nullptr);
-    EXPECT_NE(boxes[0].find(std::string("group \"") + g->gr_name + "\""), std::string::npos)
-        << boxes[0];
-    EXPECT_FALSE(input.portOpen());
+    const std::string head = "Error COM-Port " + tty + ": " + std::strerror(EACCES) + "\n";
+    for (const bool inGerman : {true, false}) {
+        german = inGerman;
+        boxes.clear();
+        input.PortRequest(1);
+        EXPECT_FALSE(input.watching());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], head + (inGerman ? "Der Benutzer gehört nicht zur Gruppe \"" +
+                                                   std::string(g->gr_name) + "\" des Geräts."
+                                             : "The user is not in the device's group \"" +
+                                                   std::string(g->gr_name) + "\"."));
+        EXPECT_FALSE(input.portOpen());
+    }
 }
 
 // A settings change to another device: the first is let go, the second watched.
