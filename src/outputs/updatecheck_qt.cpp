@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -9,6 +10,13 @@
 #include "outputs/updatecheck.h"
 
 namespace temparix {
+
+namespace {
+// The reasons a box gives, in the program's language.
+QString Said(const char* text) {
+    return QCoreApplication::translate("temparix::UpdateCheck", text);
+}
+}  // namespace
 
 // One exchange with the server, from the request to its one result.
 class UpdateCheck::Exchange {
@@ -30,10 +38,11 @@ class UpdateCheck::Exchange {
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
             const int ms = owner_.timeoutMs_;
+            const QString seconds =
+                ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(ms / 1000.0, 'f', 1);
             Fail("no answer from " + url_.host().toStdString() + " within " +
-                 (ms % 1000 == 0 ? std::to_string(ms / 1000)
-                                 : QString::number(ms / 1000.0, 'f', 1).toStdString()) +
-                 " s");
+                     seconds.toStdString() + " s",
+                 Said("keine Antwort von %1 innerhalb von %2 s").arg(url_.host(), seconds));
         });
         timer_.start(owner_.timeoutMs_);
     }
@@ -53,23 +62,27 @@ class UpdateCheck::Exchange {
         if (end >= 0) return Answered(answer_.left(end));
         if (answer_.size() > kMaxAnswerBytes)
             Fail("the answer's first line is longer than " +
-                 std::to_string(kMaxAnswerBytes / 1024) + " KiB");
+                     std::to_string(kMaxAnswerBytes / 1024) + " KiB",
+                 Said("die erste Zeile der Antwort ist länger als %1 KiB")
+                     .arg(kMaxAnswerBytes / 1024));
     }
 
     void Finished() {
         if (reply_->error() != QNetworkReply::NoError)
-            return Fail(reply_->errorString().toStdString());
+            return Fail(reply_->errorString().toStdString(), reply_->errorString());
         Read();
         if (!reply_) return;
-        if (answer_.isEmpty()) return Fail("the answer is empty");
+        if (answer_.isEmpty()) return Fail("the answer is empty", Said("die Antwort ist leer"));
         Answered(answer_);
     }
 
     void Redirected(const QUrl& to) {
         if (to.host().compare(url_.host(), Qt::CaseInsensitive) != 0 || to.port() != url_.port())
-            return Fail("redirected to another server: " + to.host().toStdString());
+            return Fail("redirected to another server: " + to.host().toStdString(),
+                        Said("umgeleitet auf einen anderen Server: %1").arg(to.host()));
         if (url_.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))
-            return Fail("redirected from https to " + to.scheme().toStdString());
+            return Fail("redirected from https to " + to.scheme().toStdString(),
+                        Said("umgeleitet von https auf %1").arg(to.scheme()));
         emit reply_->redirectAllowed();
     }
 
@@ -77,7 +90,9 @@ class UpdateCheck::Exchange {
         if (line.endsWith('\r')) line.chop(1);
         const std::string text = line.toStdString();
         const std::optional<std::string> version = VersionFromAnswerLine(text);
-        if (!version) return Fail("no version number in the answer");
+        if (!version)
+            return Fail("no version number in the answer",
+                        Said("keine Versionsnummer in der Antwort"));
         UpdateCheck& owner = owner_;
         Drop();
         owner.Finish([&owner, v = *version] {
@@ -89,11 +104,12 @@ class UpdateCheck::Exchange {
         });
     }
 
-    void Fail(const std::string& reason) {
+    // The log keeps one language; the box is the program's.
+    void Fail(const std::string& logged, const QString& shown) {
         UpdateCheck& owner = owner_;
         Drop();
-        owner.Finish([&owner, reason] {
-            owner.hooks_.log("CheckForUpdate: " + reason);
+        owner.Finish([&owner, logged, reason = shown.toStdString()] {
+            owner.hooks_.log("CheckForUpdate: " + logged);
             owner.hooks_.failed(reason);
         });
     }
@@ -134,7 +150,8 @@ void UpdateCheck::CheckForUpdate(const std::string& product, const std::string& 
     if (!url.isValid() || url.host().isEmpty() ||
         (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
         hooks_.log("CheckForUpdate: not a web address");
-        return hooks_.failed("not a web address: " + server);
+        return hooks_.failed(
+            Said("keine Web-Adresse: %1").arg(QString::fromStdString(server)).toStdString());
     }
     hooks_.busy(true);
     exchange_ = std::make_unique<Exchange>(*this, url);

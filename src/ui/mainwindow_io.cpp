@@ -67,7 +67,7 @@ void MainWindow::CreateInputsAndOutputs() {
                            [this](const std::string& version) { OfferNewerVersion(version); },
                            [this] { ShowInfo(Tr("Es gibt zur Zeit keine aktuellere Version.")); },
                            [this](const std::string& reason) {
-                               ShowInfo(QStringLiteral("Error: ") + QString::fromStdString(reason));
+                               ShowInfo(tr("Fehler: %1").arg(QString::fromStdString(reason)));
                            }});
 }
 

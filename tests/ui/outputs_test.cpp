@@ -232,12 +232,14 @@ class VersionServer {
 
 class UpdateWindowTest : public WindowTest {
   protected:
-    void Check(const std::string& server, bool exchanges = true) {
+    void Check(const std::string& server, bool exchanges = true,
+               const QString& caption = QStringLiteral("Neue Version suchen")) {
         SettingsStore store(settingsPath(), [](const std::string&) {});
         RegDocument hive = store.Read();
         hive.WriteString(kBaseKey, "UpdateServer", server);
         ASSERT_FALSE(store.Write(hive));
-        QAction* entry = Entry(QStringLiteral("Neue Version suchen"));
+        QAction* entry = Entry(caption);
+        ASSERT_NE(entry, nullptr) << caption.toStdString();
         entry->trigger();
         if (exchanges) {
             EXPECT_FALSE(entry->isEnabled()) << "one check at a time";
@@ -308,15 +310,15 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
         std::string box;  // a prefix
     };
     const Case cases[] = {
-        {"v/", "Error: no version number in the answer"},  // just a line end
-        {"raw/", "Error: "},                               // nothing at all
-        {"v/%3C!DOCTYPE%20html%3E", "Error: no version number in the answer"},
-        {"raw/00ff2d38fe2e017a6970", "Error: no version number in the answer"},
-        {"big", "Error: the answer's first line is longer than 64 KiB"},
-        {"error", "Error: "},
+        {"v/", "Fehler: keine Versionsnummer in der Antwort"},  // just a line end
+        {"raw/", "Fehler: "},                                   // nothing at all
+        {"v/%3C!DOCTYPE%20html%3E", "Fehler: keine Versionsnummer in der Antwort"},
+        {"raw/00ff2d38fe2e017a6970", "Fehler: keine Versionsnummer in der Antwort"},
+        {"big", "Fehler: die erste Zeile der Antwort ist länger als 64 KiB"},
+        {"error", "Fehler: "},
         {"same", ""},  // followed: the offer of 8.15.5
-        {"loop/0", "Error: "},
-        {"other", "Error: redirected to another server: x.example"},
+        {"loop/0", "Fehler: "},
+        {"other", "Fehler: umgeleitet auf einen anderen Server: x.example"},
     };
     for (const Case& c : cases) {
         boxes.clear();
@@ -336,10 +338,17 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
     boxes.clear();
     Check("http://127.0.0.1:1");  // refused
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Error: "))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Fehler: "))) << boxes[0].toStdString();
     boxes.clear();
     Check("file:///etc", false);
-    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Error: not a web address: file:///etc")});
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QStringLiteral("Fehler: keine Web-Adresse: file:///etc")});
+    // The English program says all of it in English.
+    window->SetLanguage(QStringLiteral("english"));
+    boxes.clear();
+    Check(server.Address("v/"), true, QStringLiteral("Look for a newer version"));
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QStringLiteral("Error: no version number in the answer")});
 }
 
 // A silent or trickling server ends in the time limit, and the event loop
@@ -361,7 +370,8 @@ TEST(UpdateCheckTest, SilenceAndTrickleEndInTheTimeLimit) {
         QObject::connect(&ticker, &QTimer::timeout, [&] { ++turns; });
         ticker.start(10);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !busy; }, 5000)) << mode;
-        EXPECT_EQ(failures, std::vector<std::string>{"no answer from 127.0.0.1 within 0.5 s"});
+        EXPECT_EQ(failures,
+                  std::vector<std::string>{"keine Antwort von 127.0.0.1 innerhalb von 0.5 s"});
         EXPECT_GT(turns, 10) << "the loop turned while the server held back";
     }
 }

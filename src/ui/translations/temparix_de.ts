@@ -24,4 +24,14 @@
     <message><source>Die Datei &quot;%1&quot; gibt es nicht.</source><translation>Die Datei &quot;%1&quot; gibt es nicht.</translation></message>
     <message><source>die Datei lässt sich nicht abspielen</source><translation>die Datei lässt sich nicht abspielen</translation></message>
 </context>
+<context>
+    <name>temparix::UpdateCheck</name>
+    <message><source>keine Antwort von %1 innerhalb von %2 s</source><translation>keine Antwort von %1 innerhalb von %2 s</translation></message>
+    <message><source>die erste Zeile der Antwort ist länger als %1 KiB</source><translation>die erste Zeile der Antwort ist länger als %1 KiB</translation></message>
+    <message><source>die Antwort ist leer</source><translation>die Antwort ist leer</translation></message>
+    <message><source>umgeleitet auf einen anderen Server: %1</source><translation>umgeleitet auf einen anderen Server: %1</translation></message>
+    <message><source>umgeleitet von https auf %1</source><translation>umgeleitet von https auf %1</translation></message>
+    <message><source>keine Versionsnummer in der Antwort</source><translation>keine Versionsnummer in der Antwort</translation></message>
+    <message><source>keine Web-Adresse: %1</source><translation>keine Web-Adresse: %1</translation></message>
+</context>
 </TS>

@@ -20,6 +20,7 @@
 </context>
 <context>
     <name>temparix::MainWindow</name>
+    <message><source>Fehler: %1</source><translation>Error: %1</translation></message>
     <message><source>&amp;Datei</source><translation>File</translation></message>
     <message><source>&amp;Beenden</source><translation>Quit</translation></message>
     <message><source>&amp;Bearbeiten</source><translation>Edit</translation></message>
@@ -89,5 +90,15 @@
     <message><source>die Datei enthält keinen Ton</source><translation>the file holds no sound</translation></message>
     <message><source>Die Datei &quot;%1&quot; gibt es nicht.</source><translation>The file &quot;%1&quot; does not exist.</translation></message>
     <message><source>die Datei lässt sich nicht abspielen</source><translation>the file cannot be played</translation></message>
+</context>
+<context>
+    <name>temparix::UpdateCheck</name>
+    <message><source>keine Antwort von %1 innerhalb von %2 s</source><translation>no answer from %1 within %2 s</translation></message>
+    <message><source>die erste Zeile der Antwort ist länger als %1 KiB</source><translation>the answer&apos;s first line is longer than %1 KiB</translation></message>
+    <message><source>die Antwort ist leer</source><translation>the answer is empty</translation></message>
+    <message><source>umgeleitet auf einen anderen Server: %1</source><translation>redirected to another server: %1</translation></message>
+    <message><source>umgeleitet von https auf %1</source><translation>redirected from https to %1</translation></message>
+    <message><source>keine Versionsnummer in der Antwort</source><translation>no version number in the answer</translation></message>
+    <message><source>keine Web-Adresse: %1</source><translation>not a web address: %1</translation></message>
 </context>
 </TS>
