@@ -43,6 +43,17 @@ int main(int argc, char** argv) {
                                 QCoreApplication::applicationDirPath(),
                                 QString::fromStdString(temparix::SettingsStore::DefaultPath()));
 
+    // The end of the desktop session saves the settings whatever the noise
+    // control says, then ends the program as an ordinary close would; set up
+    // before the bus name is taken, so a client that ends the instance it
+    // sees on the bus never meets the default action of SIGTERM.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.SaveForSessionEnd(); });
+    temparix::SessionEnd sessionEnd([&window] {
+        window.SaveForSessionEnd();
+        QCoreApplication::exit(0);  // ends the loop without a close query
+    });
+
     temparix::AutomationServer automation(window.settings(), window.engine(), window.commands(),
                                           window.timers(), window.log(), window);
     QString why;
@@ -60,15 +71,6 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
-
-    // The end of the desktop session saves the settings whatever the noise
-    // control says, then ends the program as an ordinary close would.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.SaveForSessionEnd(); });
-    temparix::SessionEnd sessionEnd([&window] {
-        window.SaveForSessionEnd();
-        QCoreApplication::exit(0);  // ends the loop without a close query
-    });
 
     window.show();
     return app.exec();

@@ -477,7 +477,7 @@ bool MainWindow::SaveSettingsNow() {
 }
 
 void MainWindow::SaveForSessionEnd() {
-    SaveSettingsNow();
+    if (!discarded_) SaveSettingsNow();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
