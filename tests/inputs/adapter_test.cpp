@@ -185,18 +185,26 @@ TEST(AdapterQueueTest, CommandsOfManyThreadsArriveOnceInEachThreadsOrder) {
         }
     });
     const int32_t codes[] = {-1, 0, -4, 1, -2, -5, -3, INT32_MIN, INT32_MAX};
-    // What each thread had accepted, in its order; a full queue may refuse some.
+    // What each thread had accepted, in its order.
     std::vector<std::vector<intptr_t>> accepted(kThreads);
     std::vector<std::thread> threads;
     for (intptr_t t = 0; t < kThreads; ++t)
         threads.emplace_back([&, t] {
             for (intptr_t i = 0; i < kCalls; ++i) {
                 const int32_t code = codes[i % 9];
-                const int32_t taken = AdapterCallback(t << 24 | i, code);
+                int32_t taken = AdapterCallback(t << 24 | i, code);
                 if (code < -4 || code > -1) {
                     EXPECT_EQ(taken, 0) << code;
+                    continue;
                 }
-                if (taken) accepted[t].push_back(i);
+                // A full queue refuses; the command is offered again once the
+                // drain has made room, so more than the queue holds goes
+                // through however the threads are scheduled.
+                while (!taken) {
+                    std::this_thread::yield();
+                    taken = AdapterCallback(t << 24 | i, code);
+                }
+                accepted[t].push_back(i);
             }
         });
     for (auto& t : threads) t.join();
