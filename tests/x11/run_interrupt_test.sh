@@ -9,9 +9,9 @@ work=$(mktemp -d)
 runner=
 cleanup() {
     if [ -n "$runner" ]; then
-        # What it started in sessions of their own, then the script itself.
-        pkill -KILL -f "Xvfb $(grep -o ':[0-9]*' "$work/out" | head -n1) " 2>/dev/null || true
-        pkill -KILL -P "$runner" 2>/dev/null || true
+        # The script ends what it started in sessions of their own on TERM.
+        kill -TERM "$runner" 2>/dev/null || true
+        for _ in $(seq 100); do kill -0 "$runner" 2>/dev/null || break; sleep 0.1; done
         kill -KILL "$runner" 2>/dev/null || true
     fi
     rm -rf "$work"
