@@ -122,6 +122,9 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
                 }
                 if (((mask & TIOCM_DSR) && s->dsr != dsr) ||
                     ((mask & TIOCM_CTS) && s->cts != cts)) {
+                    timespec now{};
+                    clock_gettime(CLOCK_MONOTONIC, &now);
+                    s->lastWake = now.tv_sec * 1000000000LL + now.tv_nsec;
                     s->waiting = 0;
                     return 0;
                 }

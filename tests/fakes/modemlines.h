@@ -14,6 +14,9 @@ struct ModemLinesState {
     std::atomic<int> waiting;      // a TIOCMIWAIT is blocked right now
     std::atomic<int> denied;       // opening the terminal fails with EACCES
     std::atomic<int> statusError;  // reading the lines (TIOCMGET) alone fails with this error
+    // CLOCK_MONOTONIC in ns when a wait (TIOCMIWAIT) last returned for a
+    // change: the earliest the program can learn of an edge.
+    std::atomic<int64_t> lastWake;
 
     // Each change of the outputs, in order: CLOCK_MONOTONIC time and the new
     // lines; entry i sits at change[i % kChanges].

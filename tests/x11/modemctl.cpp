@@ -2,8 +2,8 @@
 // state file the library serves it from, and flips, reads or pulls its lines.
 //   modemctl hold STATE       creates STATE, prints the terminal's name, keeps it until killed
 //   modemctl flip STATE dsr|cts   changes the line; prints the CLOCK_MONOTONIC time in ns
-//   modemctl get STATE outputs|waiting|inputs
-//   modemctl unplug STATE     every modem-line call fails from now on (EIO)
+//   modemctl get STATE outputs|waiting|inputs|wake   (wake: when the program's last wait returned,
+//   ns) modemctl unplug STATE     every modem-line call fails from now on (EIO)
 
 #include <fcntl.h>
 #include <pty.h>
@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     if (verb == "get" && what == "outputs") return std::printf("%d\n", s->outputs.load()) < 0;
     if (verb == "get" && what == "waiting") return std::printf("%d\n", s->waiting.load()) < 0;
     if (verb == "get" && what == "inputs") return std::printf("%d\n", s->inputs.load()) < 0;
+    if (verb == "get" && what == "wake")
+        return std::printf("%lld\n", static_cast<long long>(s->lastWake.load())) < 0;
     if (verb == "unplug") {
         s->unplugged = 1;
         return 0;

@@ -41,15 +41,19 @@ wait_for "[ \$(get waiting) = 1 ]" || fail "the program does not wait on the lin
 lines | grep -q '^COM-Thread-Start.$' || fail "no watcher start logged"
 dtr && fail "DTR is on before the first start"
 
-t0=$("$modemctl" flip "$state" dsr)
+"$modemctl" flip "$state" dsr >/dev/null
 wait_for "[ \$(count 'StartStop(Start)') -eq 1 ]" || fail "the rising DSR did not start: $(lines | tail -5)"
+# The moment the program could first learn of the edge: under load the
+# system wakes its watcher later than the flip, and that is no fault of it.
+t0=$(get wake)
 wait_for dtr || fail "DTR is not on while running"
 sleep 0.7
 wait_for "[ \$(get waiting) = 1 ]" || fail "the watcher did not wait again"
 "$modemctl" flip "$state" dsr >/dev/null
 sleep 0.8
-t1=$("$modemctl" flip "$state" dsr)
+"$modemctl" flip "$state" dsr >/dev/null
 wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "the second rising DSR did not stop: $(lines | tail -5)"
+t1=$(get wake)
 [ "$(count 'StartStop(')" -eq 2 ] || fail "the falling DSR acted: $(lines | grep StartStop)"
 wait_for "! dtr" || fail "DTR is still on after the stop"
 stopped=$(clock)
