@@ -146,8 +146,12 @@ TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
 // Recorders and players of the test's own, put in place before the window.
 struct FakeRecorder final : Recorder {
     explicit FakeRecorder(Hooks h) : hooks(std::move(h)) {}
-    std::vector<std::string> Inputs() override { return {"Mic A", "Mic B"}; }
+    std::vector<std::string> Inputs() override {
+        ++listings;
+        return {"Mic A", "Mic B"};
+    }
     int DefaultInput() override { return 1; }
+    int listings = 0;  // each one asks the sound system
     bool Start(const std::string& input) override {
         started.push_back(input);
         on = true;
@@ -197,6 +201,7 @@ class AudioWindowTest : public WindowTest {
 // and lamps and, until the recording stops, the rules.
 TEST_F(AudioWindowTest, NoiseControlFromTheButtonsToTheRules) {
     MainWindow& w = Open();
+    EXPECT_EQ(recorder->listings, 0) << "a start without the noise control asks no sound system";
     w.settings().i75 = 2;
     w.settings().i76 = 1;
     w.settings().i77 = 2;
