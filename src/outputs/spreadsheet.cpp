@@ -100,6 +100,10 @@ constexpr const char* kNotAnswering = "Excel antwortet nicht!";
 constexpr std::chrono::milliseconds kFirstContact{10000};
 }  // namespace
 
+Spreadsheet::Outcome Spreadsheet::NotAnswering(SheetCell firstLap) {
+    return {{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap};
+}
+
 void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule,
                                   SheetCell& firstLap) {
     if (!made_) {
@@ -109,8 +113,7 @@ void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running, cons
     }
     if (shared_->busy) {
         // The last entry still waits for the office: this one would wait behind it.
-        Report({{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap});
-        return;
+        return Report(NotAnswering(firstLap));
     }
     shared_->busy = true;
     auto promise = std::make_shared<std::promise<Outcome>>();
@@ -129,8 +132,7 @@ void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running, cons
     const std::chrono::milliseconds limit = answered_ ? limit_ : std::max(limit_, kFirstContact);
     if (result.wait_for(limit) != std::future_status::ready) {
         answered_ = false;
-        Report({{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap});
-        return;
+        return Report(NotAnswering(firstLap));
     }
     const Outcome outcome = result.get();
     answered_ = outcome.connected;

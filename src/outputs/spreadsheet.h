@@ -88,6 +88,7 @@ class Spreadsheet {
     struct Outcome;
     static Outcome Enter(SheetBackend* backend, double seconds, bool atLap, bool running,
                          const CursorRule& rule, SheetCell firstLap);
+    static Outcome NotAnswering(SheetCell firstLap);
     void Report(const Outcome& outcome);
 
     Hooks hooks_;
