@@ -35,8 +35,11 @@ class Worker final : public QObject {
         previous_.reset();
         name_ = device.description().toStdString();
         QObject::connect(source_, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError)
+            if (state == QAudio::StoppedState && source_ && source_->error() != QAudio::NoError) {
+                inSignal_ = true;
                 Lost();
+                inSignal_ = false;
+            }
         });
         io_ = source_->start();
         if (!io_) {
@@ -51,8 +54,12 @@ class Worker final : public QObject {
         if (!source_) return;
         source_->disconnect(this);
         source_->stop();
-        // Stop may run inside the source's own signal (a lost input).
-        source_->deleteLater();
+        // Inside the source's own signal (a lost input) it goes later; else
+        // now, while the thread that made it still runs.
+        if (inSignal_)
+            source_->deleteLater();
+        else
+            delete source_;
         source_ = nullptr;
         io_ = nullptr;
     }
@@ -68,6 +75,7 @@ class Worker final : public QObject {
     }
 
     std::atomic<unsigned> threshold{0};
+    bool inSignal_ = false;
 
   private:
     void Read() {
