@@ -31,6 +31,7 @@ echo "package: $(wc -l <"$work/deb.txt") files, as the install rules lay them ou
 
 lintian "$deb" >"$work/lintian.txt" 2>&1 || true
 grep -q '^E:' "$work/lintian.txt" && fail "lintian: $(grep '^E:' "$work/lintian.txt")"
+grep -q 'maintscript-calls-ldconfig' "$work/lintian.txt" && fail "lintian: $(grep ldconfig "$work/lintian.txt")"
 echo "lintian: no errors ($(grep -c '^W:' "$work/lintian.txt" || true) warnings)"
 
 dpkg-deb -x "$deb" "$work/root"
