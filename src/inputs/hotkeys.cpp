@@ -83,6 +83,9 @@ void Hotkeys::Set(HotkeyFunction function, int32_t key, int32_t modifiers) {
             std::snprintf(text + used, sizeof text - used,
                           ": der gespeicherte Tastencode %d ist ungültig", key);
         log_.LogEvent("%s", text);
+        if (noKeyCode && hooks_.german && !hooks_.german())
+            std::snprintf(text + used, sizeof text - used, ": the stored key code %d is not valid",
+                          key);
         hooks_.showInfo(text);
         return;
     }

@@ -16,6 +16,34 @@ namespace {
 QString Said(const char* text) {
     return QCoreApplication::translate("temparix::UpdateCheck", text);
 }
+
+// What went wrong on the way, said for the user; the log keeps the network
+// library's own words, which are English and sometimes a chain of them.
+QString ReasonFor(const QNetworkReply& reply) {
+    const QString host = reply.url().host();
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    switch (reply.error()) {
+        case QNetworkReply::ConnectionRefusedError:
+            return Said("%1 nimmt keine Verbindung an").arg(host);
+        case QNetworkReply::HostNotFoundError:
+            return Said("den Server %1 gibt es nicht").arg(host);
+        case QNetworkReply::RemoteHostClosedError:
+            return Said("%1 hat die Verbindung beendet").arg(host);
+        case QNetworkReply::TooManyRedirectsError:
+        case QNetworkReply::InsecureRedirectError:
+            return Said("zu viele Umleitungen");
+        case QNetworkReply::SslHandshakeFailedError:
+            return Said("keine sichere Verbindung zu %1 (das Zertifikat wurde nicht angenommen)")
+                .arg(host);
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+            return Said("das Netzwerk ist nicht erreichbar");
+        default:
+            break;
+    }
+    if (status >= 400) return Said("der Server antwortet mit Status %1").arg(status);
+    return Said("Netzwerkfehler %1").arg(int(reply.error()));
+}
 }  // namespace
 
 // One exchange with the server, from the request to its one result.
@@ -69,7 +97,15 @@ class UpdateCheck::Exchange {
 
     void Finished() {
         if (reply_->error() != QNetworkReply::NoError)
-            return Fail(reply_->errorString().toStdString(), reply_->errorString());
+            return Fail(reply_->errorString().toStdString(), ReasonFor(*reply_));
+        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= 400)
+            return Fail("status " + std::to_string(status),
+                        Said("der Server antwortet mit Status %1").arg(status));
+        // The network library ends a chain of redirections that is too long
+        // without an error of its own.
+        if (!Succeeded() && redirects_ > 0)
+            return Fail("too many redirections", Said("zu viele Umleitungen"));
         Read();
         if (!reply_) return;
         if (answer_.isEmpty()) return Fail("the answer is empty", Said("die Antwort ist leer"));
@@ -77,6 +113,7 @@ class UpdateCheck::Exchange {
     }
 
     void Redirected(const QUrl& to) {
+        ++redirects_;
         if (to.host().compare(url_.host(), Qt::CaseInsensitive) != 0 || to.port() != url_.port())
             return Fail("redirected to another server: " + to.host().toStdString(),
                         Said("umgeleitet auf einen anderen Server: %1").arg(to.host()));
@@ -131,6 +168,7 @@ class UpdateCheck::Exchange {
     QNetworkReply* reply_ = nullptr;
     QTimer timer_;  // also the context of every connection
     QByteArray answer_;
+    int redirects_ = 0;
 };
 
 UpdateCheck::UpdateCheck(Hooks hooks, int timeoutMs)

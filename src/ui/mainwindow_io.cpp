@@ -29,7 +29,8 @@ void MainWindow::CreateInputsAndOutputs() {
                        },
                        [this](int ms, std::function<void()> step) {
                            QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
-                       }});
+                       },
+                       [] { return Language::IsGerman(); }});
     hotkeys_->CreateIdentifiers();
     serial_ = std::make_unique<SerialInput>(
         *commands_, *log_, settings_,
@@ -60,7 +61,8 @@ void MainWindow::CreateInputsAndOutputs() {
         [](const char* key) { return Tr(key).toStdString(); }});
     clipboard_ = std::make_unique<Clipboard>(log);
     spreadsheet_ = std::make_unique<Spreadsheet>(
-        Spreadsheet::Hooks{log, info},
+        // Its boxes are fixed texts, said in the program's language.
+        Spreadsheet::Hooks{log, [this](const std::string& t) { ShowInfo(Tr(t.c_str())); }},
         [dir = programDir_.toStdString()] { return Spreadsheet::LoadBackend(dir); });
     update_ = std::make_unique<UpdateCheck>(
         UpdateCheck::Hooks{log, [this](bool busy) { updateAction_->setEnabled(!busy); },

@@ -78,7 +78,8 @@ class HotkeysTest : public CommandTest {
                            [this](const std::string& t) { hooks.push_back("info " + t); },
                            [this](int ms, std::function<void()> step) {
                                later.emplace_back(ms, std::move(step));
-                           }});
+                           },
+                           [this] { return german; }});
         hotkeys->CreateIdentifiers();
     }
     // Runs the scheduled steps in time order, as the event loop would.
@@ -99,6 +100,7 @@ class HotkeysTest : public CommandTest {
     FakeBackend* backend = nullptr;
     std::unique_ptr<Hotkeys> hotkeys;
     std::vector<std::string> hooks;
+    bool german = true;
     std::vector<std::pair<int, std::function<void()>>> later;
 };
 
@@ -180,6 +182,14 @@ TEST_F(HotkeysTest, RefusedHotkeyIsLoggedAndShownAndKeyZeroClears) {
     EXPECT_EQ(TakeLog(), said);
     EXPECT_EQ(hooks,
               (std::vector<std::string>{"info " + said[0], "info " + said[1], "info " + said[2]}));
+    // The English program says it in English; the log keeps its one language.
+    german = false;
+    hooks.clear();
+    hotkeys->Set(HotkeyFunction::Lap, 300, 0);
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{said[1]});
+    EXPECT_EQ(hooks,
+              std::vector<std::string>{
+                  "info Error 2 in RegisterHotKey(4): the stored key code 300 is not valid"});
     backend->calls.clear();
     hotkeys->Set(HotkeyFunction::StartStop, 0, 5);
     EXPECT_EQ(backend->calls,

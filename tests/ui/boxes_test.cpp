@@ -114,6 +114,14 @@ TEST_F(BoxWhileRunningTest, SpreadsheetFailureAtTheStopKeepsTheStopTime) {
     EXPECT_EQ(boxes.front(), QStringLiteral("Excel ist nicht aktiv!"));
     EXPECT_DOUBLE_EQ(atBox, 1.0);
     EXPECT_FALSE(w.engine().state().running);
+    // The English program says it in English.
+    w.SetLanguage(QStringLiteral("english"));
+    shown = false;
+    w.commands().StartStop();
+    fake.advance(1.0);
+    w.commands().StartStop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000));
+    EXPECT_EQ(boxes.back(), QStringLiteral("Excel is not active!"));
 }
 
 TEST_F(BoxWhileRunningTest, RepeatedActionGivesOneBoxUntilItIsClosed) {

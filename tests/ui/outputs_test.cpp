@@ -315,9 +315,9 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
         {"v/%3C!DOCTYPE%20html%3E", "Fehler: keine Versionsnummer in der Antwort"},
         {"raw/00ff2d38fe2e017a6970", "Fehler: keine Versionsnummer in der Antwort"},
         {"big", "Fehler: die erste Zeile der Antwort ist länger als 64 KiB"},
-        {"error", "Fehler: "},
+        {"error", "Fehler: der Server antwortet mit Status 500"},
         {"same", ""},  // followed: the offer of 8.15.5
-        {"loop/0", "Fehler: "},
+        {"loop/0", "Fehler: zu viele Umleitungen"},
         {"other", "Fehler: umgeleitet auf einen anderen Server: x.example"},
     };
     for (const Case& c : cases) {
@@ -337,8 +337,13 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
     }
     boxes.clear();
     Check("http://127.0.0.1:1");  // refused
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Fehler: "))) << boxes[0].toStdString();
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QStringLiteral("Fehler: 127.0.0.1 nimmt keine Verbindung an")});
+    boxes.clear();
+    Check("https://127.0.0.1:" + std::to_string(server.port));  // no TLS there
+    EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral(
+                         "Fehler: keine sichere Verbindung zu 127.0.0.1 (das Zertifikat "
+                         "wurde nicht angenommen)")});
     boxes.clear();
     Check("file:///etc", false);
     EXPECT_EQ(boxes,
@@ -349,6 +354,10 @@ TEST_F(UpdateWindowTest, FailuresSayWhyAndOfferNothing) {
     Check(server.Address("v/"), true, QStringLiteral("Look for a newer version"));
     EXPECT_EQ(boxes,
               std::vector<QString>{QStringLiteral("Error: no version number in the answer")});
+    boxes.clear();
+    Check(server.Address("error"), true, QStringLiteral("Look for a newer version"));
+    EXPECT_EQ(boxes,
+              std::vector<QString>{QStringLiteral("Error: the server answers with status 500")});
 }
 
 // A silent or trickling server ends in the time limit, and the event loop

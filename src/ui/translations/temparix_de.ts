@@ -33,5 +33,13 @@
     <message><source>umgeleitet von https auf %1</source><translation>umgeleitet von https auf %1</translation></message>
     <message><source>keine Versionsnummer in der Antwort</source><translation>keine Versionsnummer in der Antwort</translation></message>
     <message><source>keine Web-Adresse: %1</source><translation>keine Web-Adresse: %1</translation></message>
+    <message><source>%1 nimmt keine Verbindung an</source><translation>%1 nimmt keine Verbindung an</translation></message>
+    <message><source>den Server %1 gibt es nicht</source><translation>den Server %1 gibt es nicht</translation></message>
+    <message><source>%1 hat die Verbindung beendet</source><translation>%1 hat die Verbindung beendet</translation></message>
+    <message><source>zu viele Umleitungen</source><translation>zu viele Umleitungen</translation></message>
+    <message><source>keine sichere Verbindung zu %1 (das Zertifikat wurde nicht angenommen)</source><translation>keine sichere Verbindung zu %1 (das Zertifikat wurde nicht angenommen)</translation></message>
+    <message><source>das Netzwerk ist nicht erreichbar</source><translation>das Netzwerk ist nicht erreichbar</translation></message>
+    <message><source>der Server antwortet mit Status %1</source><translation>der Server antwortet mit Status %1</translation></message>
+    <message><source>Netzwerkfehler %1</source><translation>Netzwerkfehler %1</translation></message>
 </context>
 </TS>

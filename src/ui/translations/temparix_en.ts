@@ -3,6 +3,8 @@
 <TS version="2.1" language="en_US" sourcelanguage="de_DE">
 <context>
     <name>Keys</name>
+    <message><source>Excel ist nicht aktiv!</source><translation>Excel is not active!</translation></message>
+    <message><source>Excel antwortet nicht!</source><translation>Excel does not answer!</translation></message>
     <message><source>Ja</source><translation>Yes</translation></message>
     <message><source>Nein</source><translation>No</translation></message>
     <message><source>Abbrechen</source><translation>Cancel</translation></message>
@@ -100,5 +102,13 @@
     <message><source>umgeleitet von https auf %1</source><translation>redirected from https to %1</translation></message>
     <message><source>keine Versionsnummer in der Antwort</source><translation>no version number in the answer</translation></message>
     <message><source>keine Web-Adresse: %1</source><translation>not a web address: %1</translation></message>
+    <message><source>%1 nimmt keine Verbindung an</source><translation>%1 does not take connections</translation></message>
+    <message><source>den Server %1 gibt es nicht</source><translation>there is no server %1</translation></message>
+    <message><source>%1 hat die Verbindung beendet</source><translation>%1 closed the connection</translation></message>
+    <message><source>zu viele Umleitungen</source><translation>too many redirections</translation></message>
+    <message><source>keine sichere Verbindung zu %1 (das Zertifikat wurde nicht angenommen)</source><translation>no secure connection to %1 (the certificate was not accepted)</translation></message>
+    <message><source>das Netzwerk ist nicht erreichbar</source><translation>the network cannot be reached</translation></message>
+    <message><source>der Server antwortet mit Status %1</source><translation>the server answers with status %1</translation></message>
+    <message><source>Netzwerkfehler %1</source><translation>network error %1</translation></message>
 </context>
 </TS>
