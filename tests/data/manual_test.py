@@ -28,6 +28,7 @@ SECTIONS = [
     ("sprache", "speech"),
     ("zwischenablage", "clipboard"),
     ("automation", "automation"),
+    ("neueversion", "newversion"),
     ("dateien", "files"),
     ("installation", "installing"),
     ("probleme", "troubleshooting"),
@@ -72,6 +73,9 @@ def main():
         for src in page.pictures:
             if not os.path.isfile(os.path.join(folder, src)):
                 faults.append(f"{name}: picture {src} is missing")
+            # Each manual shows the program in its own language.
+            if (column == 1) != src.startswith("help/en/"):
+                faults.append(f"{name}: picture {src} is of the other language")
     for fault in faults:
         print("FAIL:", fault)
     if faults:

@@ -20,6 +20,7 @@ diff "$work/rules.txt" "$work/deb.txt" >"$work/diff.txt" || fail "package and in
 for f in usr/bin/temparix usr/lib/temparix/temparix usr/lib/temparix/DIGIRU__.TTF \
     usr/lib/temparix/speaker/0-5.wav usr/lib/temparix/speaker/en/0-5.wav usr/lib/temparix/Bang.wav \
     usr/lib/temparix/Temparix-de.html usr/lib/temparix/help/running.png \
+    usr/lib/temparix/help/en/running.png \
     usr/lib/temparix/temparix_adapter.h usr/lib/temparix/temparix-fifo-adapter.so \
     usr/lib/temparix/adapter-check usr/share/applications/temparix.desktop \
     usr/share/icons/hicolor/48x48/apps/temparix.png usr/share/icons/hicolor/scalable/apps/temparix.svg \
