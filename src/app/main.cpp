@@ -9,6 +9,8 @@
 #include "app/commandline.h"
 #include "app/sessionend.h"
 #include "inputs/automation.h"
+#include "log/eventlog.h"
+#include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 #include "ui/mainwindow.h"
 
@@ -43,31 +45,32 @@ int main(int argc, char** argv) {
                                 QCoreApplication::applicationDirPath(),
                                 QString::fromStdString(temparix::SettingsStore::DefaultPath()));
 
+    temparix::ClockSession& session = window.session();
     // The end of the desktop session saves the settings whatever the noise
     // control says, then ends the program as an ordinary close would; set up
     // before the bus name is taken, so a client that ends the instance it
     // sees on the bus never meets the default action of SIGTERM.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.SaveForSessionEnd(); });
-    temparix::SessionEnd sessionEnd([&window] {
-        window.SaveForSessionEnd();
+                     [&session](QSessionManager&) { session.SaveForSessionEnd(); });
+    temparix::SessionEnd sessionEnd([&session] {
+        session.SaveForSessionEnd();
         QCoreApplication::exit(0);  // ends the loop without a close query
     });
 
-    temparix::AutomationServer automation(window.settings(), window.engine(), window.commands(),
-                                          window.timers(), window.log(), window);
+    temparix::AutomationServer automation(session.settings(), session.engine(), session.commands(),
+                                          session.timers(), session.log(), session);
     QString why;
     if (automation.Announce(QDBusConnection::sessionBus(), &why)) {
-        window.SetAutomation(&automation);
+        session.SetAutomation(&automation);
         // Started for a client: the program ends when the last one has gone.
         if (line.automation) automation.onLastClientGone = [] { QCoreApplication::exit(0); };
     } else {
-        window.log().LogEvent("Automation not available: %s.", why.toLocal8Bit().constData());
+        session.log().LogEvent("Automation not available: %s.", why.toLocal8Bit().constData());
         // Started by the bus for a client while another instance took the
         // name: that one answers. This one shows nothing and, above all,
         // never writes its settings over the other's.
         if (line.automation) {
-            window.Discard();
+            session.Discard();
             return 0;
         }
     }

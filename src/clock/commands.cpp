@@ -43,6 +43,11 @@ Commands::Commands(Settings& settings, ClockEngine& engine, TimerService& timers
                    LapList& laps, CommandHost& host)
     : settings_(settings), engine_(engine), timers_(timers), log_(log), laps_(laps), host_(host) {}
 
+void Commands::ReleaseLockoutsAfterSettings() {
+    if (settings_.i84 == 0 && !settings_.i81) SetStartStopEnabled(true);
+    if (settings_.i89 == 0 && settings_.i98 == 0 && !settings_.i81) SetLapEnabled(true);
+}
+
 void Commands::SetStartStopEnabled(bool on) {
     buttons_.startStopEnabled = on;
     host_.ButtonsChanged();
@@ -206,7 +211,7 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     s.lapStart = s.currentSeconds;
 }
 
-void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment) {
+void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool offerPreset) {
     ClockState& s = engine_.state();
     host_.ResetInputLatches();
     log_.LogEvent("Reset-Button.");
@@ -217,7 +222,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment) {
         engine_.SetSeconds(PresetSeconds(settings_));
         if (s.running && engine_.ReadCounter(Bounded(moment))) lastMoment_ = s.lastCounter;
     };
-    if (settings_.i55) {
+    if (settings_.i55 && !offerPreset) {
         s.stopArmed = s.blinkArmed = s.actionArmed = false;
         setPreset();
     } else {

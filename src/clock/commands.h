@@ -105,7 +105,10 @@ class Commands {
     // edge seen earlier); without one the command acts as of now.
     void StartStop(std::optional<int64_t> moment = std::nullopt);
     void TakeLap(bool fromStop, std::optional<int64_t> moment = std::nullopt);
-    void ResetClock(bool withDialog, std::optional<int64_t> moment = std::nullopt);
+    // `offerPreset`: the preset dialog opens even where the settings say a
+    // reset takes the preset without asking (the settings dialog's reset).
+    void ResetClock(bool withDialog, std::optional<int64_t> moment = std::nullopt,
+                    bool offerPreset = false);
     void RunTargetActions();
     // The message window's text, in the language active now: the action
     // time reached, or the interval elapsed in repeated mode.
@@ -132,6 +135,9 @@ class Commands {
     const char* releaseCaption() const { return buttons_.released ? "Sperren" : "Freigeben"; }
     const CommandButtons& buttons() const { return buttons_; }
     void SetStartStopEnabled(bool on);
+    // After the settings dialog: the buttons whose lock-outs the settings no
+    // longer ask for are free again.
+    void ReleaseLockoutsAfterSettings();
     void SetLapEnabled(bool on);
 
     // A modal window of the program is open.

@@ -14,7 +14,7 @@
 #include <QSet>
 #include <algorithm>
 
-#include "ui/language.h"
+#include "session/language.h"
 
 namespace temparix {
 
@@ -68,11 +68,6 @@ QString Dialogs::Cut(const QString& text) {
     int end = kTextSize - 1;
     while (end > 0 && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) --end;
     return QString::fromUtf8(bytes.left(end));
-}
-
-int& Dialogs::Deferral::depth() {
-    static int depth = 0;
-    return depth;
 }
 
 namespace {

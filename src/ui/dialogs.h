@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <functional>
 
+#include "session/boxdeferral.h"
+
 class QDialog;
 class QWidget;
 
@@ -44,21 +46,8 @@ class Dialogs {
 
     static void SetResponder(Responder responder);
 
-    // While one lives, information and error boxes are shown from the event
-    // loop once the current work has returned, not inside it. The clock's
-    // tick holds one: a box opened inside a timer's slot would hold that
-    // timer, and so the clock, until it is closed.
-    class Deferral {
-      public:
-        Deferral() { ++depth(); }
-        ~Deferral() { --depth(); }
-        Deferral(const Deferral&) = delete;
-        Deferral& operator=(const Deferral&) = delete;
-        static bool active() { return depth() > 0; }
-
-      private:
-        static int& depth();
-    };
+    // While one lives, information and error boxes wait for the event loop.
+    using Deferral = BoxDeferral;
 
     // Every modal window of the program opens through here, so tests can
     // play the user's part: while a runner is set it gets the dialog instead.

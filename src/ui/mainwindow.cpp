@@ -18,6 +18,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "log/eventlog.h"
+#include "session/language.h"
+#include "settings/settingsstore.h"
 #include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/audioicons.h"
@@ -26,7 +29,6 @@
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
 #include "ui/keymap.h"
-#include "ui/language.h"
 #include "ui/lapwindow.h"
 #include "ui/noticedialog.h"
 #include "ui/overlay.h"
@@ -54,7 +56,9 @@ QEvent::Type AppMessageEvent::Type() {
 
 MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
                        const QString& settingsPath)
-    : counter_(start.counter ? *start.counter : systemCounter_), programDir_(programDir) {
+    : session_(std::make_unique<ClockSession>(start, programDir, settingsPath, *this)),
+      settings_(session_->settings()),
+      programDir_(programDir) {
     // Boxes of the start-up come once the window is complete and shown: a
     // box's own event loop here would run commands (an adapter's, a
     // hotkey's) against companions not made yet, before the program can
@@ -62,30 +66,10 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
     Dialogs::Deferral boxesAfterTheStart;
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
-    // Construction: the controls, the store, the first deferred step, the
-    // command line, the counter, the fonts.
     setObjectName(QStringLiteral("Form1"));
-    log_ = std::make_unique<EventLog>(programDir.toStdString());
     BuildUi();
-    store_ = std::make_unique<SettingsStore>(
-        settingsPath.toStdString(), [this](const std::string& text) { ShowMessageText(text); });
-    store_->RemoveLeftovers();
     PostAppMessage(kCaptionStep);
-    log_->setEnabled(start.logging);
-    profileSuffix_ = start.profileSuffix;
-    timers_ = std::make_unique<QtTimerService>(
-        [this](TimerId id) {
-            // Whatever fails in the tick is said once the tick has returned,
-            // so the clock and the later targets run on while the box is open.
-            Dialogs::Deferral boxesLater;
-            engine_->OnTimer(id);
-        },
-        this);
-    engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
-    commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
-    CreateInputsAndOutputs();
-    fonts_.Register(programDir_, [this](const QString& text) { ShowInfo(text); });
-
+    fonts_.Register(programDir_, [this](const QString& text) { ShowInfoBox(text); });
     FormCreate();
     CreateCompanions();
     windowsCreated_ = true;
@@ -94,16 +78,15 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
 void MainWindow::CreateCompanions() {
     // In the program's order: about box, settings dialog, lap window, preset
     // dialog, hotkey dialog, overlay, notice, desktop cover.
-    about_ = new AboutBox(counter_.frequency(), this);
-    CreateNoiseInput();
+    about_ = new AboutBox(session_->counter().frequency(), this);
     preset_ = new PresetDialog(this);
     hotkeyDialog_ = new HotkeyDialog(this);
-    settingsDialog_ = new SettingsDialog(*this, *preset_, *hotkeyDialog_, Autostart::ForSession(),
-                                         ListComPorts(), this);
-    lapWindow_ = new LapWindow(laps_, settings_.i10, this);
-    lapWindow_->onClear = [this] { commands_->ClearLapList(); };
+    settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,
+                                         Autostart::ForSession(), ListComPorts(), this);
+    lapWindow_ = new LapWindow(session_->laps(), settings_.i10, this);
+    lapWindow_->onClear = [this] { session_->commands().ClearLapList(); };
     lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
-    lapWindow_->onError = [this](const QString& text) { ShowInfo(text); };
+    lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
     overlay_ = std::make_unique<Overlay>();
     overlay_->onKey = [this](QKeyEvent* event) { keyPressEvent(event); };
     overlay_->onMenu = [this](const QPoint& at) { digitsMenu_->popup(at); };
@@ -121,64 +104,29 @@ void MainWindow::CreateCompanions() {
 }
 
 MainWindow::~MainWindow() {
-    // The destroy sequence: adapter, serial port, language, hotkeys, fonts.
-    log_->LogEvent("Form1 destroyed.");
-    StopAdapter();
-    ClosePort();
-    log_->LogEvent("StopWatch Exit.");
-    PortRequest(0);
-    StopMediaPlayer();
-    if (!discarded_) store_->SaveLanguage(Language::Name().toStdString());
-    ReleaseHotkeys();
+    session_->Finish(Language::Name().toStdString());
     overlay_.reset();
     cover_.reset();
     // No window is left to show a box in: a failure goes to the log.
-    fonts_.Unregister(
-        [this](const QString& text) { log_->LogEvent("%s", text.toLocal8Bit().constData()); });
+    fonts_.Unregister([this](const QString& text) {
+        session_->log().LogEvent("%s", text.toLocal8Bit().constData());
+    });
 }
 
 void MainWindow::FormCreate() {
-    log_->LogEvent("Form1 created.");
-    settings_ = Settings{};
-    // "-log" holds until the stored switch, if there is one, replaces it.
-    settings_.i53 = log_->enabled();
-    engine_->SetCountUp(true);
-
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->geometry()
-                             : QRect(0, 0, 1024, 768);
-    LoadResult loaded = store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_,
-                                             {screen.width(), screen.height()});
-    log_->setEnabled(settings_.i53);
-    resize(settings_.i2, settings_.i1);
-    move(settings_.i4, settings_.i3);
-    if (loaded.faceColoursRead) {
-        clock_->label()->setColour(FromColorRef(settings_.i5));
-        clock_->setBackground(FromColorRef(settings_.i6));
-    }
-    DirectionChanged(engine_->countUp());
-    engine_->SetWrapLimit(settings_.i70);
+    session_->LoadSettings();
     if (settings_.i19) PostAppMessage(kStayOnTop);
-
-    SetLanguage(QString::fromStdString(store_->LoadLanguage()));
+    SetLanguage(QString::fromStdString(session_->store().LoadLanguage()));
     digitsTransparentAction_->setChecked(settings_.i49);
     UpdateTransparencyCaption();
-    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+    session_->Start();
+}
 
-    RegisterHotkeys();
-    timers_->setEnabled(TimerId::Timer1, true);
-    timers_->setTickWanted(false);
-    if (settings_.i34) {
-        engine_->SetSeconds(ClockEngine::SettingSeconds(settings_.i36, settings_.i37, settings_.i38,
-                                                        settings_.i39));
-        PostAppMessage(kAutostart);
-    } else {
-        engine_->SetSeconds(0);
-        PostAppMessage(kPortRequest, settings_.i41);
-    }
-    LoadSpeechTable();
-    LoadAdapter();
-    log_->LogEvent("StopWatch started.");
+void MainWindow::TakeProfile(bool faceColours) {
+    resize(settings_.i2, settings_.i1);
+    move(settings_.i4, settings_.i3);
+    if (faceColours) SetFaceColours(settings_.i5, settings_.i6);
+    DirectionChanged(session_->engine().countUp());
 }
 
 void MainWindow::UseSkin(int skin) {
@@ -191,14 +139,14 @@ void MainWindow::UseSkin(int skin) {
 void MainWindow::FormShow() {
     UseSkin(settings_.i26);
     FitClockFont();
-    engine_->RenderTime(engine_->state().currentSeconds);
+    session_->engine().RenderTime(session_->engine().state().currentSeconds);
     PostAppMessage(kTransparentMode);
     PostAppMessage(kShowNotice, 1);
     if (settings_.i71)
         SetNoiseControl(true);
     else
-        SetNoiseControlButtons();
-    commands_->SetStartStopEnabled(commands_->IsReleased());
+        NoiseSwitched();
+    session_->commands().SetStartStopEnabled(session_->commands().IsReleased());
     clock_->label()->setColour(FromColorRef(settings_.i5));
     clock_->setBackground(FromColorRef(settings_.i6));
 }
@@ -217,20 +165,22 @@ void MainWindow::BuildUi() {
     connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
 
     auto* startStop = new CaptionButton(central);
-    startStop->onPress = [this] { commands_->StartStopButtonDown(); };
+    startStop->onPress = [this] { session_->commands().StartStopButtonDown(); };
     startStopButton_ = startStop;
     startStopButton_->setObjectName(QStringLiteral("suiButton1"));
     auto* lap = new CaptionButton(central);
-    lap->onPress = [this] { commands_->LapButtonDown(); };
+    lap->onPress = [this] { session_->commands().LapButtonDown(); };
     lapButton_ = lap;
     lapButton_->setObjectName(QStringLiteral("suiButton2"));
     resetButton_ = new CaptionButton(central);
     resetButton_->setObjectName(QStringLiteral("suiButton3"));
-    connect(resetButton_, &QPushButton::clicked, this, [this] { commands_->ResetButtonClick(); });
+    connect(resetButton_, &QPushButton::clicked, this,
+            [this] { session_->commands().ResetButtonClick(); });
     releaseButton_ = new CaptionButton(central);
     releaseButton_->setObjectName(QStringLiteral("suiButton4"));
     releaseButton_->hide();
-    connect(releaseButton_, &QPushButton::clicked, this, [this] { commands_->suiButton4Click(); });
+    connect(releaseButton_, &QPushButton::clicked, this,
+            [this] { session_->commands().suiButton4Click(); });
 
     upButton_ = new QRadioButton(QStringLiteral("+"), central);
     upButton_->setObjectName(QStringLiteral("suiRadioButton1"));
@@ -242,8 +192,10 @@ void MainWindow::BuildUi() {
         f.setPixelSize(13);
         r->setFont(f);
     }
-    connect(upButton_, &QRadioButton::clicked, this, [this] { engine_->SetCountUp(true); });
-    connect(downButton_, &QRadioButton::clicked, this, [this] { engine_->SetCountUp(false); });
+    connect(upButton_, &QRadioButton::clicked, this,
+            [this] { session_->engine().SetCountUp(true); });
+    connect(downButton_, &QRadioButton::clicked, this,
+            [this] { session_->engine().SetCountUp(false); });
 
     auto makeTool = [central](const char* name, QStyle::StandardPixmap icon) {
         auto* b = new QToolButton(central);
@@ -263,7 +215,7 @@ void MainWindow::BuildUi() {
     soundStopButton_->hide();
     connect(noiseOffButton_, &QToolButton::clicked, this, [this] { SetNoiseControl(false); });
     connect(noiseOnButton_, &QToolButton::clicked, this, [this] { SetNoiseControl(true); });
-    connect(soundStopButton_, &QToolButton::clicked, this, [this] { sound_->StopSound(); });
+    connect(soundStopButton_, &QToolButton::clicked, this, [this] { session_->StopSound(); });
 
     // Keys reach the key router whichever control has the focus.
     for (QWidget* w : std::initializer_list<QWidget*>{startStopButton_, lapButton_, resetButton_,
@@ -287,7 +239,8 @@ void MainWindow::BuildMenus() {
     quitAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     editMenu_ = bar->addMenu(QString());
-    copyAction_ = editMenu_->addAction(QString(), this, [this] { CopyTimeToClipboard(); });
+    copyAction_ =
+        editMenu_->addAction(QString(), this, [this] { session_->CopyTimeToClipboard(); });
     copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
 
     toolsMenu_ = bar->addMenu(QString());
@@ -315,7 +268,7 @@ void MainWindow::BuildMenus() {
         });
     }
     transparencyAction_ = toolsMenu_->addAction(QString(), this, [this] {
-        log_->LogEvent("Toggle Transparency");
+        session_->log().LogEvent("Toggle Transparency");
         ToggleTransparency();
     });
     transparencyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
@@ -325,18 +278,19 @@ void MainWindow::BuildMenus() {
     helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
     forumAction_ = helpMenu_->addAction(QString(), this, [this] { OpenForum(); });
     forumAction_->setShortcut(QKeySequence(Qt::Key_F5));
-    updateAction_ = helpMenu_->addAction(QString(), this, [this] { CheckForUpdate(); });
+    updateAction_ = helpMenu_->addAction(QString(), this, [this] { session_->CheckForUpdate(); });
     infoAction_ = helpMenu_->addAction(QString(), this, [this] { ShowAbout(); });
 
     digitsMenu_ = new QMenu(this);
     digitsMenu_->setObjectName(QStringLiteral("PopupMenu1"));
     digitsSettingsAction_ =
         digitsMenu_->addAction(QString(), this, [this] { OpenSettingsDialog(); });
-    digitsCopyAction_ = digitsMenu_->addAction(QString(), this, [this] { CopyTimeToClipboard(); });
+    digitsCopyAction_ =
+        digitsMenu_->addAction(QString(), this, [this] { session_->CopyTimeToClipboard(); });
     digitsCopyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     digitsCopyAction_->setShortcutContext(Qt::WidgetShortcut);  // the menu bar's Ctrl+C serves
     digitsTransparentAction_ = digitsMenu_->addAction(QString(), this, [this] {
-        log_->LogEvent("Toggle Transparency");
+        session_->log().LogEvent("Toggle Transparency");
         ToggleTransparency();
     });
     digitsTransparentAction_->setCheckable(true);
@@ -361,16 +315,16 @@ void MainWindow::Retranslate() {
     digitsCopyAction_->setText(tr("Kopieren"));
 
     startStopButton_->setText(
-        QString::fromLatin1(commands_ ? commands_->startStopCaption() : "Start"));
+        QString::fromLatin1(session_ ? session_->commands().startStopCaption() : "Start"));
     lapButton_->setText(tr("Zwischenzeit"));
     resetButton_->setText(tr("Reset"));
-    releaseButton_->setText(commands_ ? tr(commands_->releaseCaption()) : tr("Freigeben"));
+    releaseButton_->setText(session_ ? tr(session_->commands().releaseCaption()) : tr("Freigeben"));
     upButton_->setToolTip(tr("Vorwärts zählen"));
     downButton_->setToolTip(tr("Rückwärts zählen"));
     noiseOffButton_->setToolTip(tr("Geräusch-Steuerung Aus"));
     noiseOnButton_->setToolTip(tr("Geräusch-Steuerung Ein"));
     soundStopButton_->setToolTip(tr("Medienwiedergabe auschalten"));
-    if (commands_) UpdateTransparencyCaption();
+    if (session_) UpdateTransparencyCaption();
 }
 
 void MainWindow::LayOut() {
@@ -397,10 +351,10 @@ void MainWindow::LayOut() {
 
 void MainWindow::UpdateCaption() {
     caption_ = QStringLiteral("Temparix ") + QLatin1String(kVersionText);
-    if (!profileSuffix_.empty())
-        caption_ += QStringLiteral(" - Profil <") + QString::fromStdString(profileSuffix_) +
-                    QStringLiteral("> ");
-    if (!engine_->state().taskbarShowsTime) setWindowTitle(caption_);
+    if (!session_->profileSuffix().empty())
+        caption_ += QStringLiteral(" - Profil <") +
+                    QString::fromStdString(session_->profileSuffix()) + QStringLiteral("> ");
+    if (!session_->engine().state().taskbarShowsTime) setWindowTitle(caption_);
 }
 
 void MainWindow::SetLanguage(const QString& name) {
@@ -417,17 +371,11 @@ void MainWindow::UpdateTransparencyCaption() {
 
 void MainWindow::SetNoiseControl(bool on) {
     settings_.i71 = on;
-    SetNoiseControlButtons();
+    NoiseSwitched();
     settingsDialog_->SetNoiseBox(on);
 }
 
-QStringList MainWindow::RecordingInputs() {
-    QStringList names;
-    for (const std::string& n : noise_->Inputs()) names << QString::fromStdString(n);
-    return names;
-}
-
-void MainWindow::SetNoiseControlButtons() {
+void MainWindow::NoiseSwitched() {
     noiseOffButton_->setVisible(settings_.i71);
     noiseOnButton_->setVisible(!settings_.i71);
 }
@@ -442,10 +390,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (settings_.i71) {
         event->ignore();
-        ShowMessageText("Bitte zuerst die Geräusch-Steuerung deaktivieren!");
+        ShowInfo("Bitte zuerst die Geräusch-Steuerung deaktivieren!");
         return;
     }
-    if (automation_ && automation_->clientCount() > 0 &&
+    const AutomationServer* automation = session_->automation();
+    if (automation && automation->clientCount() > 0 &&
         Dialogs::AskWarning(
             this, QStringLiteral("Warnung des COM-Servers"),
             QStringLiteral(
@@ -457,9 +406,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    SaveSettingsNow();
-    StopPortWatcher();
-    log_->LogEvent("Form1 closed.");
+    session_->SaveSettingsNow();
+    session_->ClosePort();
+    session_->log().LogEvent("Form1 closed.");
     event->accept();
     // Closing the main window ends the program, whatever else is open.
     overlay_->hide();
@@ -467,22 +416,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QCoreApplication::exit(0);
 }
 
-bool MainWindow::SaveSettingsNow() {
-    const QRect normal = isMinimized() || isMaximized() ? normalGeometry() : geometry();
-    settings_.i1 = normal.height();
-    settings_.i2 = normal.width();
-    settings_.i3 = isMinimized() || isMaximized() ? normal.top() : y();
-    settings_.i4 = isMinimized() || isMaximized() ? normal.left() : x();
-    return store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
-}
-
-void MainWindow::SaveForSessionEnd() {
-    if (!discarded_) SaveSettingsNow();
+ViewGeometry MainWindow::NormalGeometry() const {
+    const bool aside = isMinimized() || isMaximized();
+    const QRect normal = aside ? normalGeometry() : geometry();
+    return {aside ? normal.top() : y(), aside ? normal.left() : x(), normal.width(),
+            normal.height()};
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;  // one command per press
-    commands_->RouteKey(VirtualKeyOf(*event), KeyModifiersOf(*event));
+    session_->commands().RouteKey(VirtualKeyOf(*event), KeyModifiersOf(*event));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -491,7 +434,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         // Tab keeps moving the focus; every other key is the router's.
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
             return QMainWindow::eventFilter(watched, event);
-        if (!key->isAutoRepeat()) commands_->RouteKey(VirtualKeyOf(*key), KeyModifiersOf(*key));
+        if (!key->isAutoRepeat())
+            session_->commands().RouteKey(VirtualKeyOf(*key), KeyModifiersOf(*key));
         return true;
     }
     if (event->type() == QEvent::KeyRelease) {
@@ -505,7 +449,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     LayOut();
     DockCompanions();
-    commands_->UpdateReleaseButton(frameGeometry().width());
+    session_->commands().UpdateReleaseButton(frameGeometry().width());
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -515,14 +459,14 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && commands_) {
+    if (event->type() == QEvent::LanguageChange && session_) {
         Retranslate();
-    } else if (event->type() == QEvent::WindowStateChange && engine_) {
-        ClockState& s = engine_->state();
+    } else if (event->type() == QEvent::WindowStateChange && session_) {
+        ClockState& s = session_->engine().state();
         if (isMinimized() && !s.taskbarShowsTime) {
             s.taskbarShowsTime = true;
-            engine_->RenderTime(s.currentSeconds);
-            engine_->Timer2Timer();
+            session_->engine().RenderTime(s.currentSeconds);
+            session_->engine().Timer2Timer();
         } else if (!isMinimized() && s.taskbarShowsTime) {
             s.taskbarShowsTime = false;
             setWindowTitle(caption_);
@@ -545,28 +489,8 @@ void MainWindow::customEvent(QEvent* event) {
             UpdateCaption();
             if (settings_.i56 != 0) PostAppMessage(kDesktopCover, settings_.i56);
             break;
-        case kAutostart:
-            log_->LogEvent("AutoStart.");
-            engine_->SetCountUp(settings_.i35 == 1);
-            commands_->StartStop();
-            break;
         case kStayOnTop:
             SetStayOnTop(true);
-            break;
-        case kPortRequest:
-            PortRequest(m->wParam);
-            break;
-        case kSerialSignal:
-            serial_->WMDtrRts(m->wParam);
-            break;
-        case kAdapterCommand:
-            adapter_->OnAdapterCommand();
-            break;
-        case kPlaySound:
-            sound_->OnSound();
-            break;
-        case kSpeak:
-            sound_->OnSpeech();
             break;
         case kTransparentMode:
             ApplyTransparentMode();
@@ -576,10 +500,6 @@ void MainWindow::customEvent(QEvent* event) {
             break;
         case kDesktopCover:
             ShowDesktopCover(m->wParam);
-            break;
-        case kActionMessage:
-            log_->LogEvent("ShowActionMessage()");
-            ShowInfo(QString::fromStdString(commands_->ActionMessageText()));
             break;
         default:
             break;
@@ -630,43 +550,23 @@ void MainWindow::SetApplicationTitle(const char* text) {
     setWindowTitle(QString::fromLatin1(text));
 }
 
-void MainWindow::EnableStartStopButton() {
-    commands_->SetStartStopEnabled(true);
-}
-
-void MainWindow::EnableLapButton() {
-    commands_->SetLapEnabled(true);
-}
-
-void MainWindow::StartStop() {
-    commands_->StartStop();
-}
-
-void MainWindow::RunTargetActions() {
-    commands_->RunTargetActions();
-}
-
 void MainWindow::DirectionChanged(bool up) {
     upButton_->setChecked(up);
     downButton_->setChecked(!up);
 }
 
 void MainWindow::ButtonsChanged() {
-    const CommandButtons& b = commands_->buttons();
-    startStopButton_->setText(QString::fromLatin1(commands_->startStopCaption()));
+    const Commands& c = session_->commands();
+    const CommandButtons& b = c.buttons();
+    startStopButton_->setText(QString::fromLatin1(c.startStopCaption()));
     startStopButton_->setEnabled(b.startStopEnabled);
     lapButton_->setEnabled(b.lapEnabled);
     releaseButton_->setVisible(b.releaseVisible);
-    releaseButton_->setText(tr(commands_->releaseCaption()));
-    timers_->setTickWanted(engine_->state().running);
+    releaseButton_->setText(tr(c.releaseCaption()));
 }
 
 void MainWindow::FocusStartStopButton() {
     if (startStopButton_->isEnabled()) startStopButton_->setFocus();
-}
-
-void MainWindow::CloseMainWindow() {
-    close();
 }
 
 // Help lands on the section on handling the clock, the one the notice
@@ -682,9 +582,9 @@ void MainWindow::ShowHelpAt(const QString& section) {
     QUrl url = QUrl::fromLocalFile(page);
     if (!section.isEmpty()) url.setFragment(section);
     if (!QFileInfo::exists(page)) {
-        log_->LogEvent("Help: no file %s", page.toUtf8().constData());
+        session_->log().LogEvent("Help: no file %s", page.toUtf8().constData());
     } else if (!Dialogs::OpenUrl(url)) {
-        log_->LogEvent("Help: nothing opens %s", url.toString().toUtf8().constData());
+        session_->log().LogEvent("Help: nothing opens %s", url.toString().toUtf8().constData());
     }
 }
 
@@ -765,9 +665,9 @@ void MainWindow::ShowNotice(int bit) {
 }
 
 void MainWindow::ShowAbout() {
-    commands_->modalOpen = true;
+    session_->commands().modalOpen = true;
     about_->ShowAbout();
-    commands_->modalOpen = false;
+    session_->commands().modalOpen = false;
 }
 
 void MainWindow::ShowDesktopCover(int on) {
@@ -782,7 +682,7 @@ void MainWindow::ShowDesktopCover(int on) {
     } else if (settings_.i56 == 2) {
         QString error;
         if (!cover_->SetPicture(QString::fromStdString(settings_.i61), &error)) {
-            ShowInfo(error);
+            ShowInfoBox(error);
             return;
         }
     }
@@ -810,51 +710,32 @@ void MainWindow::DockCompanions() {
     if (overlay_ && !overlayDetached_) overlay_->move(frame.topLeft());
 }
 
-std::string MainWindow::Translate(const std::string& key) {
-    return Tr(key.c_str()).toStdString();
+void MainWindow::ShowInfoBox(const QString& text) {
+    Dialogs::ShowMessageText(this, text, session_ ? &session_->commands().modalOpen : nullptr);
 }
 
-void MainWindow::ShowMessageText(const std::string& text) {
-    ShowInfo(QString::fromStdString(text));
+void MainWindow::ShowInfo(const std::string& text) {
+    ShowInfoBox(QString::fromStdString(text));
 }
 
-void MainWindow::ShowInfo(const QString& text) {
-    Dialogs::ShowMessageText(this, text, commands_ ? &commands_->modalOpen : nullptr);
+void MainWindow::ShowError(const std::string& text) {
+    Dialogs::ShowError(this, QStringLiteral("Error"), QString::fromStdString(text));
 }
 
-void MainWindow::Post(AppMessage message, int value, const std::string& text) {
-    if (message == AppMessage::Sound) return sound_->PlaySound(text);
-    PostAppMessage(static_cast<int>(message), value, QString::fromStdString(text));
+bool MainWindow::OpenInDesktop(const std::string& path) {
+    return Dialogs::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void MainWindow::OpenSettingsDialog() {
-    commands_->modalOpen = true;
-    ClosePort();
-    ResetNoiseCounters();
+    session_->SettingsDialogOpening();
     if (StaysOnTop()) SetStayOnTop(false);
     settingsDialog_->Open();
-    commands_->modalOpen = false;
-    ResetInputLatches();
     if (settings_.i19 && !StaysOnTop()) SetStayOnTop(true);
     if (!settings_.i19 && StaysOnTop()) SetStayOnTop(false);
-    if (settings_.i84 == 0 && !settings_.i81) commands_->SetStartStopEnabled(true);
-    if (settings_.i89 == 0 && settings_.i98 == 0 && !settings_.i81) commands_->SetLapEnabled(true);
-    PostAppMessage(kPortRequest, settings_.i41);
+    session_->SettingsDialogClosed();
 }
 
 // --- what the settings dialog asks ------------------------------------------
-
-void MainWindow::SetWrapLimit(int hourDigits) {
-    engine_->SetWrapLimit(hourDigits);
-}
-
-void MainWindow::ZeroTime() {
-    engine_->SetSeconds(0);
-}
-
-void MainWindow::RenderTime() {
-    engine_->RenderTime(engine_->state().currentSeconds);
-}
 
 void MainWindow::SetFaceColours(int32_t digits, int32_t background) {
     SetDigitColour(digits);
@@ -862,65 +743,51 @@ void MainWindow::SetFaceColours(int32_t digits, int32_t background) {
     if (overlay_) overlay_->label()->setColour(FromColorRef(digits));
 }
 
+std::string MainWindow::ShownDigits() const {
+    return clock_->label()->text().toStdString();
+}
+
+void MainWindow::SoundStopVisible(bool on) {
+    soundStopButton_->setVisible(on);
+}
+
+int MainWindow::NoiseThreshold() const {
+    return settingsDialog_->NoiseThreshold();
+}
+
+void MainWindow::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
+    settingsDialog_->ShowNoiseLevel(level, loud, stopped);
+}
+
 int MainWindow::CurrentSkin() const {
     return temparix::CurrentSkin();
 }
 
-void MainWindow::UpdateReleaseButton() {
-    commands_->UpdateReleaseButton(frameGeometry().width());
+}  // namespace temparix
+
+namespace temparix {
+
+void MainWindow::UpdateCheckBusy(bool busy) {
+    updateAction_->setEnabled(!busy);
 }
 
-void MainWindow::ResetClockWithDialog() {
-    // The preset can be chosen now, whatever the box said before.
-    const bool noDialog = settings_.i55;
-    settings_.i55 = false;
-    commands_->ResetClock(true);
-    settings_.i55 = noDialog;
+void MainWindow::UpToDate() {
+    ShowInfoBox(Tr("Es gibt zur Zeit keine aktuellere Version."));
 }
 
-void MainWindow::SetEventLogging(bool on) {
-    log_->setEnabled(on);
+void MainWindow::UpdateFailed(const std::string& reason) {
+    ShowInfoBox(tr("Fehler: %1").arg(QString::fromStdString(reason)));
 }
 
-QString MainWindow::LogFilePath() const {
-    return QString::fromStdString(log_->WrittenPath());
-}
-
-QString MainWindow::ProgramPath() const {
-    return QCoreApplication::applicationFilePath();
-}
-
-void MainWindow::LoadProfile() {
-    const QRect screen = QGuiApplication::primaryScreen()
-                             ? QGuiApplication::primaryScreen()->geometry()
-                             : QRect(0, 0, 1024, 768);
-    const LoadResult loaded = store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_,
-                                                   {screen.width(), screen.height()});
-    log_->setEnabled(settings_.i53);
-    resize(settings_.i2, settings_.i1);
-    move(settings_.i4, settings_.i3);
-    if (loaded.faceColoursRead) SetFaceColours(settings_.i5, settings_.i6);
-    DirectionChanged(engine_->countUp());
-    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
-}
-
-void MainWindow::NoiseSwitched() {
-    SetNoiseControlButtons();
-    ResetNoiseCounters();
-}
-
-void MainWindow::SendKeyCode(int32_t key, int32_t modifiers) {
-    hotkeys_->SendKeyCode(key, modifiers);
-}
-
-void MainWindow::SetHotkey(int function, int32_t key, int32_t modifiers) {
-    // The settings page's fields in page order, to the functions' own numbers.
-    static constexpr HotkeyFunction kOfField[] = {
-        HotkeyFunction::StartStop,   HotkeyFunction::StartStop /* the key code: not a hotkey */,
-        HotkeyFunction::Reset,       HotkeyFunction::Lap,
-        HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
-    if (function < 0 || function >= 6 || function == SettingsDialog::kSendKey) return;
-    hotkeys_->Set(kOfField[function], key, modifiers);
+void MainWindow::OfferNewerVersion(const std::string& version) {
+    // The version goes in as text: nothing in it is read as a format.
+    QString text = Tr("T5");
+    const qsizetype at = text.indexOf(QLatin1String("%s"));
+    if (at >= 0) text.replace(at, 2, QString::fromStdString(version));
+    if (Dialogs::AskQuestion(this, text) != Dialogs::Yes) return;
+    const std::string page = session_->UpdateServer() + "/download/";
+    if (!Dialogs::OpenUrl(QUrl(QString::fromStdString(page))))
+        Dialogs::ShowError(this, QStringLiteral("Error"), QStringLiteral("Error ShellExecuteEx"));
 }
 
 }  // namespace temparix

@@ -24,11 +24,11 @@
 #include "inputs/adapterqueue.h"
 #include "inputs/recorder.h"
 #include "outputs/mediaplayer.h"
+#include "session/language.h"
 #include "ui/aboutbox.h"
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"
 #include "ui/dialogs.h"
-#include "ui/language.h"
 #include "ui/lapwindow.h"
 #include "ui/mainwindow.h"
 #include "ui/overlay.h"
@@ -63,7 +63,7 @@ TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
     setenv("TEST_ADAPTER_INSIDE", "-1", 1);
     MainWindow& w = Open({"-log", "-3"});
     w.settings().i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
-    w.ReloadAdapter();
+    w.session().ReloadAdapter();
     EXPECT_FALSE(w.engine().state().running) << "queued, not run inside Start";
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.engine().state().running);
@@ -98,7 +98,7 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
         return Dialogs::Ok;
     });
     w.settings().i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
-    w.ReloadAdapter();
+    w.session().ReloadAdapter();
     for (const auto& [name, value] : env) unsetenv(name);
     ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
     EXPECT_EQ(underTheBox, 400);
@@ -241,14 +241,14 @@ TEST_F(AudioWindowTest, SoundAndSpeechPlayersAndTheirErrors) {
     MainWindow& w = Open();
     ASSERT_EQ(players.size(), 2u);
     auto* stop = Find<QToolButton>("SpeedButton3");
-    w.PlaySound(QStringLiteral("/sounds/a.wav"));
-    w.PlaySound(QStringLiteral("/sounds/b.wav"));  // the newer request wins both messages
+    w.session().PlaySound(QStringLiteral("/sounds/a.wav"));
+    w.session().PlaySound(QStringLiteral("/sounds/b.wav"));  // the newer request wins both messages
     QCoreApplication::processEvents();
     EXPECT_EQ(players[0]->played, (std::vector<std::string>{"/sounds/b.wav", "/sounds/b.wav"}));
     EXPECT_TRUE(stop->isVisible());
     players[0]->onFinished();
     EXPECT_FALSE(stop->isVisible());
-    w.PlaySound(QStringLiteral("/sounds/c.wav"));
+    w.session().PlaySound(QStringLiteral("/sounds/c.wav"));
     QCoreApplication::processEvents();
     players[0]->onError("no such file");
     EXPECT_TRUE(stop->isVisible());
@@ -369,7 +369,7 @@ TEST_F(WindowTest, CloseSavesEverySettingAndIsRefusedWhileNoiseControlIsOn) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QStringLiteral("Bitte zuerst die Geräusch-Steuerung deaktivieren!"));
     EXPECT_FALSE(std::filesystem::exists(settingsPath()));
-    w.SaveForSessionEnd();  // the session ends anyway
+    w.session().SaveForSessionEnd();  // the session ends anyway
     EXPECT_TRUE(std::filesystem::exists(settingsPath()));
 
     w.settings().i71 = false;
@@ -674,8 +674,9 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
 
 TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     MainWindow& w = Open();
-    AutomationServer server(w.settings(), w.engine(), w.commands(), w.timers(), w.log(), w);
-    w.SetAutomation(&server);
+    AutomationServer server(w.settings(), w.engine(), w.commands(), w.session().timers(), w.log(),
+                            w.session());
+    w.session().SetAutomation(&server);
     int lastGone = 0;
     server.onLastClientGone = [&] { ++lastGone; };
     server.NoteClient(QStringLiteral(":1.7"));
@@ -700,7 +701,7 @@ TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     EXPECT_EQ(lastGone, 1);
     EXPECT_TRUE(w.close()) << "no client: no question";
     EXPECT_EQ(asked.size(), 1u);
-    w.SetAutomation(nullptr);
+    w.session().SetAutomation(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "outputs/updatecheck.h"
 #include "settings/regdocument.h"
 #include "settings/settingsstore.h"
 #include "ui/windowfixture.h"
@@ -46,14 +47,14 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
         s.i8 = c.hundredths;
         s.i9 = c.thousandths;
         w.engine().SetSeconds(c.seconds);
-        w.RenderTime();
+        w.session().RenderTime();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(ClipboardText().toStdString(), c.text) << c.seconds;
     }
     // The other ways in put the same text.
     w.engine().SetSeconds(90);
-    w.RenderTime();
+    w.session().RenderTime();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&w, Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), QStringLiteral("00:01:30,00\r\n"));
@@ -81,7 +82,7 @@ TEST_F(WindowTest, StopAndLapCopyWhenAsked) {
     w.settings().i87 = true;
     w.commands().StartStop();
     w.engine().SetSeconds(12.5);
-    w.RenderTime();
+    w.session().RenderTime();
     QGuiApplication::clipboard()->clear();
     w.commands().StartStop();
     EXPECT_EQ(ClipboardText(), QStringLiteral("00:00:12,50\r\n"));
@@ -169,7 +170,7 @@ TEST_F(WindowTest, ProgramPathIsOnePathNeverACommandLine) {
         boxes.clear();
         urls.clear();
         std::filesystem::remove(note);
-        w.RunProgram(c.path);
+        w.session().RunProgram(c.path);
         if (c.outcome == Runs) {
             // The whole line: the file comes to be before the probe has written it.
             EXPECT_TRUE(QTest::qWaitFor(

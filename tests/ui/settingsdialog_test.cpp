@@ -506,7 +506,7 @@ TEST_F(SettingsDialogTest, SwitchingSavesTheAppliedProfileAndTakesTheOtherAtOnce
         EXPECT_TRUE(d.applyButton()->isEnabled()) << "a switch leaves Apply as it was";
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.profileSuffix(), "1");
+    EXPECT_EQ(w.session().profileSuffix(), "1");
     EXPECT_TRUE(w.windowTitle().contains(QLatin1String("Profil <1>")));
     EXPECT_EQ(w.settings().i5, 16711680);
     EXPECT_EQ(w.clockBox()->label()->colour(), QColor(0, 0, 255));
@@ -535,7 +535,7 @@ TEST_F(SettingsDialogTest, ProfileAboveNineShowsNoEntryAndSavesItself) {
         Click(d, "suiButton17");
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.profileSuffix(), "12");
+    EXPECT_EQ(w.session().profileSuffix(), "12");
     EXPECT_TRUE(Stored("12").i31);
 }
 
@@ -553,7 +553,7 @@ TEST_F(SettingsDialogTest, SwitchWhoseSaveFailedLoadsNothing) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Einstellungen - Profil <>"));
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.profileSuffix(), "");
+    EXPECT_EQ(w.session().profileSuffix(), "");
     EXPECT_EQ(w.settings().i5, 255) << "the run's settings stay";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].startsWith(QLatin1String("Error in writing the Registry")));

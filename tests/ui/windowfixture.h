@@ -17,8 +17,10 @@
 
 #include "app/commandline.h"
 #include "fakes/tempdir.h"
+#include "log/eventlog.h"
+#include "session/language.h"
+#include "session/qttimerservice.h"
 #include "ui/dialogs.h"
-#include "ui/language.h"
 #include "ui/mainwindow.h"
 
 namespace temparix::test {

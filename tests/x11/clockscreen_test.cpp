@@ -155,7 +155,7 @@ TEST_F(WindowOnScreenTest, DigitsStayDrawnWhateverStayOnTopAndTheDialogsDo) {
     Settings stored;
     stored.i19 = true;
     Open(stored);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return window->StaysOnTop(); }))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return window->session().StaysOnTop(); }))
         << "stay-on-top from the store";
     EXPECT_EQ(Notices(), 1);
     ExpectDigitsShown("00:00:01,23", "on top from the store");
@@ -164,7 +164,7 @@ TEST_F(WindowOnScreenTest, DigitsStayDrawnWhateverStayOnTopAndTheDialogsDo) {
     window->SetStayOnTop(true);
     ExpectDigitsShown("00:00:03,45", "on top switched on");
     window->OpenSettingsDialog();
-    ASSERT_TRUE(window->StaysOnTop());
+    ASSERT_TRUE(window->session().StaysOnTop());
     ExpectDigitsShown("00:00:04,56", "after the settings dialog");
     PresetTime time{};
     window->SetStayOnTop(false);

@@ -2,7 +2,7 @@
 
 #include "ui/dialogs.h"
 #include "ui/settings/pagekit.h"
-#include "ui/settings/settingshost.h"
+#include "session/settingshost.h"
 
 namespace temparix {
 namespace {

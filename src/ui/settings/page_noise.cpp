@@ -4,7 +4,7 @@
 #include <QSlider>
 
 #include "ui/settings/pagekit.h"
-#include "ui/settings/settingshost.h"
+#include "session/settingshost.h"
 
 namespace temparix {
 

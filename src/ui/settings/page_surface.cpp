@@ -3,7 +3,7 @@
 #include "ui/clockface.h"
 #include "ui/dialogs.h"
 #include "ui/settings/pagekit.h"
-#include "ui/settings/settingshost.h"
+#include "session/settingshost.h"
 
 namespace temparix {
 

@@ -4,7 +4,7 @@
 #include <QFontComboBox>
 #include <QSlider>
 
-#include "ui/language.h"
+#include "session/language.h"
 
 namespace temparix {
 

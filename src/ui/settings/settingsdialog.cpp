@@ -22,12 +22,12 @@
 #include "ui/clockface.h"
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
-#include "ui/language.h"
+#include "session/language.h"
 #include "ui/presetdialog.h"
-#include "ui/qttimerservice.h"
+#include "session/qttimerservice.h"
 #include "ui/settings/autostart.h"
 #include "ui/settings/pagekit.h"
-#include "ui/settings/settingshost.h"
+#include "session/settingshost.h"
 
 namespace temparix {
 namespace {

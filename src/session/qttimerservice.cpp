@@ -1,4 +1,4 @@
-#include "ui/qttimerservice.h"
+#include "session/qttimerservice.h"
 
 namespace temparix {
 

@@ -1,0 +1,442 @@
+#include "session/clocksession.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include "inputs/adapterinput.h"
+#include "inputs/hotkeys.h"
+#include "inputs/noiseinput.h"
+#include "inputs/serialinput.h"
+#include "log/eventlog.h"
+#include "outputs/clipboard.h"
+#include "outputs/sound.h"
+#include "outputs/spreadsheet.h"
+#include "outputs/systemactions.h"
+#include "outputs/updatecheck.h"
+#include "session/boxdeferral.h"
+#include "session/clockview.h"
+#include "session/language.h"
+#include "session/qttimerservice.h"
+#include "settings/settingsstore.h"
+
+namespace temparix {
+
+ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
+                           const QString& settingsPath, ClockView& view)
+    : view_(view),
+      counter_(start.counter ? *start.counter : systemCounter_),
+      programDir_(programDir) {
+    log_ = std::make_unique<EventLog>(programDir.toStdString());
+    store_ = std::make_unique<SettingsStore>(
+        settingsPath.toStdString(), [this](const std::string& text) { ShowMessageText(text); });
+    store_->RemoveLeftovers();
+    log_->setEnabled(start.logging);
+    profileSuffix_ = start.profileSuffix;
+    timers_ = std::make_unique<QtTimerService>(
+        [this](TimerId id) {
+            // Whatever fails in the tick is said once the tick has returned,
+            // so the clock and the later targets run on while the box is open.
+            BoxDeferral boxesLater;
+            engine_->OnTimer(id);
+        },
+        this);
+    engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
+    commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
+    CreateInputsAndOutputs();
+}
+
+ClockSession::~ClockSession() = default;
+
+namespace {
+// The screen the stored geometry is checked against.
+ScreenSize PrimaryScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {1024, 768};
+    return {screen->geometry().width(), screen->geometry().height()};
+}
+}  // namespace
+
+void ClockSession::LoadSettings() {
+    log_->LogEvent("Form1 created.");
+    settings_ = Settings{};
+    // "-log" holds until the stored switch, if there is one, replaces it.
+    settings_.i53 = log_->enabled();
+    engine_->SetCountUp(true);
+    const LoadResult loaded =
+        store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
+    log_->setEnabled(settings_.i53);
+    view_.TakeProfile(loaded.faceColoursRead);
+    engine_->SetWrapLimit(settings_.i70);
+}
+
+void ClockSession::Start() {
+    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+    hotkeys_->RegisterAll(settings_);
+    timers_->setEnabled(TimerId::Timer1, true);
+    timers_->setTickWanted(false);
+    if (settings_.i34) {
+        engine_->SetSeconds(ClockEngine::SettingSeconds(settings_.i36, settings_.i37, settings_.i38,
+                                                        settings_.i39));
+        PostWork([this] { Autostart(); });
+    } else {
+        engine_->SetSeconds(0);
+        PostWork([this, wanted = settings_.i41] { serial_->PortRequest(wanted); });
+    }
+    sound_->LoadSpeechTable(programDir_.toStdString() + "/speaker");
+    adapter_->LoadAdapter(settings_.i58, profileSuffix_);
+    log_->LogEvent("StopWatch started.");
+}
+
+void ClockSession::Finish(const std::string& language) {
+    // The destroy sequence: adapter, serial port, language, hotkeys.
+    log_->LogEvent("Form1 destroyed.");
+    adapter_->StopAdapter();
+    serial_->ClosePort();
+    log_->LogEvent("StopWatch Exit.");
+    serial_->PortRequest(0);
+    sound_->StopMediaPlayer();
+    if (!discarded_) store_->SaveLanguage(language);
+    hotkeys_->ReleaseAll(settings_);
+}
+
+void ClockSession::PostWork(std::function<void()> work) {
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void ClockSession::Autostart() {
+    log_->LogEvent("AutoStart.");
+    engine_->SetCountUp(settings_.i35 == 1);
+    commands_->StartStop();
+}
+
+void ClockSession::ShowActionMessage() {
+    log_->LogEvent("ShowActionMessage()");
+    view_.ShowInfo(commands_->ActionMessageText());
+}
+
+bool ClockSession::SaveSettingsNow() {
+    const ViewGeometry normal = view_.NormalGeometry();
+    settings_.i1 = normal.height;
+    settings_.i2 = normal.width;
+    settings_.i3 = normal.top;
+    settings_.i4 = normal.left;
+    return store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
+}
+
+void ClockSession::SaveForSessionEnd() {
+    if (!discarded_) SaveSettingsNow();
+}
+
+void ClockSession::ClosePort() {
+    serial_->ClosePort();
+}
+
+void ClockSession::SettingsDialogOpening() {
+    commands_->modalOpen = true;
+    serial_->ClosePort();
+    ResetNoiseCounters();
+}
+
+void ClockSession::SettingsDialogClosed() {
+    commands_->modalOpen = false;
+    ResetInputLatches();
+    commands_->ReleaseLockoutsAfterSettings();
+    PostWork([this, wanted = settings_.i41] { serial_->PortRequest(wanted); });
+}
+
+// --- the clock and the commands ---------------------------------------------
+
+void ClockSession::SetClockText(const char* text) {
+    view_.SetClockText(text);
+}
+
+void ClockSession::FitClockFont() {
+    view_.FitClockFont();
+}
+
+void ClockSession::SetDigitColour(int32_t colour) {
+    view_.SetDigitColour(colour);
+}
+
+void ClockSession::RepaintClockNow() {
+    view_.RepaintClockNow();
+}
+
+void ClockSession::SetApplicationTitle(const char* text) {
+    view_.SetApplicationTitle(text);
+}
+
+void ClockSession::EnableStartStopButton() {
+    commands_->SetStartStopEnabled(true);
+}
+
+void ClockSession::EnableLapButton() {
+    commands_->SetLapEnabled(true);
+}
+
+void ClockSession::StartStop() {
+    commands_->StartStop();
+}
+
+void ClockSession::RunTargetActions() {
+    commands_->RunTargetActions();
+}
+
+void ClockSession::DirectionChanged(bool up) {
+    view_.DirectionChanged(up);
+}
+
+bool ClockSession::WindowsCreated() const {
+    return view_.WindowsCreated();
+}
+
+void ClockSession::SpeakDue(double seconds) {
+    sound_->SpeakDue(seconds);
+}
+
+void ClockSession::ButtonsChanged() {
+    view_.ButtonsChanged();
+    timers_->setTickWanted(engine_->state().running);
+}
+
+void ClockSession::FocusStartStopButton() {
+    view_.FocusStartStopButton();
+}
+
+void ClockSession::CloseMainWindow() {
+    view_.CloseMainWindow();
+}
+
+void ClockSession::ShowHelp() {
+    view_.ShowHelp();
+}
+
+void ClockSession::ToggleTransparency() {
+    view_.ToggleTransparency();
+}
+
+bool ClockSession::LapWindowVisible() const {
+    return view_.LapWindowVisible();
+}
+
+void ClockSession::ShowLapWindow() {
+    view_.ShowLapWindow();
+}
+
+void ClockSession::LapListChanged() {
+    view_.LapListChanged();
+}
+
+bool ClockSession::ShowPresetDialog(PresetTime& time) {
+    return view_.ShowPresetDialog(time);
+}
+
+void ClockSession::BringClockIntoView(bool transparent) {
+    view_.BringClockIntoView(transparent);
+}
+
+void ClockSession::BringToForeground() {
+    view_.BringToForeground();
+}
+
+bool ClockSession::StaysOnTop() const {
+    return view_.StaysOnTop();
+}
+
+void ClockSession::SetStayOnTop(bool on) {
+    view_.SetStayOnTop(on);
+}
+
+void ClockSession::DockCompanions() {
+    view_.DockCompanions();
+}
+
+std::string ClockSession::Translate(const std::string& key) {
+    return Tr(key.c_str()).toStdString();
+}
+
+void ClockSession::ShowMessageText(const std::string& text) {
+    view_.ShowInfo(text);
+}
+
+void ClockSession::Post(AppMessage message, int value, const std::string& text) {
+    switch (message) {
+        case AppMessage::Sound:
+            return sound_->PlaySound(text);
+        case AppMessage::ActionMessage:
+            return PostWork([this] { ShowActionMessage(); });
+        case AppMessage::SerialSignal:
+            return PostWork([this, value] { serial_->WMDtrRts(value); });
+    }
+}
+
+void ClockSession::SendKeyCode(int32_t key, int32_t modifiers) {
+    hotkeys_->SendKeyCode(key, modifiers);
+}
+
+void ClockSession::CopyTimeToClipboard() {
+    clipboard_->CopyTime(settings_.i85, view_.ShownDigits(), engine_->state().currentSeconds);
+}
+
+void ClockSession::InsertIntoExcel(double seconds, bool stopEntry) {
+    SheetCell firstLap{commands_->firstLapRow, commands_->firstLapColumn};
+    spreadsheet_->InsertIntoExcel(seconds, !stopEntry, engine_->state().running,
+                                  CursorRule{settings_.i102, settings_.i104, settings_.i105},
+                                  firstLap);
+    commands_->firstLapRow = firstLap.row;
+    commands_->firstLapColumn = firstLap.column;
+}
+
+void ClockSession::RunProgram(const std::string& target) {
+    system_->RunProgram(target);
+}
+
+void ClockSession::ShutDownWindows() {
+    system_->ShutDownWindows();
+}
+
+void ClockSession::ResetInputLatches() {
+    serial_->ClearLatch();
+    noise_->rules().ResetStartCount();
+}
+
+void ClockSession::ReloadAdapter() {
+    adapter_->LoadAdapter(settings_.i58, profileSuffix_);
+}
+
+int ClockSession::PositionQuery(int which) const {
+    return view_.PositionQuery(which);
+}
+
+void ClockSession::RestoreFromOutside() {
+    view_.RestoreFromOutside();
+}
+
+// --- what the settings dialog asks ------------------------------------------
+
+void ClockSession::SetWrapLimit(int hourDigits) {
+    engine_->SetWrapLimit(hourDigits);
+}
+
+void ClockSession::ZeroTime() {
+    engine_->SetSeconds(0);
+}
+
+void ClockSession::RenderTime() {
+    engine_->RenderTime(engine_->state().currentSeconds);
+}
+
+void ClockSession::SetFaceColours(int32_t digits, int32_t background) {
+    view_.SetFaceColours(digits, background);
+}
+
+void ClockSession::ApplySkin(int skin) {
+    view_.ApplySkin(skin);
+}
+
+int ClockSession::CurrentSkin() const {
+    return view_.CurrentSkin();
+}
+
+void ClockSession::PostDesktopCover(int on) {
+    view_.PostDesktopCover(on);
+}
+
+void ClockSession::UpdateReleaseButton() {
+    commands_->UpdateReleaseButton(view_.FrameWidth());
+}
+
+void ClockSession::ResetClockWithDialog() {
+    commands_->ResetClock(true, std::nullopt, /*offerPreset=*/true);
+}
+
+bool ClockSession::MainWindowVisible() const {
+    return view_.MainWindowVisible();
+}
+
+void ClockSession::SetEventLogging(bool on) {
+    log_->setEnabled(on);
+}
+
+QString ClockSession::LogFilePath() const {
+    return QString::fromStdString(log_->WrittenPath());
+}
+
+QString ClockSession::ProgramPath() const {
+    return QCoreApplication::applicationFilePath();
+}
+
+void ClockSession::ShowMessage(const QString& text) {
+    view_.ShowInfo(text.toStdString());
+}
+
+void ClockSession::LoadProfile() {
+    const LoadResult loaded =
+        store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
+    log_->setEnabled(settings_.i53);
+    view_.TakeProfile(loaded.faceColoursRead);
+    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+}
+
+void ClockSession::UpdateCaption() {
+    view_.UpdateCaption();
+}
+
+void ClockSession::NoiseSwitched() {
+    view_.NoiseSwitched();
+    ResetNoiseCounters();
+}
+
+void ClockSession::StopMediaPlayer() {
+    sound_->StopMediaPlayer();
+}
+
+void ClockSession::PlaySound(const QString& file) {
+    sound_->PlaySound(file.toStdString());
+}
+
+void ClockSession::StopSound() {
+    sound_->StopSound();
+}
+
+QStringList ClockSession::RecordingInputs() {
+    QStringList names;
+    for (const std::string& n : noise_->Inputs()) names << QString::fromStdString(n);
+    return names;
+}
+
+int ClockSession::DefaultRecordingInput() {
+    return noise_->SelectedInput();
+}
+
+void ClockSession::StartRecording(int index) {
+    recording_ = true;
+    noise_->StartRecording(index);
+}
+
+void ClockSession::StopRecording() {
+    recording_ = false;
+    noise_->StopRecording();
+}
+
+void ClockSession::SetRecordingInput(int index, int volume) {
+    noise_->SetInput(index, volume);
+}
+
+void ClockSession::ResetNoiseCounters() {
+    noise_->rules().ResetCounters();
+}
+
+void ClockSession::SetHotkey(int function, int32_t key, int32_t modifiers) {
+    // The settings page's fields in page order, to the functions' own numbers;
+    // the second field is the key code sent at Start/Stop, no hotkey.
+    static constexpr HotkeyFunction kOfField[] = {
+        HotkeyFunction::StartStop, HotkeyFunction::StartStop,   HotkeyFunction::Reset,
+        HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
+    if (function < 0 || function >= 6 || function == 1) return;
+    hotkeys_->Set(kOfField[function], key, modifiers);
+}
+
+}  // namespace temparix

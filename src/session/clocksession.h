@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "clock/commands.h"
+#include "clock/counter.h"
+#include "clock/engine.h"
+#include "clock/laplist.h"
+#include "inputs/automation.h"
+#include "session/settingshost.h"
+#include "settings/settings.h"
+
+namespace temparix {
+
+class AdapterInput;
+class Clipboard;
+class ClockView;
+class EventLog;
+class Hotkeys;
+class NoiseInput;
+class QtTimerService;
+class SerialInput;
+class SettingsStore;
+class Sound;
+class Spreadsheet;
+class SystemActions;
+class UpdateCheck;
+
+// The version the caption, the about box and the update check show.
+inline constexpr const char* kVersionText = "V 8.15.4";
+// Where the update check asks unless the "UpdateServer" value names another server.
+inline constexpr const char* kUpdateServer = "https://temparix.example.org";
+
+// One running clock and everything that works it: the settings and their
+// store, the event log, the engine, the command path, every input (keys,
+// hotkeys, serial lines, adapters, noise, automation) and every output
+// (sound, speech, program and shutdown actions, clipboard, spreadsheet,
+// update check). It knows its view only through ClockView, so it runs with
+// no widget at all; what a person does reaches it as calls of the view.
+class ClockSession final : public QObject,
+                           public EngineHost,
+                           public CommandHost,
+                           public AutomationHost,
+                           public SettingsHost {
+    Q_OBJECT
+  public:
+    // What the start asks: the event log from the first line, and the
+    // profile (its number as text; empty for the standard profile).
+    struct StartOptions {
+        bool logging = false;
+        std::string profileSuffix;
+        // The clock's counter; the system's monotonic one when none is given.
+        Counter* counter = nullptr;
+    };
+
+    ClockSession(const StartOptions& start, const QString& programDir, const QString& settingsPath,
+                 ClockView& view);
+    ~ClockSession() override;
+
+    // Start-up, in the program's order: the stored settings (then the view
+    // takes its geometry, colours and language), then the inputs started
+    // and the first deferred steps posted.
+    void LoadSettings();
+    void Start();
+    // The end: inputs stopped, language kept unless the session is discarded.
+    void Finish(const std::string& language);
+
+    ClockEngine& engine() { return *engine_; }
+    Commands& commands() { return *commands_; }
+    Settings& settings() override { return settings_; }
+    EventLog& log() { return *log_; }
+    SettingsStore& store() { return *store_; }
+    QtTimerService& timers() { return *timers_; }
+    Hotkeys& hotkeys() { return *hotkeys_; }
+    NoiseInput& noise() { return *noise_; }
+    Counter& counter() { return counter_; }
+    const LapList& laps() const { return laps_; }
+    const QString& programDir() const { return programDir_; }
+    const std::string& profileSuffix() const override { return profileSuffix_; }
+
+    // Work for the event loop, in the order it is posted; from any thread.
+    void PostWork(std::function<void()> work);
+
+    // The automation object, when this session serves one.
+    void SetAutomation(const AutomationServer* server) { automation_ = server; }
+    const AutomationServer* automation() const { return automation_; }
+    bool SaveSettingsNow();
+    // The desktop session ends: save whatever the noise control says.
+    void SaveForSessionEnd();
+    void ClosePort();
+    // The session ends without its view ever shown: nothing is saved.
+    void Discard() { discarded_ = true; }
+    bool discarded() const { return discarded_; }
+    // Around the settings dialog: inputs quiet while it is open, lock-outs
+    // and the port as the settings say afterwards.
+    void SettingsDialogOpening();
+    void SettingsDialogClosed();
+    // "Neue Version suchen", and the server it asks.
+    void CheckForUpdate();
+    std::string UpdateServer();
+    void Autostart();
+    void ShowActionMessage();
+
+    // EngineHost
+    void SetClockText(const char* text) override;
+    void FitClockFont() override;
+    void SetDigitColour(int32_t colour) override;
+    void RepaintClockNow() override;
+    void SetApplicationTitle(const char* text) override;
+    void EnableStartStopButton() override;
+    void EnableLapButton() override;
+    void StartStop() override;
+    void RunTargetActions() override;
+    void DirectionChanged(bool up) override;
+    bool WindowsCreated() const override;
+    void SpeakDue(double seconds) override;
+
+    // CommandHost
+    void ButtonsChanged() override;
+    void FocusStartStopButton() override;
+    void CloseMainWindow() override;
+    void ShowHelp() override;
+    void ToggleTransparency() override;
+    bool LapWindowVisible() const override;
+    void ShowLapWindow() override;
+    void LapListChanged() override;
+    bool ShowPresetDialog(PresetTime& time) override;
+    void BringClockIntoView(bool transparent) override;
+    void BringToForeground() override;
+    bool StaysOnTop() const override;
+    void SetStayOnTop(bool on) override;
+    void DockCompanions() override;
+    std::string Translate(const std::string& key) override;
+    void ShowMessageText(const std::string& text) override;
+    void Post(AppMessage message, int value, const std::string& text) override;
+    void SendKeyCode(int32_t key, int32_t modifiers) override;
+    void CopyTimeToClipboard() override;
+    void InsertIntoExcel(double seconds, bool stopEntry) override;
+    void RunProgram(const std::string& target) override;
+    void ShutDownWindows() override;
+    void ResetInputLatches() override;
+    void ReloadAdapter() override;
+
+    // AutomationHost
+    int PositionQuery(int which) const override;
+    void RestoreFromOutside() override;
+
+    // SettingsHost
+    void SetWrapLimit(int hourDigits) override;
+    void ZeroTime() override;
+    void RenderTime() override;
+    void SetFaceColours(int32_t digits, int32_t background) override;
+    void ApplySkin(int skin) override;
+    int CurrentSkin() const override;
+    void PostDesktopCover(int on) override;
+    void UpdateReleaseButton() override;
+    void ResetClockWithDialog() override;
+    bool MainWindowVisible() const override;
+    void SetEventLogging(bool on) override;
+    QString LogFilePath() const override;
+    QString ProgramPath() const override;
+    void ShowMessage(const QString& text) override;
+    bool SaveProfile() override { return SaveSettingsNow(); }
+    void SetProfileSuffix(const std::string& suffix) override { profileSuffix_ = suffix; }
+    void LoadProfile() override;
+    void UpdateCaption() override;
+    void NoiseSwitched() override;
+    void StopMediaPlayer() override;
+    void PlaySound(const QString& file) override;
+    void StopSound() override;
+    QStringList RecordingInputs() override;
+    int DefaultRecordingInput() override;
+    void StartRecording(int index) override;
+    void StopRecording() override;
+    bool Recording() const override { return recording_; }
+    void SetRecordingInput(int index, int volume) override;
+    void ResetNoiseCounters() override;
+    void SetHotkey(int function, int32_t key, int32_t modifiers) override;
+
+  private:
+    void CreateInputsAndOutputs();
+    void CreateNoiseInput();
+
+    ClockView& view_;
+    // Settings and clock, in the order they come to life.
+    Settings settings_;
+    std::unique_ptr<EventLog> log_;
+    std::unique_ptr<SettingsStore> store_;
+    MonotonicCounter systemCounter_;
+    Counter& counter_;
+    std::unique_ptr<QtTimerService> timers_;
+    std::unique_ptr<ClockEngine> engine_;
+    LapList laps_;
+    std::unique_ptr<Commands> commands_;
+    std::unique_ptr<Hotkeys> hotkeys_;
+    std::unique_ptr<SerialInput> serial_;
+    std::unique_ptr<AdapterInput> adapter_;
+    std::unique_ptr<NoiseInput> noise_;
+    std::unique_ptr<Sound> sound_;
+    std::unique_ptr<SystemActions> system_;
+    std::unique_ptr<Clipboard> clipboard_;
+    std::unique_ptr<Spreadsheet> spreadsheet_;
+    std::unique_ptr<UpdateCheck> update_;
+    bool recording_ = false;
+
+    QString programDir_;
+    std::string profileSuffix_;
+    bool discarded_ = false;
+    const AutomationServer* automation_ = nullptr;
+};
+
+}  // namespace temparix
