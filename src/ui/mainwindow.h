@@ -10,6 +10,8 @@
 #include "session/clocksession.h"
 #include "session/clockview.h"
 #include "ui/clockface.h"
+#include "ui/floatingwindows.h"
+#include "ui/helpactions.h"
 
 class QAction;
 class QActionGroup;
@@ -21,6 +23,8 @@ class QToolButton;
 namespace temparix {
 
 class AboutBox;
+class ControlPanel;
+class MainMenus;
 class DesktopCover;
 class HotkeyDialog;
 class SettingsDialog;
@@ -50,9 +54,6 @@ class AppMessageEvent final : public QEvent {
     QString text;
 };
 
-// The product's discussion forum, opened by "Internet-Forum".
-inline constexpr const char* kForumAddress = "https://temparix.example.org/forum/";
-
 // The main window: the clock face, the command buttons, the menus and the
 // companion windows, a view of one clock session. It turns toolkit events
 // into the session's calls and shows what the session asks it to show.
@@ -72,8 +73,8 @@ class MainWindow final : public QMainWindow, public ClockView {
     ClockBox* clockBox() const { return clock_; }
     QString caption() const { return caption_; }
     LapWindow* lapWindow() const { return lapWindow_; }
-    Overlay* overlay() const { return overlay_.get(); }
-    DesktopCover* cover() const { return cover_.get(); }
+    Overlay* overlay() const { return floating_->overlay(); }
+    DesktopCover* cover() const { return floating_->cover(); }
     AboutBox* aboutBox() const { return about_; }
     SettingsDialog* settingsDialog() const { return settingsDialog_; }
     HotkeyDialog* hotkeyDialog() const { return hotkeyDialog_; }
@@ -82,7 +83,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     void PostAppMessage(int number, int wParam = 0, const QString& text = {});
     void OpenSettingsDialog();
     // The manual at a section ("bedienung"), or at its top for an empty one.
-    void ShowHelpAt(const QString& section);
+    void ShowHelpAt(const QString& section) { help_->ShowHelpAt(section); }
 
     // ClockView
     void SetClockText(const char* text) override;
@@ -105,7 +106,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     int FrameWidth() const override { return frameGeometry().width(); }
     void TakeProfile(bool faceColours) override;
     void CloseMainWindow() override { close(); }
-    void ShowHelp() override;
+    void ShowHelp() override { help_->ShowHelp(); }
     void ToggleTransparency() override;
     void TransparencyFlipped() override { ApplyTransparentMode(); }
     void BringClockIntoView(bool transparent) override;
@@ -127,9 +128,11 @@ class MainWindow final : public QMainWindow, public ClockView {
     void ShowError(const std::string& text) override;
     bool OpenInDesktop(const std::string& path) override;
     bool ShowPresetDialog(PresetTime& time) override;
-    void UpToDate() override;
-    void UpdateFailed(const std::string& reason) override;
-    void OfferNewerVersion(const std::string& version) override;
+    void UpToDate() override { help_->UpToDate(); }
+    void UpdateFailed(const std::string& reason) override { help_->UpdateFailed(reason); }
+    void OfferNewerVersion(const std::string& version) override {
+        help_->OfferNewerVersion(version);
+    }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -143,9 +146,7 @@ class MainWindow final : public QMainWindow, public ClockView {
 
   private:
     void BuildUi();
-    void BuildMenus();
     void Retranslate();
-    void LayOut();
     void FormCreate();
     void FormShow();
     void UseSkin(int skin);
@@ -155,62 +156,29 @@ class MainWindow final : public QMainWindow, public ClockView {
     void ShowAbout();
     void CreateCompanions();
     void ApplyTransparentMode();
-    void ShowOverlay();
     void ShowNotice(int bit);
     void ShowDesktopCover(int on);
-    void RaiseOwnWindows();
-    void OpenForum();
     void ShowInfoBox(const QString& text);
 
     std::unique_ptr<ClockSession> session_;
+    std::unique_ptr<HelpActions> help_;
     Settings& settings_;  // the session's, set once it is made
     ClockFonts fonts_;
     QString programDir_;
     QString caption_;
     bool windowsCreated_ = false;
-    bool overlayDetached_ = false;  // the main window follows a dropped overlay
 
     AboutBox* about_ = nullptr;
     LapWindow* lapWindow_ = nullptr;
     PresetDialog* preset_ = nullptr;
     HotkeyDialog* hotkeyDialog_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;
-    std::unique_ptr<Overlay> overlay_;  // a window of its own, without owner
     NoticeDialog* notice_ = nullptr;
-    std::unique_ptr<DesktopCover> cover_;
+    std::unique_ptr<FloatingWindows> floating_;  // overlay and desktop cover
 
-    ClockBox* clock_ = nullptr;
-    QPushButton* startStopButton_ = nullptr;  // suiButton1
-    QPushButton* lapButton_ = nullptr;        // suiButton2
-    QPushButton* resetButton_ = nullptr;      // suiButton3
-    QPushButton* releaseButton_ = nullptr;    // suiButton4
-    QRadioButton* upButton_ = nullptr;        // suiRadioButton1
-    QRadioButton* downButton_ = nullptr;      // suiRadioButton2
-    QToolButton* noiseOffButton_ = nullptr;   // SpeedButton1
-    QToolButton* noiseOnButton_ = nullptr;    // SpeedButton2
-    QToolButton* soundStopButton_ = nullptr;  // SpeedButton3
-
-    QMenu* fileMenu_ = nullptr;
-    QMenu* editMenu_ = nullptr;
-    QMenu* toolsMenu_ = nullptr;
-    QMenu* languageMenu_ = nullptr;
-    QMenu* helpMenu_ = nullptr;
-    QMenu* digitsMenu_ = nullptr;
-    QAction* quitAction_ = nullptr;
-    QAction* copyAction_ = nullptr;
-    QAction* settingsAction_ = nullptr;
-    QAction* germanAction_ = nullptr;
-    QAction* englishAction_ = nullptr;
-    QAction* transparencyAction_ = nullptr;
-    QAction* helpAction_ = nullptr;
-    QAction* forumAction_ = nullptr;
-    QAction* updateAction_ = nullptr;
-    QAction* infoAction_ = nullptr;
-    QAction* digitsSettingsAction_ = nullptr;
-    QAction* digitsCopyAction_ = nullptr;
-    QAction* digitsTransparentAction_ = nullptr;
-    QActionGroup* skinGroup_ = nullptr;
-    QMenu* skinMenu_ = nullptr;
+    ControlPanel* panel_ = nullptr;
+    ClockBox* clock_ = nullptr;  // the panel's
+    MainMenus* menus_ = nullptr;
 };
 
 }  // namespace temparix

@@ -1,0 +1,112 @@
+#include "ui/controlpanel.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "ui/audioicons.h"
+#include "ui/captionbutton.h"
+#include "ui/clockface.h"
+
+namespace temparix {
+
+namespace {
+QString Text(const char* source) {
+    return QCoreApplication::translate("temparix::MainWindow", source);
+}
+}  // namespace
+
+ControlPanel::ControlPanel(Actions actions, QWidget* parent)
+    : QWidget(parent), actions_(std::move(actions)) {
+    setObjectName(QStringLiteral("central"));
+    clock = new ClockBox(this);
+    clock->setContextMenuPolicy(Qt::CustomContextMenu);
+    clock->label()->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* startStop = new CaptionButton(this);
+    startStop->onPress = [this] { actions_.startStopDown(); };
+    startStopButton = startStop;
+    startStopButton->setObjectName(QStringLiteral("suiButton1"));
+    auto* lap = new CaptionButton(this);
+    lap->onPress = [this] { actions_.lapDown(); };
+    lapButton = lap;
+    lapButton->setObjectName(QStringLiteral("suiButton2"));
+    resetButton = new CaptionButton(this);
+    resetButton->setObjectName(QStringLiteral("suiButton3"));
+    connect(resetButton, &QPushButton::clicked, this, [this] { actions_.reset(); });
+    releaseButton = new CaptionButton(this);
+    releaseButton->setObjectName(QStringLiteral("suiButton4"));
+    releaseButton->hide();
+    connect(releaseButton, &QPushButton::clicked, this, [this] { actions_.release(); });
+
+    upButton = new QRadioButton(QStringLiteral("+"), this);
+    upButton->setObjectName(QStringLiteral("suiRadioButton1"));
+    downButton = new QRadioButton(QStringLiteral("-"), this);
+    downButton->setObjectName(QStringLiteral("suiRadioButton2"));
+    for (QRadioButton* r : {upButton, downButton}) {
+        QFont f = r->font();
+        f.setBold(true);
+        f.setPixelSize(13);
+        r->setFont(f);
+    }
+    connect(upButton, &QRadioButton::clicked, this, [this] { actions_.countUp(true); });
+    connect(downButton, &QRadioButton::clicked, this, [this] { actions_.countUp(false); });
+
+    auto makeTool = [this](const char* name, AudioIcon icon) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoRaise(true);
+        b->setIcon(DrawAudioIcon(icon));
+        b->setIconSize(QSize(22, 22));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    noiseOffButton = makeTool("SpeedButton1", AudioIcon::Microphone);
+    noiseOnButton = makeTool("SpeedButton2", AudioIcon::MicrophoneOff);
+    soundStopButton = makeTool("SpeedButton3", AudioIcon::StopSound);
+    soundStopButton->hide();
+    connect(noiseOffButton, &QToolButton::clicked, this, [this] { actions_.noiseControl(false); });
+    connect(noiseOnButton, &QToolButton::clicked, this, [this] { actions_.noiseControl(true); });
+    connect(soundStopButton, &QToolButton::clicked, this, [this] { actions_.stopSound(); });
+}
+
+QList<QWidget*> ControlPanel::KeyControls() const {
+    return {startStopButton, lapButton, resetButton, releaseButton, upButton, downButton};
+}
+
+void ControlPanel::Retranslate(const QString& startStop, const QString& release) {
+    startStopButton->setText(startStop);
+    lapButton->setText(Text("Zwischenzeit"));
+    resetButton->setText(Text("Reset"));
+    releaseButton->setText(release);
+    upButton->setToolTip(Text("Vorwärts zählen"));
+    downButton->setToolTip(Text("Rückwärts zählen"));
+    noiseOffButton->setToolTip(Text("Geräusch-Steuerung Aus"));
+    noiseOnButton->setToolTip(Text("Geräusch-Steuerung Ein"));
+    soundStopButton->setToolTip(Text("Medienwiedergabe auschalten"));
+}
+
+void ControlPanel::LayOut() {
+    const int W = width();
+    const int H = height();
+    // Anchored left/top/right/bottom, left/bottom, right/bottom, or bottom
+    // with the horizontal place kept in proportion.
+    clock->setGeometry(7, 7, W - (kDesignWidth - 515), H - (kDesignHeight - 206));
+    auto bottom = [H](int designTop) { return H - (kDesignHeight - designTop); };
+    auto proportional = [W](int designLeft, int width) {
+        return (2 * designLeft + width) * W / (2 * kDesignWidth) - width / 2;
+    };
+    startStopButton->setGeometry(8, bottom(224), 80, 27);
+    upButton->setGeometry(92, bottom(219), 29, 20);
+    downButton->setGeometry(92, bottom(236), 26, 20);
+    noiseOffButton->setGeometry(127, bottom(223), 29, 29);
+    noiseOnButton->setGeometry(127, bottom(223), 29, 29);
+    soundStopButton->setGeometry(162, bottom(223), 29, 29);
+    lapButton->setGeometry(proportional(220, 80), bottom(224), 80, 27);
+    releaseButton->setGeometry(proportional(332, 80), bottom(224), 80, 27);
+    resetButton->setGeometry(W - (kDesignWidth - 442), bottom(224), 80, 27);
+}
+
+}  // namespace temparix

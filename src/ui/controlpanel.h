@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace temparix {
+
+class ClockBox;
+
+// The main window's client area: the clock face and the controls below it,
+// laid out as the design places them when the window's size changes. What
+// a control does is the owner's, through the callbacks.
+class ControlPanel final : public QWidget {
+    Q_OBJECT
+  public:
+    struct Actions {
+        std::function<void()> startStopDown;
+        std::function<void()> lapDown;
+        std::function<void()> reset;
+        std::function<void()> release;
+        std::function<void(bool up)> countUp;
+        std::function<void(bool on)> noiseControl;
+        std::function<void()> stopSound;
+    };
+
+    // The design client area below the menu bar.
+    static constexpr int kDesignWidth = 530;
+    static constexpr int kDesignHeight = 262;
+
+    ControlPanel(Actions actions, QWidget* parent);
+
+    void LayOut();
+    // The captions of the moment; the two that change come from the commands.
+    void Retranslate(const QString& startStop, const QString& release);
+    // Every control a key can reach while it has the focus.
+    QList<QWidget*> KeyControls() const;
+
+    ClockBox* clock = nullptr;
+    QPushButton* startStopButton = nullptr;  // suiButton1
+    QPushButton* lapButton = nullptr;        // suiButton2
+    QPushButton* resetButton = nullptr;      // suiButton3
+    QPushButton* releaseButton = nullptr;    // suiButton4
+    QRadioButton* upButton = nullptr;        // suiRadioButton1
+    QRadioButton* downButton = nullptr;      // suiRadioButton2
+    QToolButton* noiseOffButton = nullptr;   // SpeedButton1
+    QToolButton* noiseOnButton = nullptr;    // SpeedButton2
+    QToolButton* soundStopButton = nullptr;  // SpeedButton3
+
+  private:
+    Actions actions_;
+};
+
+}  // namespace temparix

@@ -1,0 +1,137 @@
+#include "ui/floatingwindows.h"
+
+#include <QMainWindow>
+
+#include "settings/settings.h"
+#include "ui/clockface.h"
+#include "ui/desktopcover.h"
+#include "ui/dialogs.h"
+#include "ui/lapwindow.h"
+#include "ui/overlay.h"
+
+namespace temparix {
+
+FloatingWindows::FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow*& laps,
+                                 Settings& settings, Hooks hooks)
+    : window_(window), clock_(clock), laps_(laps), settings_(settings), hooks_(std::move(hooks)) {
+    overlay_ = std::make_unique<Overlay>();
+    overlay_->onKey = [this](QKeyEvent* event) { hooks_.key(event); };
+    overlay_->onMenu = [this](const QPoint& at) { hooks_.menu(at); };
+    overlay_->onDropped = [this] {
+        // The hidden main window goes where the digits were dropped, without
+        // pulling the overlay back to its old place.
+        overlayDetached_ = true;
+        window_.move(overlay_->pos());
+        overlayDetached_ = false;
+    };
+    cover_ = std::make_unique<DesktopCover>();
+    cover_->onClicked = [this] { RaiseOwnWindows(); };
+}
+
+FloatingWindows::~FloatingWindows() = default;
+
+void FloatingWindows::MirrorText(const QString& text) {
+    clock_.label()->setText(text);
+    if (overlay_ && overlay_->isVisible()) overlay_->label()->setText(text);
+}
+
+void FloatingWindows::MirrorFont() {
+    if (overlay_ && overlay_->isVisible())
+        overlay_->label()->setClockFont(clock_.label()->clockFont());
+}
+
+void FloatingWindows::MirrorColour(const QColor& colour) {
+    clock_.label()->setColour(colour);
+    if (overlay_ && overlay_->isVisible()) overlay_->label()->setColour(colour);
+}
+
+void FloatingWindows::SetDigitColour(const QColor& colour) {
+    MirrorColour(colour);
+    if (overlay_) overlay_->label()->setColour(colour);
+}
+
+void FloatingWindows::RepaintNow() {
+    clock_.label()->repaint();
+    if (overlay_ && overlay_->isVisible()) overlay_->label()->repaint();
+}
+
+void FloatingWindows::ApplyTransparentMode() {
+    if (settings_.i49) {
+        window_.hide();
+        ShowOverlay();
+    } else {
+        window_.show();
+        overlay_->hide();
+    }
+}
+
+void FloatingWindows::ShowOverlay() {
+    Dock();
+    overlay_->SetStayOnTop(settings_.i19);
+    overlay_->label()->setColour(clock_.label()->colour());
+    overlay_->label()->setClockFont(clock_.label()->clockFont());
+    overlay_->label()->setText(clock_.label()->text());
+    overlay_->show();
+    overlay_->resize(window_.frameGeometry().size());
+    overlay_->activateWindow();
+}
+
+void FloatingWindows::BringClockIntoView(bool transparent) {
+    if (transparent) {
+        ShowOverlay();
+        window_.hide();
+    } else {
+        overlay_->hide();
+        window_.show();
+    }
+}
+
+void FloatingWindows::BringToForeground() {
+    QWidget* front = settings_.i49 ? static_cast<QWidget*>(overlay_.get()) : &window_;
+    if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+    front->raise();
+    front->activateWindow();
+}
+
+void FloatingWindows::ShowDesktopCover(int on) {
+    hooks_.coverChoiceChanged();
+    if (!on) {
+        cover_->hide();
+        return;
+    }
+    if (settings_.i56 == 1) {
+        cover_->SetColour(FromColorRef(settings_.i57));
+        cover_->ShowColour();
+    } else if (settings_.i56 == 2) {
+        QString error;
+        if (!cover_->SetPicture(QString::fromStdString(settings_.i61), &error)) {
+            hooks_.info(error);
+            return;
+        }
+    }
+    cover_->show();
+    RaiseOwnWindows();
+}
+
+void FloatingWindows::RaiseOwnWindows() {
+    if (window_.isVisible()) window_.raise();
+    if (overlay_->isVisible()) overlay_->raise();
+    if (laps_ && laps_->isVisible()) laps_->raise();
+}
+
+void FloatingWindows::Dock() {
+    const QRect frame = window_.frameGeometry();
+    if (laps_) laps_->move(frame.left(), frame.top() + frame.height() - 1);
+    if (overlay_ && !overlayDetached_) overlay_->move(frame.topLeft());
+}
+
+void FloatingWindows::HideAll() {
+    overlay_->hide();
+    cover_->hide();
+}
+
+void FloatingWindows::UpdateOverlay() {
+    overlay_->update();
+}
+
+}  // namespace temparix
