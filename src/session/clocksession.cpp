@@ -111,6 +111,18 @@ void ClockSession::Autostart() {
     commands_->StartStop();
 }
 
+void ClockSession::ViewMinimised(bool minimised) {
+    ClockState& s = engine_->state();
+    if (minimised && !s.taskbarShowsTime) {
+        s.taskbarShowsTime = true;
+        engine_->RenderTime(s.currentSeconds);
+        engine_->Timer2Timer();
+    } else if (!minimised && s.taskbarShowsTime) {
+        s.taskbarShowsTime = false;
+        view_.UpdateCaption();
+    }
+}
+
 void ClockSession::ShowActionMessage() {
     log_->LogEvent("ShowActionMessage()");
     view_.ShowInfo(commands_->ActionMessageText());

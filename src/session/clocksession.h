@@ -103,6 +103,9 @@ class ClockSession final : public QObject,
     void CheckForUpdate();
     std::string UpdateServer();
     void Autostart();
+    // The view was minimised or brought back: a minimised clock runs in the
+    // task bar's caption.
+    void ViewMinimised(bool minimised);
     void ShowActionMessage();
 
     // EngineHost

@@ -1,6 +1,7 @@
 #include "ui/controlpanel.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -70,10 +71,21 @@ ControlPanel::ControlPanel(Actions actions, QWidget* parent)
     connect(noiseOffButton, &QToolButton::clicked, this, [this] { actions_.noiseControl(false); });
     connect(noiseOnButton, &QToolButton::clicked, this, [this] { actions_.noiseControl(true); });
     connect(soundStopButton, &QToolButton::clicked, this, [this] { actions_.stopSound(); });
+    // Keys reach the key router whichever control has the focus.
+    for (QWidget* w : std::initializer_list<QWidget*>{startStopButton, lapButton, resetButton,
+                                                      releaseButton, upButton, downButton})
+        w->installEventFilter(this);
 }
 
-QList<QWidget*> ControlPanel::KeyControls() const {
-    return {startStopButton, lapButton, resetButton, releaseButton, upButton, downButton};
+bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Tab keeps moving the focus; every other key is the router's.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) actions_.key(*key);
+    return true;
 }
 
 void ControlPanel::Retranslate(const QString& startStop, const QString& release) {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -25,6 +26,8 @@ class ControlPanel final : public QWidget {
         std::function<void(bool up)> countUp;
         std::function<void(bool on)> noiseControl;
         std::function<void()> stopSound;
+        // A key pressed while a control has the focus; Tab keeps moving the focus.
+        std::function<void(QKeyEvent&)> key;
     };
 
     // The design client area below the menu bar.
@@ -36,8 +39,6 @@ class ControlPanel final : public QWidget {
     void LayOut();
     // The captions of the moment; the two that change come from the commands.
     void Retranslate(const QString& startStop, const QString& release);
-    // Every control a key can reach while it has the focus.
-    QList<QWidget*> KeyControls() const;
 
     ClockBox* clock = nullptr;
     QPushButton* startStopButton = nullptr;  // suiButton1
@@ -49,6 +50,9 @@ class ControlPanel final : public QWidget {
     QToolButton* noiseOffButton = nullptr;   // SpeedButton1
     QToolButton* noiseOnButton = nullptr;    // SpeedButton2
     QToolButton* soundStopButton = nullptr;  // SpeedButton3
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     Actions actions_;

@@ -146,6 +146,16 @@ void Dialogs::ShowErrorBox(QWidget* parent, const BoxRequest& request) {
     QMessageBox::critical(parent, request.caption, request.text, QMessageBox::Ok);
 }
 
+int Dialogs::AskCloseWhileClientsHold(QWidget* parent) {
+    return AskWarning(
+        parent, QStringLiteral("Warnung des COM-Servers"),
+        QStringLiteral("Diese Anwendung enthält noch aktive COM-Objekte.Mindestens ein Client "
+                       "verweist noch auf diese Objekte,so dass manuelles Schließen dieser "
+                       "Anwendung dazu führen könnte, dass die Client-Anwendungen nicht "
+                       "korrekt funktionieren.\r\n\r\nSind Sie sicher, dass Sie diese "
+                       "Anwendung schließen möchten?"));
+}
+
 int Dialogs::AskWarning(QWidget* parent, const QString& caption, const QString& text) {
     BoxRequest request{
         BoxRequest::Warning, caption, text, {QStringLiteral("Yes"), QStringLiteral("No")}};

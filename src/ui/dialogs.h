@@ -43,6 +43,8 @@ class Dialogs {
     static void ShowError(QWidget* parent, const QString& caption, const QString& text);
     // A warning with Yes and No, No being the default; Yes or No.
     static int AskWarning(QWidget* parent, const QString& caption, const QString& text);
+    // Closing while automation clients still hold the program's object.
+    static int AskCloseWhileClientsHold(QWidget* parent);
 
     static void SetResponder(Responder responder);
 

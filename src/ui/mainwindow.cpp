@@ -1,21 +1,12 @@
 #include "ui/mainwindow.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 
 #include "log/eventlog.h"
@@ -24,7 +15,6 @@
 #include "ui/aboutbox.h"
 #include "ui/appicon.h"
 #include "ui/controlpanel.h"
-#include "ui/desktopcover.h"
 #include "ui/dialogs.h"
 #include "ui/floatingwindows.h"
 #include "ui/helpactions.h"
@@ -72,8 +62,8 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
 }
 
 void MainWindow::CreateCompanions() {
-    // In the program's order: about box, settings dialog, lap window, preset
-    // dialog, hotkey dialog, overlay, notice, desktop cover.
+    // In the program's order: about box, preset dialog, hotkey dialog,
+    // settings dialog, lap window, notice (overlay and cover came with the controls).
     about_ = new AboutBox(session_->counter().frequency(), this);
     preset_ = new PresetDialog(this);
     hotkeyDialog_ = new HotkeyDialog(this);
@@ -144,7 +134,8 @@ void MainWindow::BuildUi() {
             .release = [this] { session_->commands().suiButton4Click(); },
             .countUp = [this](bool up) { session_->engine().SetCountUp(up); },
             .noiseControl = [this](bool on) { SetNoiseControl(on); },
-            .stopSound = [this] { session_->StopSound(); }},
+            .stopSound = [this] { session_->StopSound(); },
+            .key = [this](QKeyEvent& key) { RouteKey(key); }},
         this);
     setCentralWidget(panel_);
     setMinimumSize(130, 23);
@@ -160,8 +151,6 @@ void MainWindow::BuildUi() {
                                            settings_.i56, QString::fromStdString(settings_.i61));
                                    }});
     connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
-    // Keys reach the key router whichever control has the focus.
-    for (QWidget* w : panel_->KeyControls()) w->installEventFilter(this);
 
     auto toggleTransparency = [this] {
         session_->log().LogEvent("Toggle Transparency");
@@ -244,14 +233,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     const AutomationServer* automation = session_->automation();
     if (automation && automation->clientCount() > 0 &&
-        Dialogs::AskWarning(
-            this, QStringLiteral("Warnung des COM-Servers"),
-            QStringLiteral(
-                "Diese Anwendung enthält noch aktive COM-Objekte.Mindestens ein Client "
-                "verweist noch auf diese Objekte,so dass manuelles Schließen dieser "
-                "Anwendung dazu führen könnte, dass die Client-Anwendungen nicht korrekt "
-                "funktionieren.\r\n\r\nSind Sie sicher, dass Sie diese Anwendung "
-                "schließen möchten?")) != Dialogs::Yes) {
+        Dialogs::AskCloseWhileClientsHold(this) != Dialogs::Yes) {
         event->ignore();
         return;
     }
@@ -272,27 +254,12 @@ ViewGeometry MainWindow::NormalGeometry() const {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) return;  // one command per press
-    session_->commands().RouteKey(VirtualKeyOf(*event), KeyModifiersOf(*event));
+    if (!event->isAutoRepeat()) RouteKey(*event);  // one command per press
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Tab keeps moving the focus; every other key is the router's.
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            return QMainWindow::eventFilter(watched, event);
-        if (!key->isAutoRepeat())
-            session_->commands().RouteKey(VirtualKeyOf(*key), KeyModifiersOf(*key));
-        return true;
-    }
-    if (event->type() == QEvent::KeyRelease) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
+void MainWindow::RouteKey(const QKeyEvent& key) {
+    session_->commands().RouteKey(VirtualKeyOf(key), KeyModifiersOf(key));
 }
-
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     panel_->LayOut();
@@ -310,15 +277,7 @@ void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange && session_) {
         Retranslate();
     } else if (event->type() == QEvent::WindowStateChange && session_) {
-        ClockState& s = session_->engine().state();
-        if (isMinimized() && !s.taskbarShowsTime) {
-            s.taskbarShowsTime = true;
-            session_->engine().RenderTime(s.currentSeconds);
-            session_->engine().Timer2Timer();
-        } else if (!isMinimized() && s.taskbarShowsTime) {
-            s.taskbarShowsTime = false;
-            setWindowTitle(caption_);
-        }
+        session_->ViewMinimised(isMinimized());
     }
 }
 
@@ -370,24 +329,9 @@ void MainWindow::RestoreFromOutside() {
 
 // --- what the clock and the commands ask -----------------------------------
 
-// The overlay's digits mirror the main digits; a hidden overlay takes them
-// over when it shows (ShowOverlay), so the tick does no work for it then.
-void MainWindow::SetClockText(const char* text) {
-    floating_->MirrorText(QString::fromLatin1(text));
-}
 void MainWindow::FitClockFont() {
     if (clock_->Fit(QString::fromStdString(settings_.i32), settings_.i33)) floating_->MirrorFont();
 }
-void MainWindow::SetDigitColour(int32_t colour) {
-    floating_->MirrorColour(FromColorRef(colour));
-}
-void MainWindow::RepaintClockNow() {
-    floating_->RepaintNow();
-}
-void MainWindow::SetApplicationTitle(const char* text) {
-    setWindowTitle(QString::fromLatin1(text));
-}
-
 void MainWindow::DirectionChanged(bool up) {
     panel_->upButton->setChecked(up);
     panel_->downButton->setChecked(!up);
@@ -413,15 +357,9 @@ void MainWindow::ToggleTransparency() {
     ApplyTransparentMode();
 }
 
-void MainWindow::ApplyTransparentMode() {
-    floating_->ApplyTransparentMode();
-}
 void MainWindow::BringClockIntoView(bool transparent) {
     menus_->ShowTransparent(transparent);
     floating_->BringClockIntoView(transparent);
-}
-void MainWindow::BringToForeground() {
-    floating_->BringToForeground();
 }
 bool MainWindow::LapWindowVisible() const {
     return lapWindow_ && lapWindow_->isVisible();
@@ -454,9 +392,6 @@ void MainWindow::ShowAbout() {
     session_->commands().modalOpen = false;
 }
 
-void MainWindow::ShowDesktopCover(int on) {
-    floating_->ShowDesktopCover(on);
-}
 bool MainWindow::StaysOnTop() const {
     return temparix::StaysOnTop(*this);
 }
@@ -465,15 +400,8 @@ void MainWindow::SetStayOnTop(bool on) {
     SetStaysOnTop(*this, on);
 }
 
-void MainWindow::DockCompanions() {
-    if (floating_) floating_->Dock();
-}
 void MainWindow::ShowInfoBox(const QString& text) {
     Dialogs::ShowMessageText(this, text, session_ ? &session_->commands().modalOpen : nullptr);
-}
-
-void MainWindow::ShowInfo(const std::string& text) {
-    ShowInfoBox(QString::fromStdString(text));
 }
 
 void MainWindow::ShowError(const std::string& text) {
@@ -513,18 +441,6 @@ int MainWindow::NoiseThreshold() const {
 
 void MainWindow::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
     settingsDialog_->ShowNoiseLevel(level, loud, stopped);
-}
-
-int MainWindow::CurrentSkin() const {
-    return temparix::CurrentSkin();
-}
-
-}  // namespace temparix
-
-namespace temparix {
-
-void MainWindow::UpdateCheckBusy(bool busy) {
-    menus_->SetUpdateEnabled(!busy);
 }
 
 }  // namespace temparix

@@ -12,6 +12,8 @@
 #include "ui/clockface.h"
 #include "ui/floatingwindows.h"
 #include "ui/helpactions.h"
+#include "ui/mainmenus.h"
+#include "ui/skins.h"
 
 class QAction;
 class QActionGroup;
@@ -24,7 +26,6 @@ namespace temparix {
 
 class AboutBox;
 class ControlPanel;
-class MainMenus;
 class DesktopCover;
 class HotkeyDialog;
 class SettingsDialog;
@@ -86,12 +87,16 @@ class MainWindow final : public QMainWindow, public ClockView {
     void ShowHelpAt(const QString& section) { help_->ShowHelpAt(section); }
 
     // ClockView
-    void SetClockText(const char* text) override;
+    void SetClockText(const char* text) override {
+        floating_->MirrorText(QString::fromLatin1(text));
+    }
     void FitClockFont() override;
-    void SetDigitColour(int32_t colour) override;
+    void SetDigitColour(int32_t colour) override { floating_->MirrorColour(FromColorRef(colour)); }
     void SetFaceColours(int32_t digits, int32_t background) override;
-    void RepaintClockNow() override;
-    void SetApplicationTitle(const char* text) override;
+    void RepaintClockNow() override { floating_->RepaintNow(); }
+    void SetApplicationTitle(const char* text) override {
+        setWindowTitle(QString::fromLatin1(text));
+    }
     void UpdateCaption() override;
     std::string ShownDigits() const override;
     void DirectionChanged(bool up) override;
@@ -99,7 +104,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     void FocusStartStopButton() override;
     void NoiseSwitched() override;
     void SoundStopVisible(bool on) override;
-    void UpdateCheckBusy(bool busy) override;
+    void UpdateCheckBusy(bool busy) override { menus_->SetUpdateEnabled(!busy); }
     bool WindowsCreated() const override { return windowsCreated_; }
     bool MainWindowVisible() const override { return isVisible(); }
     ViewGeometry NormalGeometry() const override;
@@ -110,21 +115,23 @@ class MainWindow final : public QMainWindow, public ClockView {
     void ToggleTransparency() override;
     void TransparencyFlipped() override { ApplyTransparentMode(); }
     void BringClockIntoView(bool transparent) override;
-    void BringToForeground() override;
+    void BringToForeground() override { floating_->BringToForeground(); }
     void RestoreFromOutside() override;
     int PositionQuery(int which) const override;
     bool StaysOnTop() const override;
     void SetStayOnTop(bool on) override;
-    void DockCompanions() override;
+    void DockCompanions() override {
+        if (floating_) floating_->Dock();
+    }
     void ApplySkin(int skin) override { UseSkin(skin); }
-    int CurrentSkin() const override;
+    int CurrentSkin() const override { return temparix::CurrentSkin(); }
     void PostDesktopCover(int on) override { PostAppMessage(kDesktopCover, on); }
     bool LapWindowVisible() const override;
     void ShowLapWindow() override;
     void LapListChanged() override;
     int NoiseThreshold() const override;
     void ShowNoiseLevel(unsigned level, bool loud, bool stopped) override;
-    void ShowInfo(const std::string& text) override;
+    void ShowInfo(const std::string& text) override { ShowInfoBox(QString::fromStdString(text)); }
     void ShowError(const std::string& text) override;
     bool OpenInDesktop(const std::string& path) override;
     bool ShowPresetDialog(PresetTime& time) override;
@@ -142,7 +149,6 @@ class MainWindow final : public QMainWindow, public ClockView {
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void customEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildUi();
@@ -155,10 +161,11 @@ class MainWindow final : public QMainWindow, public ClockView {
     void SetNoiseControl(bool on);
     void ShowAbout();
     void CreateCompanions();
-    void ApplyTransparentMode();
+    void ApplyTransparentMode() { floating_->ApplyTransparentMode(); }
     void ShowNotice(int bit);
-    void ShowDesktopCover(int on);
+    void ShowDesktopCover(int on) { floating_->ShowDesktopCover(on); }
     void ShowInfoBox(const QString& text);
+    void RouteKey(const QKeyEvent& key);
 
     std::unique_ptr<ClockSession> session_;
     std::unique_ptr<HelpActions> help_;
