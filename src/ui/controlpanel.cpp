@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "clock/commands.h"
 #include "ui/audioicons.h"
 #include "ui/captionbutton.h"
 #include "ui/clockface.h"
@@ -25,6 +26,10 @@ ControlPanel::ControlPanel(Actions actions, QWidget* parent)
     clock = new ClockBox(this);
     clock->setContextMenuPolicy(Qt::CustomContextMenu);
     clock->label()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(clock, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { actions_.digitsMenu(clock->mapToGlobal(p)); });
+    connect(clock->label(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { actions_.digitsMenu(clock->label()->mapToGlobal(p)); });
 
     auto* startStop = new CaptionButton(this);
     startStop->onPress = [this] { actions_.startStopDown(); };
@@ -98,6 +103,33 @@ void ControlPanel::Retranslate(const QString& startStop, const QString& release)
     noiseOffButton->setToolTip(Text("Geräusch-Steuerung Aus"));
     noiseOnButton->setToolTip(Text("Geräusch-Steuerung Ein"));
     soundStopButton->setToolTip(Text("Medienwiedergabe auschalten"));
+}
+
+void ControlPanel::ShowDirection(bool up) {
+    upButton->setChecked(up);
+    downButton->setChecked(!up);
+}
+
+void ControlPanel::ShowButtons(const QString& startStop, const CommandButtons& state,
+                               const QString& release) {
+    startStopButton->setText(startStop);
+    startStopButton->setEnabled(state.startStopEnabled);
+    lapButton->setEnabled(state.lapEnabled);
+    releaseButton->setVisible(state.releaseVisible);
+    releaseButton->setText(release);
+}
+
+void ControlPanel::FocusStartStop() {
+    if (startStopButton->isEnabled()) startStopButton->setFocus();
+}
+
+void ControlPanel::ShowSoundStop(bool on) {
+    soundStopButton->setVisible(on);
+}
+
+void ControlPanel::ShowNoiseControl(bool on) {
+    noiseOffButton->setVisible(on);
+    noiseOnButton->setVisible(!on);
 }
 
 void ControlPanel::LayOut() {

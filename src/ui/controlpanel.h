@@ -11,6 +11,7 @@ class QToolButton;
 namespace temparix {
 
 class ClockBox;
+struct CommandButtons;
 
 // The main window's client area: the clock face and the controls below it,
 // laid out as the design places them when the window's size changes. What
@@ -28,6 +29,7 @@ class ControlPanel final : public QWidget {
         std::function<void()> stopSound;
         // A key pressed while a control has the focus; Tab keeps moving the focus.
         std::function<void(QKeyEvent&)> key;
+        std::function<void(const QPoint& globalPos)> digitsMenu;  // asked on the digits
     };
 
     // The design client area below the menu bar.
@@ -37,6 +39,11 @@ class ControlPanel final : public QWidget {
     ControlPanel(Actions actions, QWidget* parent);
 
     void LayOut();
+    void ShowDirection(bool up);
+    void ShowButtons(const QString& startStop, const CommandButtons& state, const QString& release);
+    void FocusStartStop();
+    void ShowSoundStop(bool on);
+    void ShowNoiseControl(bool on);  // the button that switches it off shows
     // The captions of the moment; the two that change come from the commands.
     void Retranslate(const QString& startStop, const QString& release);
 

@@ -5,9 +5,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
 
 #include "log/eventlog.h"
 #include "session/language.h"
@@ -135,7 +132,8 @@ void MainWindow::BuildUi() {
             .countUp = [this](bool up) { session_->engine().SetCountUp(up); },
             .noiseControl = [this](bool on) { SetNoiseControl(on); },
             .stopSound = [this] { session_->StopSound(); },
-            .key = [this](QKeyEvent& key) { RouteKey(key); }},
+            .key = [this](QKeyEvent& key) { RouteKey(key); },
+            .digitsMenu = [this](const QPoint& at) { menus_->digits()->popup(at); }},
         this);
     setCentralWidget(panel_);
     setMinimumSize(130, 23);
@@ -171,10 +169,6 @@ void MainWindow::BuildUi() {
                                   .forum = [this] { help_->OpenForum(); },
                                   .update = [this] { session_->CheckForUpdate(); },
                                   .about = [this] { ShowAbout(); }});
-    connect(clock_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { menus_->digits()->popup(clock_->mapToGlobal(p)); });
-    connect(clock_->label(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { menus_->digits()->popup(clock_->label()->mapToGlobal(p)); });
     Retranslate();
     resize(ControlPanel::kDesignWidth,
            ControlPanel::kDesignHeight + menuBar()->sizeHint().height());
@@ -211,11 +205,6 @@ void MainWindow::SetNoiseControl(bool on) {
     settings_.i71 = on;
     NoiseSwitched();
     settingsDialog_->SetNoiseBox(on);
-}
-
-void MainWindow::NoiseSwitched() {
-    panel_->noiseOffButton->setVisible(settings_.i71);
-    panel_->noiseOnButton->setVisible(!settings_.i71);
 }
 
 // --- events --------------------------------------------------------------
@@ -332,23 +321,10 @@ void MainWindow::RestoreFromOutside() {
 void MainWindow::FitClockFont() {
     if (clock_->Fit(QString::fromStdString(settings_.i32), settings_.i33)) floating_->MirrorFont();
 }
-void MainWindow::DirectionChanged(bool up) {
-    panel_->upButton->setChecked(up);
-    panel_->downButton->setChecked(!up);
-}
-
 void MainWindow::ButtonsChanged() {
     const Commands& c = session_->commands();
-    const CommandButtons& b = c.buttons();
-    panel_->startStopButton->setText(QString::fromLatin1(c.startStopCaption()));
-    panel_->startStopButton->setEnabled(b.startStopEnabled);
-    panel_->lapButton->setEnabled(b.lapEnabled);
-    panel_->releaseButton->setVisible(b.releaseVisible);
-    panel_->releaseButton->setText(tr(c.releaseCaption()));
-}
-
-void MainWindow::FocusStartStopButton() {
-    if (panel_->startStopButton->isEnabled()) panel_->startStopButton->setFocus();
+    panel_->ShowButtons(QString::fromLatin1(c.startStopCaption()), c.buttons(),
+                        tr(c.releaseCaption()));
 }
 
 void MainWindow::ToggleTransparency() {
@@ -392,24 +368,8 @@ void MainWindow::ShowAbout() {
     session_->commands().modalOpen = false;
 }
 
-bool MainWindow::StaysOnTop() const {
-    return temparix::StaysOnTop(*this);
-}
-
-void MainWindow::SetStayOnTop(bool on) {
-    SetStaysOnTop(*this, on);
-}
-
 void MainWindow::ShowInfoBox(const QString& text) {
     Dialogs::ShowMessageText(this, text, session_ ? &session_->commands().modalOpen : nullptr);
-}
-
-void MainWindow::ShowError(const std::string& text) {
-    Dialogs::ShowError(this, QStringLiteral("Error"), QString::fromStdString(text));
-}
-
-bool MainWindow::OpenInDesktop(const std::string& path) {
-    return Dialogs::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 void MainWindow::OpenSettingsDialog() {
@@ -427,14 +387,6 @@ void MainWindow::SetFaceColours(int32_t digits, int32_t background) {
     floating_->SetDigitColour(FromColorRef(digits));
     clock_->setBackground(FromColorRef(background));
 }
-std::string MainWindow::ShownDigits() const {
-    return clock_->label()->text().toStdString();
-}
-
-void MainWindow::SoundStopVisible(bool on) {
-    panel_->soundStopButton->setVisible(on);
-}
-
 int MainWindow::NoiseThreshold() const {
     return settingsDialog_->NoiseThreshold();
 }

@@ -10,10 +10,13 @@
 #include "session/clocksession.h"
 #include "session/clockview.h"
 #include "ui/clockface.h"
+#include "ui/controlpanel.h"
+#include "ui/dialogs.h"
 #include "ui/floatingwindows.h"
 #include "ui/helpactions.h"
 #include "ui/mainmenus.h"
 #include "ui/skins.h"
+#include "ui/stayontop.h"
 
 class QAction;
 class QActionGroup;
@@ -25,7 +28,6 @@ class QToolButton;
 namespace temparix {
 
 class AboutBox;
-class ControlPanel;
 class DesktopCover;
 class HotkeyDialog;
 class SettingsDialog;
@@ -98,12 +100,12 @@ class MainWindow final : public QMainWindow, public ClockView {
         setWindowTitle(QString::fromLatin1(text));
     }
     void UpdateCaption() override;
-    std::string ShownDigits() const override;
-    void DirectionChanged(bool up) override;
+    std::string ShownDigits() const override { return clock_->label()->text().toStdString(); }
+    void DirectionChanged(bool up) override { panel_->ShowDirection(up); }
     void ButtonsChanged() override;
-    void FocusStartStopButton() override;
-    void NoiseSwitched() override;
-    void SoundStopVisible(bool on) override;
+    void FocusStartStopButton() override { panel_->FocusStartStop(); }
+    void NoiseSwitched() override { panel_->ShowNoiseControl(settings_.i71); }
+    void SoundStopVisible(bool on) override { panel_->ShowSoundStop(on); }
     void UpdateCheckBusy(bool busy) override { menus_->SetUpdateEnabled(!busy); }
     bool WindowsCreated() const override { return windowsCreated_; }
     bool MainWindowVisible() const override { return isVisible(); }
@@ -118,8 +120,8 @@ class MainWindow final : public QMainWindow, public ClockView {
     void BringToForeground() override { floating_->BringToForeground(); }
     void RestoreFromOutside() override;
     int PositionQuery(int which) const override;
-    bool StaysOnTop() const override;
-    void SetStayOnTop(bool on) override;
+    bool StaysOnTop() const override { return temparix::StaysOnTop(*this); }
+    void SetStayOnTop(bool on) override { SetStaysOnTop(*this, on); }
     void DockCompanions() override {
         if (floating_) floating_->Dock();
     }
@@ -132,8 +134,12 @@ class MainWindow final : public QMainWindow, public ClockView {
     int NoiseThreshold() const override;
     void ShowNoiseLevel(unsigned level, bool loud, bool stopped) override;
     void ShowInfo(const std::string& text) override { ShowInfoBox(QString::fromStdString(text)); }
-    void ShowError(const std::string& text) override;
-    bool OpenInDesktop(const std::string& path) override;
+    void ShowError(const std::string& text) override {
+        Dialogs::ShowError(this, QStringLiteral("Error"), QString::fromStdString(text));
+    }
+    bool OpenInDesktop(const std::string& path) override {
+        return Dialogs::OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    }
     bool ShowPresetDialog(PresetTime& time) override;
     void UpToDate() override { help_->UpToDate(); }
     void UpdateFailed(const std::string& reason) override { help_->UpdateFailed(reason); }
