@@ -45,7 +45,9 @@ void BM_CalcStopEntry(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         sheet.InsertIntoExcel(90, false, false, rule, firstLap);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
     if (boxes) state.SkipWithError("an entry failed");
     SetPercentiles(state, ms);
@@ -61,8 +63,7 @@ void UpdateStall(benchmark::State& state, const char* mode) {
     for (auto _ : state) {
         bool busy = true;
         temparix::UpdateCheck check({[](const std::string&) {}, [&](bool b) { busy = b; },
-                                     [](const std::string&) {}, [] {},
-                                     [](const std::string&) {}},
+                                     [](const std::string&) {}, [] {}, [](const std::string&) {}},
                                     2000);
         QElapsedTimer clock;
         qint64 last = 0;
@@ -80,8 +81,12 @@ void UpdateStall(benchmark::State& state, const char* mode) {
     }
     state.counters["largest_gap_ms"] = worst;
 }
-void BM_UpdateCheckSilent(benchmark::State& state) { UpdateStall(state, "silent"); }
-void BM_UpdateCheckTrickle(benchmark::State& state) { UpdateStall(state, "trickle"); }
+void BM_UpdateCheckSilent(benchmark::State& state) {
+    UpdateStall(state, "silent");
+}
+void BM_UpdateCheckTrickle(benchmark::State& state) {
+    UpdateStall(state, "trickle");
+}
 BENCHMARK(BM_UpdateCheckSilent)->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UpdateCheckTrickle)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,13 @@
 // Only a named pipe is used: it belongs to this user alone, where a socket
 // would let anyone on the machine drive the office.
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
@@ -23,15 +30,8 @@
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <csignal>
-#include <dirent.h>
-#include <pthread.h>
-#include <dlfcn.h>
 #include <rtl/bootstrap.hxx>
 #include <rtl/ustring.hxx>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -187,7 +187,8 @@ class CalcBackend final : public SheetBackend {
                 const std::string dir = OfficeProgramDir();
                 rtl::Bootstrap::set(Ou("URE_BOOTSTRAP"),
                                     Ou("vnd.sun.star.pathname:" + dir + "/fundamentalrc"));
-                local_ = cppu::defaultBootstrap_InitialComponentContext(Ou("file://" + dir + "/unorc"));
+                local_ =
+                    cppu::defaultBootstrap_InitialComponentContext(Ou("file://" + dir + "/unorc"));
             }
             if (Resolve(error)) return true;
             // Nothing listens: an office of this user's is asked to, through
@@ -212,7 +213,8 @@ class CalcBackend final : public SheetBackend {
         return Step(error, [&] {
             Reference<lang::XComponent> component = desktop_->getCurrentComponent();
             Reference<sheet::XSpreadsheetDocument> document(component, UNO_QUERY);
-            if (!document.is()) throw uno::RuntimeException("the current document is no spreadsheet");
+            if (!document.is())
+                throw uno::RuntimeException("the current document is no spreadsheet");
             Reference<frame::XModel> model(component, UNO_QUERY_THROW);
             controller_ = model->getCurrentController();
             if (!controller_.is()) throw uno::RuntimeException("the spreadsheet has no view");
@@ -230,7 +232,8 @@ class CalcBackend final : public SheetBackend {
     bool Selection(std::string& error) override {
         return Step(error, [&] {
             selector_ = Reference<view::XSelectionSupplier>(controller_, UNO_QUERY_THROW);
-            selection_ = Reference<sheet::XCellRangeAddressable>(selector_->getSelection(), UNO_QUERY);
+            selection_ =
+                Reference<sheet::XCellRangeAddressable>(selector_->getSelection(), UNO_QUERY);
             if (!selection_.is()) throw uno::RuntimeException("the selection is no cell or range");
         });
     }
@@ -255,7 +258,8 @@ class CalcBackend final : public SheetBackend {
 
     bool Select(SheetCell cell, std::string& error) override {
         return Step(error, [&] {
-            Reference<table::XCell> target = sheet_->getCellByPosition(cell.column - 1, cell.row - 1);
+            Reference<table::XCell> target =
+                sheet_->getCellByPosition(cell.column - 1, cell.row - 1);
             selector_->select(uno::Any(target));
         });
     }
@@ -290,7 +294,8 @@ class CalcBackend final : public SheetBackend {
         try {
             Reference<bridge::XUnoUrlResolver> resolver = bridge::UnoUrlResolver::create(local_);
             Reference<uno::XComponentContext> remote(
-                resolver->resolve(Ou("uno:pipe,name=" + PipeName() + ";urp;StarOffice.ComponentContext")),
+                resolver->resolve(
+                    Ou("uno:pipe,name=" + PipeName() + ";urp;StarOffice.ComponentContext")),
                 UNO_QUERY_THROW);
             desktop_ = frame::Desktop::create(remote);
             return true;
@@ -308,7 +313,8 @@ class CalcBackend final : public SheetBackend {
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
-        const int failed = posix_spawn(&pid, office.launcher.c_str(), nullptr, nullptr, argv.data(), environ);
+        const int failed =
+            posix_spawn(&pid, office.launcher.c_str(), nullptr, nullptr, argv.data(), environ);
         if (failed != 0) {
             error = "cannot start " + office.launcher;
             return false;
@@ -319,7 +325,8 @@ class CalcBackend final : public SheetBackend {
 
     // The launcher ends once it has handed over; it is this process's child.
     void ReapLauncher(bool wait) {
-        if (launcher_ > 0 && waitpid(launcher_, nullptr, wait ? 0 : WNOHANG) == launcher_) launcher_ = 0;
+        if (launcher_ > 0 && waitpid(launcher_, nullptr, wait ? 0 : WNOHANG) == launcher_)
+            launcher_ = 0;
     }
 
     Reference<uno::XComponentContext> local_;
@@ -336,6 +343,7 @@ class CalcBackend final : public SheetBackend {
 }  // namespace
 }  // namespace temparix
 
-extern "C" __attribute__((visibility("default"))) temparix::SheetBackend* temparix_create_calc_backend() {
+extern "C" __attribute__((visibility("default"))) temparix::SheetBackend*
+temparix_create_calc_backend() {
     return new temparix::CalcBackend();
 }

@@ -55,9 +55,8 @@ void SystemActions::RunProgram(const std::string& path) {
     const QString given = QString::fromStdString(path);
     // Like a shell would, a bare name is a program on the PATH; unlike a
     // shell, nothing else about the text means anything.
-    const QString found = given.contains(QLatin1Char('/'))
-                              ? given
-                              : QStandardPaths::findExecutable(given);
+    const QString found =
+        given.contains(QLatin1Char('/')) ? given : QStandardPaths::findExecutable(given);
     const QFileInfo file(found.isEmpty() ? given : found);
     std::string failure;
     if (found.isEmpty() || !file.exists()) {
@@ -83,8 +82,8 @@ void SystemActions::ShutDownWindows() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
         const QString why = bus.lastError().message();
-        return ShutdownRefused(
-            ENOENT, why.isEmpty() ? std::string("no system bus") : why.toStdString());
+        return ShutdownRefused(ENOENT,
+                               why.isEmpty() ? std::string("no system bus") : why.toStdString());
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
@@ -93,15 +92,14 @@ void SystemActions::ShutDownWindows() {
     call.setInteractiveAuthorizationAllowed(true);
     auto* watcher =
         new QDBusPendingCallWatcher(bus.asyncCall(call, kPowerOffTimeoutMs), replies_.get());
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [this](QDBusPendingCallWatcher* w) {
-                         w->deleteLater();
-                         if (!w->isError()) return;
-                         const QDBusError error = w->error();
-                         ShutdownRefused(CodeOfBusError(error.name()),
-                                         (error.name() + QLatin1String(": ") + error.message())
-                                             .toStdString());
-                     });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher, [this](QDBusPendingCallWatcher* w) {
+            w->deleteLater();
+            if (!w->isError()) return;
+            const QDBusError error = w->error();
+            ShutdownRefused(CodeOfBusError(error.name()),
+                            (error.name() + QLatin1String(": ") + error.message()).toStdString());
+        });
 }
 
 void SystemActions::ShutdownRefused(int code, const std::string& why) {

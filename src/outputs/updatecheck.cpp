@@ -1,6 +1,5 @@
 #include "outputs/updatecheck.h"
 
-
 namespace temparix {
 
 namespace {

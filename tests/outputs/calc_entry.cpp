@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
     if (argc < 5) return 2;
     const std::string dir = argv[1];
     temparix::CursorRule rule{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]) != 0};
-    temparix::Spreadsheet sheet(
-        {[](const std::string& t) { std::printf("log %s\n", t.c_str()); },
-         [](const std::string& t) { std::printf("box %s\n", t.c_str()); }},
-        [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
+    temparix::Spreadsheet sheet({[](const std::string& t) { std::printf("log %s\n", t.c_str()); },
+                                 [](const std::string& t) { std::printf("box %s\n", t.c_str()); }},
+                                [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
     temparix::SheetCell firstLap;
     auto entry = [&](const std::string& arg) {
         const size_t colon = arg.find(':');

@@ -318,16 +318,19 @@ TEST_F(InstallTest, ShortcutsAreTheProgramsOwnEntryWithItsIcon) {
     ASSERT_TRUE(RunInstall(MakeInstaller(dir, files)));
     const std::string inst = dir / "inst";
     const std::string expected = "[Desktop Entry]\nExec=\"" + inst + "/temparix\"\nPath=" + inst +
-                                 "\nIcon=" + inst + "/temparix.png\nType=Application\nName=Temparix\n"
+                                 "\nIcon=" + inst +
+                                 "/temparix.png\nType=Application\nName=Temparix\n"
                                  "GenericName[de]=Stoppuhr\nComment=Stopwatch\n"
                                  "Categories=Utility;Clock;\n\n[Desktop Action x]\nExec=other\n";
     EXPECT_EQ(ReadFile(dir / "home/Desktop/Temparix.desktop"), expected);
     EXPECT_EQ(ReadFile(dir / "data/applications/Temparix.desktop"), expected);
-    EXPECT_EQ(fs::status(dir / "home/Desktop/Temparix.desktop").permissions() & fs::perms::owner_exec,
-              fs::perms::owner_exec);
+    EXPECT_EQ(
+        fs::status(dir / "home/Desktop/Temparix.desktop").permissions() & fs::perms::owner_exec,
+        fs::perms::owner_exec);
     // Without them: the plain entry, no icon.
-    EXPECT_EQ(ShortcutEntry("", "T", "/p/t", "/p", ""),
-              "[Desktop Entry]\nType=Application\nName=T\nExec=\"/p/t\"\nPath=/p\nTerminal=false\n");
+    EXPECT_EQ(
+        ShortcutEntry("", "T", "/p/t", "/p", ""),
+        "[Desktop Entry]\nType=Application\nName=T\nExec=\"/p/t\"\nPath=/p\nTerminal=false\n");
 }
 
 TEST_F(InstallTest, InstallsInItsStepsAndRecordsTheUninstallEntry) {

@@ -1,8 +1,8 @@
 #include <QToolButton>
 
+#include "session/settingshost.h"
 #include "ui/dialogs.h"
 #include "ui/settings/pagekit.h"
-#include "session/settingshost.h"
 
 namespace temparix {
 namespace {

@@ -3,8 +3,8 @@
 #include <QProgressBar>
 #include <QSlider>
 
-#include "ui/settings/pagekit.h"
 #include "session/settingshost.h"
+#include "ui/settings/pagekit.h"
 
 namespace temparix {
 

@@ -1,9 +1,9 @@
 #include <QFontComboBox>
 
+#include "session/settingshost.h"
 #include "ui/clockface.h"
 #include "ui/dialogs.h"
 #include "ui/settings/pagekit.h"
-#include "session/settingshost.h"
 
 namespace temparix {
 

@@ -19,15 +19,15 @@
 
 #include "clock/countdown.h"
 #include "inputs/hotkeytext.h"
+#include "session/language.h"
+#include "session/qttimerservice.h"
+#include "session/settingshost.h"
 #include "ui/clockface.h"
 #include "ui/dialogs.h"
 #include "ui/hotkeydialog.h"
-#include "session/language.h"
 #include "ui/presetdialog.h"
-#include "session/qttimerservice.h"
 #include "ui/settings/autostart.h"
 #include "ui/settings/pagekit.h"
-#include "session/settingshost.h"
 
 namespace temparix {
 namespace {
