@@ -27,12 +27,12 @@ class LabelHost final : public EngineHost {
 
 void BM_TickWithRendering(benchmark::State& state) {
     Settings settings;
-    settings.i9 = true;  // thousandths: the label text changes on every tick
-    settings.i48 = true;
-    settings.i48b = 59;  // a stop, a blink and an action target to check
-    settings.i47 = true;
-    settings.i44 = 30;
-    settings.i29 = 10;
+    settings.showThousandths = true;  // thousandths: the label text changes on every tick
+    settings.stopAtTime = true;
+    settings.stopMinutes = 59;  // a stop, a blink and an action target to check
+    settings.blinkAtTime = true;
+    settings.blinkMinutes = 30;
+    settings.actionSeconds = 10;
     test::FakeCounter counter;
     LabelHost host;
     EventLog log("/nonexistent", "/nonexistent");

@@ -79,8 +79,8 @@ void EdgeToCommand(benchmark::State& state, bool busy) {
     setenv("MODEMLINES_TTY", tty, 1);
 
     temparix::Settings settings;
-    settings.i40 = tty;
-    settings.i42 = 3;  // Start/Stop on each rising DSR
+    settings.serialPort = tty;
+    settings.dsrRule = 3;  // Start/Stop on each rising DSR
     temparix::MonotonicCounter counter;
     NoTimers timers;
     Host host;

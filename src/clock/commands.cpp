@@ -44,8 +44,10 @@ Commands::Commands(Settings& settings, ClockEngine& engine, TimerService& timers
     : settings_(settings), engine_(engine), timers_(timers), log_(log), laps_(laps), host_(host) {}
 
 void Commands::ReleaseLockoutsAfterSettings() {
-    if (settings_.i84 == 0 && !settings_.i81) SetStartStopEnabled(true);
-    if (settings_.i89 == 0 && settings_.i98 == 0 && !settings_.i81) SetLapEnabled(true);
+    if (settings_.startStopLockout == 0 && !settings_.releaseRequired) SetStartStopEnabled(true);
+    if (settings_.lapLockout == 0 && settings_.lapLockoutAfterStartStop == 0 &&
+        !settings_.releaseRequired)
+        SetLapEnabled(true);
 }
 
 void Commands::SetStartStopEnabled(bool on) {
@@ -67,12 +69,13 @@ void Commands::ArmLockout(TimerId id, int32_t seconds) {
 double Commands::PresetSeconds(const Settings& s) {
     // 10^i70, with the exponent kept where 64 bits hold it.
     int64_t p = 1;
-    for (int i = 0; i < s.i70 && i < 18; ++i) p *= 10;
-    const int64_t hours = s.i70 != 0 ? (s.i12 < 0 ? 0 : s.i12) % p : 0;
+    for (int i = 0; i < s.hourDigits && i < 18; ++i) p *= 10;
+    const int64_t hours = s.hourDigits != 0 ? (s.presetHours < 0 ? 0 : s.presetHours) % p : 0;
     auto nonNegative = [](int32_t v) { return v < 0 ? int64_t{0} : int64_t{v}; };
-    const uint32_t whole =
-        static_cast<uint32_t>(hours * 3600 + nonNegative(s.i13) * 60 + nonNegative(s.i14));
-    return static_cast<double>(whole) + static_cast<double>(nonNegative(s.i15)) * 0.01 + 0.0005;
+    const uint32_t whole = static_cast<uint32_t>(hours * 3600 + nonNegative(s.presetMinutes) * 60 +
+                                                 nonNegative(s.presetSeconds));
+    return static_cast<double>(whole) +
+           static_cast<double>(nonNegative(s.presetHundredths)) * 0.01 + 0.0005;
 }
 
 std::optional<int64_t> Commands::Bounded(std::optional<int64_t> moment) {
@@ -86,9 +89,9 @@ std::optional<int64_t> Commands::Bounded(std::optional<int64_t> moment) {
 void Commands::StartStop(std::optional<int64_t> moment) {
     if (!IsReleased()) return;
     if (!buttons_.startStopEnabled) return;
-    if (settings_.i92 != 0) host_.SendKeyCode(settings_.i92, settings_.i93);
-    if (settings_.i84 > 0) {
-        ArmLockout(TimerId::Timer4, settings_.i84);
+    if (settings_.sendKey != 0) host_.SendKeyCode(settings_.sendKey, settings_.sendKeyModifiers);
+    if (settings_.startStopLockout > 0) {
+        ArmLockout(TimerId::Timer4, settings_.startStopLockout);
         SetStartStopEnabled(false);
     }
     log_.LogEvent("StartStop(%s)", startStopCaption());
@@ -116,28 +119,29 @@ void Commands::StartStop(std::optional<int64_t> moment) {
 void Commands::Start() {
     ClockState& s = engine_.state();
     log_.LogEvent("Start the watch.");
-    engine_.SetWrapLimit(settings_.i70);
-    if (settings_.i98 > 0) {
-        ArmLockout(TimerId::Timer7, settings_.i98);
+    engine_.SetWrapLimit(settings_.hourDigits);
+    if (settings_.lapLockoutAfterStartStop > 0) {
+        ArmLockout(TimerId::Timer7, settings_.lapLockoutAfterStartStop);
         SetLapEnabled(false);
     }
-    if (settings_.i90) engine_.SetSeconds(0);
+    if (settings_.startFromZero) engine_.SetSeconds(0);
     s.lapStart = s.currentSeconds;
-    if (settings_.i66) SignalCOM(1);
+    if (settings_.serialOutput) SignalCOM(1);
 
     s.actionInterval = s.actionTime =
-        ClockEngine::SettingSeconds(settings_.i27, settings_.i28, settings_.i29, settings_.i30);
-    s.stopTime =
-        ClockEngine::SettingSeconds(settings_.i48a, settings_.i48b, settings_.i48c, settings_.i48d);
-    if (settings_.i54 == 2) engine_.AlignActionTime();
+        ClockEngine::SettingSeconds(settings_.actionHours, settings_.actionMinutes,
+                                    settings_.actionSeconds, settings_.actionHundredths);
+    s.stopTime = ClockEngine::SettingSeconds(settings_.stopHours, settings_.stopMinutes,
+                                             settings_.stopSeconds, settings_.stopHundredths);
+    if (settings_.actionMode == 2) engine_.AlignActionTime();
     s.actionArmed = std::fabs(s.actionTime - s.currentSeconds) >= 0.01;
-    s.blinkTime =
-        ClockEngine::SettingSeconds(settings_.i43, settings_.i44, settings_.i45, settings_.i46);
+    s.blinkTime = ClockEngine::SettingSeconds(settings_.blinkHours, settings_.blinkMinutes,
+                                              settings_.blinkSeconds, settings_.blinkHundredths);
     s.blinkArmed = std::fabs(s.blinkTime - s.currentSeconds) >= 0.01;
 
-    if (settings_.i60) {
+    if (settings_.countdownToTarget) {
         std::optional<double> left =
-            CountdownSeconds(settings_.i59, host_.NowEpoch(), settings_.i94);
+            CountdownSeconds(settings_.countdownTarget, host_.NowEpoch(), settings_.countdownDaily);
         if (left && *left > 0) {
             // The time left is as of the wall clock now, not of the moment.
             engine_.SetSeconds(*left);
@@ -148,7 +152,7 @@ void Commands::Start() {
     }
     s.startValue = s.currentSeconds;
     engine_.Timer1Timer(false);
-    if (settings_.i100) ClearLapList();
+    if (settings_.clearLapsAtStart) ClearLapList();
     timers_.setEnabled(TimerId::Timer2, true);
     engine_.RenderTime(s.currentSeconds);
     firstLapRow = 0;
@@ -160,19 +164,19 @@ void Commands::Start() {
 void Commands::Stop() {
     ClockState& s = engine_.state();
     log_.LogEvent("Stop the watch.");
-    if (settings_.i66) SignalCOM(2);
+    if (settings_.serialOutput) SignalCOM(2);
     timers_.setEnabled(TimerId::Timer2, false);
     engine_.RenderTime(s.currentSeconds);
     engine_.Timer2Timer();
     s.running = false;  // the caption reads "Start" from here on
-    if (settings_.i82 && buttons_.releaseVisible) {
+    if (settings_.stopWithdrawsRelease && buttons_.releaseVisible) {
         buttons_.released = false;
         buttons_.startStopEnabled = false;
     }
     host_.ButtonsChanged();
-    if (settings_.i87) host_.CopyTimeToClipboard();
+    if (settings_.copyAtStop) host_.CopyTimeToClipboard();
     if (host_.LapWindowVisible()) TakeLap(true);
-    if (settings_.i101) host_.InsertIntoExcel(s.currentSeconds, true);
+    if (settings_.sheetAtStop) host_.InsertIntoExcel(s.currentSeconds, true);
 }
 
 void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
@@ -182,19 +186,19 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     // The lap gets the time of the command, not that of the last tick; a
     // stop has taken it in already. An unreadable counter leaves the last tick's.
     if (s.running && engine_.TakeInElapsed(Bounded(moment))) lastMoment_ = s.lastCounter;
-    if (settings_.i91 > 0 && !fromStop) {
+    if (settings_.lapFreeze > 0 && !fromStop) {
         // The held digits show the moment of this lap.
         engine_.RenderTime(s.currentSeconds);
-        ArmLockout(TimerId::Timer6, settings_.i91);
+        ArmLockout(TimerId::Timer6, settings_.lapFreeze);
     }
-    if (settings_.i89 > 0) {
-        ArmLockout(TimerId::Timer5, settings_.i89);
+    if (settings_.lapLockout > 0) {
+        ArmLockout(TimerId::Timer5, settings_.lapLockout);
         SetLapEnabled(false);
     }
     log_.LogEvent("Zwischenzeit()");
     const double lap = std::fabs(s.currentSeconds - s.lapStart);
-    if (settings_.i88) host_.CopyTimeToClipboard();
-    if (settings_.i103) host_.InsertIntoExcel(s.currentSeconds, false);
+    if (settings_.copyAtLap) host_.CopyTimeToClipboard();
+    if (settings_.sheetAtLap) host_.InsertIntoExcel(s.currentSeconds, false);
     if (!host_.LapWindowVisible()) {
         host_.DockCompanions();
         host_.ShowLapWindow();
@@ -222,7 +226,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
         engine_.SetSeconds(PresetSeconds(settings_));
         if (s.running && engine_.ReadCounter(Bounded(moment))) lastMoment_ = s.lastCounter;
     };
-    if (settings_.i55 && !offerPreset) {
+    if (settings_.resetWithoutPreset && !offerPreset) {
         s.stopArmed = s.blinkArmed = s.actionArmed = false;
         setPreset();
     } else {
@@ -230,15 +234,16 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
         if (wasOnTop) host_.SetStayOnTop(false);
         bool accepted = false;
         if (withDialog) {
-            PresetTime time{settings_.i12, settings_.i13, settings_.i14, settings_.i15};
+            PresetTime time{settings_.presetHours, settings_.presetMinutes, settings_.presetSeconds,
+                            settings_.presetHundredths};
             modalOpen = true;
             accepted = host_.ShowPresetDialog(time);
             modalOpen = false;
             if (accepted) {
-                settings_.i12 = time.hours;
-                settings_.i13 = time.minutes;
-                settings_.i14 = time.seconds;
-                settings_.i15 = time.hundredths;
+                settings_.presetHours = time.hours;
+                settings_.presetMinutes = time.minutes;
+                settings_.presetSeconds = time.seconds;
+                settings_.presetHundredths = time.hundredths;
             }
         }
         if (accepted || !withDialog) {
@@ -249,7 +254,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
                                              : s.currentSeconds - s.actionInterval;
         }
         s.stopArmed = s.actionArmed = s.blinkArmed = false;
-        if (settings_.i19 && !host_.StaysOnTop()) host_.SetStayOnTop(true);
+        if (settings_.stayOnTop && !host_.StaysOnTop()) host_.SetStayOnTop(true);
     }
     log_.LogEvent("Reset()");
     s.lapStart = s.currentSeconds;
@@ -276,11 +281,11 @@ void Commands::suiButton4Click() {
 
 void Commands::UpdateReleaseButton(int windowWidth) {
     constexpr int kNarrowest = 635;
-    if (buttons_.releaseVisible && (windowWidth < kNarrowest || !settings_.i81)) {
+    if (buttons_.releaseVisible && (windowWidth < kNarrowest || !settings_.releaseRequired)) {
         buttons_.releaseVisible = false;
         buttons_.startStopEnabled = IsReleased();
         host_.ButtonsChanged();
-    } else if (!buttons_.releaseVisible && windowWidth > kNarrowest && settings_.i81) {
+    } else if (!buttons_.releaseVisible && windowWidth > kNarrowest && settings_.releaseRequired) {
         buttons_.releaseVisible = true;
         buttons_.startStopEnabled = IsReleased();
         host_.ButtonsChanged();
@@ -305,7 +310,7 @@ void Commands::RouteKey(int key, unsigned modifiers) {
         engine_.SetCountUp(false);
         engine_.SetBlinking(false);
     }
-    if (key == vk::Z && !settings_.i49) TakeLap(false);
+    if (key == vk::Z && !settings_.transparent) TakeLap(false);
     if (key == vk::T) host_.ToggleTransparency();
 }
 
@@ -332,20 +337,21 @@ void Commands::SignalCOM(int kind) {
 }
 
 std::string Commands::ActionMessageText() {
-    const int32_t time[4] = {settings_.i27, settings_.i28, settings_.i29, settings_.i30};
-    return FillNumbers(host_.Translate(settings_.i54 == 1 ? "T4" : "T7"), time);
+    const int32_t time[4] = {settings_.actionHours, settings_.actionMinutes,
+                             settings_.actionSeconds, settings_.actionHundredths};
+    return FillNumbers(host_.Translate(settings_.actionMode == 1 ? "T4" : "T7"), time);
 }
 
 void Commands::RunTargetActions() {
     if (actionsGuard_) return;
     actionsGuard_ = true;
-    host_.BringClockIntoView(settings_.i49);
+    host_.BringClockIntoView(settings_.transparent);
     if (!modalOpen) host_.BringToForeground();
-    if (!settings_.i17.empty()) host_.RunProgram(settings_.i17);
-    if (!settings_.i16.empty()) host_.Post(AppMessage::Sound, 0, settings_.i16);
-    if (settings_.i64 || settings_.i65) SignalCOM(0);
-    if (settings_.i18) host_.Post(AppMessage::ActionMessage, 0, std::string());
-    if (settings_.i31) host_.ShutDownWindows();
+    if (!settings_.actionProgram.empty()) host_.RunProgram(settings_.actionProgram);
+    if (!settings_.actionSound.empty()) host_.Post(AppMessage::Sound, 0, settings_.actionSound);
+    if (settings_.actionDtr || settings_.actionRts) SignalCOM(0);
+    if (settings_.actionMessage) host_.Post(AppMessage::ActionMessage, 0, std::string());
+    if (settings_.actionShutdown) host_.ShutDownWindows();
     actionsGuard_ = false;
 }
 

@@ -128,16 +128,16 @@ void ClockEngine::Advance(double delta) {
         if (raw > wrapLimit_) {
             s.currentSeconds = 0;
             NoteWrap(raw);
-            if (settings_.i54 == 2) s.actionTime = 0 + s.actionInterval;
+            if (settings_.actionMode == 2) s.actionTime = 0 + s.actionInterval;
         } else {
             s.currentSeconds = raw;
         }
     } else {
         const double raw = s.currentSeconds - delta;
-        if (raw < 0 && !settings_.i97) {
+        if (raw < 0 && !settings_.countPastZero) {
             s.currentSeconds = wrapLimit_;
             NoteWrap(raw);
-            if (settings_.i54 == 2) s.actionTime = wrapLimit_ - s.actionInterval;
+            if (settings_.actionMode == 2) s.actionTime = wrapLimit_ - s.actionInterval;
         } else {
             s.currentSeconds = raw;
         }
@@ -214,7 +214,7 @@ void ClockEngine::Timer1Timer(bool periodic) {
     bool stoppedHere = false;
 
     if (stopCrossed || std::fabs(s.stopTime - s.currentSeconds) < kStopTolerance) {
-        if (s.running && settings_.i48 && s.stopArmed) {
+        if (s.running && settings_.stopAtTime && s.stopArmed) {
             log_.LogEvent("StopSecs.");
             host_.StartStop();
             stoppedHere = !s.running;
@@ -228,7 +228,7 @@ void ClockEngine::Timer1Timer(bool periodic) {
     }
 
     if (blinkCrossed || std::fabs(s.blinkTime - s.currentSeconds) < kBlinkTolerance) {
-        if (s.running && s.blinkArmed && settings_.i47) {
+        if (s.running && s.blinkArmed && settings_.blinkAtTime) {
             s.blinkArmed = false;
             SetBlinking(true);
         }
@@ -244,16 +244,16 @@ void ClockEngine::Timer1Timer(bool periodic) {
             if (s.actionArmed) {
                 if (!frozen) host_.RepaintClockNow();
                 s.actionArmed = false;
-                if (settings_.i54 == 2)
+                if (settings_.actionMode == 2)
                     MoveActionAhead();
-                else if (settings_.i99)
+                else if (settings_.restartAtZero)
                     SetSeconds(s.startValue);
                 host_.RunTargetActions();
             }
         } else {
             s.actionArmed = true;
         }
-        if (settings_.i52) host_.SpeakDue(s.currentSeconds);
+        if (settings_.speech) host_.SpeakDue(s.currentSeconds);
         actionGuard_ = false;
     }
 
@@ -266,7 +266,7 @@ void ClockEngine::Timer2Timer() {
 }
 
 void ClockEngine::Timer3Timer() {
-    host_.SetDigitColour(state_.blinkPhase ? settings_.i5 : settings_.i6a);
+    host_.SetDigitColour(state_.blinkPhase ? settings_.digitColour : settings_.blinkColour);
     state_.blinkPhase = !state_.blinkPhase;
 }
 
@@ -278,7 +278,7 @@ void ClockEngine::SetWrapLimit(int hourDigits) {
 
 void ClockEngine::SetBlinking(bool on) {
     timers_.setEnabled(TimerId::Timer3, on);
-    if (!on && host_.WindowsCreated()) host_.SetDigitColour(settings_.i5);
+    if (!on && host_.WindowsCreated()) host_.SetDigitColour(settings_.digitColour);
 }
 
 void ClockEngine::suiRadioButton1Click() {
@@ -312,12 +312,12 @@ void ClockEngine::AlignActionTime() {
 }
 
 void ClockEngine::SetCountUp(bool up) {
-    if (up == settings_.i11) return;
+    if (up == settings_.countUp) return;
     // The time since the last tick passed in the old direction: take it in
     // before the new one counts, or a stop or lap right after the change would
     // count it backwards.
     if (state_.running) TakeInElapsed();
-    settings_.i11 = up;
+    settings_.countUp = up;
     host_.DirectionChanged(up);
     if (up)
         suiRadioButton1Click();

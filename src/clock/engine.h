@@ -72,7 +72,7 @@ class ClockEngine {
 
     ClockState& state() { return state_; }
     const ClockState& state() const { return state_; }
-    bool countUp() const { return settings_.i11; }
+    bool countUp() const { return settings_.countUp; }
     double wrapLimit() const { return wrapLimit_; }
     const char* displayText() const { return displayText_; }
     // The time last rendered for the display.

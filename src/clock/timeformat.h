@@ -18,7 +18,10 @@ struct TimeFormat {
     bool hundredths = true;
     bool thousandths = false;
 
-    static TimeFormat From(const Settings& s) { return TimeFormat{s.i70, s.i83, s.i7, s.i8, s.i9}; }
+    static TimeFormat From(const Settings& s) {
+        return TimeFormat{s.hourDigits, s.secondSubdivision, s.showTenths, s.showHundredths,
+                          s.showThousandths};
+    }
 };
 
 // Room for the longest text any shape can produce, with its terminating NUL.

@@ -259,11 +259,13 @@ QVariant AutomationServer::PropertyValue(const QString& name) {
     if (name == QLatin1String("Stunde")) return static_cast<int32_t>(shown.hours);
     if (name == QLatin1String("Minute")) return static_cast<int32_t>(shown.minutes);
     if (name == QLatin1String("Sekunde")) return shown.seconds + shown.milliseconds * 0.001;
-    if (name == QLatin1String("BlinkStunde")) return settings_.i43;
-    if (name == QLatin1String("BlinkMinute")) return settings_.i44;
-    if (name == QLatin1String("BlinkSekunde")) return settings_.i45 + settings_.i46 * 0.01;
-    if (name == QLatin1String("Blink")) return static_cast<int32_t>(settings_.i47 ? 1 : 0);
-    if (name == QLatin1String("NullStop")) return static_cast<int32_t>(settings_.i48 ? 1 : 0);
+    if (name == QLatin1String("BlinkStunde")) return settings_.blinkHours;
+    if (name == QLatin1String("BlinkMinute")) return settings_.blinkMinutes;
+    if (name == QLatin1String("BlinkSekunde"))
+        return settings_.blinkSeconds + settings_.blinkHundredths * 0.01;
+    if (name == QLatin1String("Blink")) return static_cast<int32_t>(settings_.blinkAtTime ? 1 : 0);
+    if (name == QLatin1String("NullStop"))
+        return static_cast<int32_t>(settings_.stopAtTime ? 1 : 0);
     if (name == QLatin1String("Aktiv"))
         return static_cast<int32_t>(timers_.isEnabled(TimerId::Timer1) ? 1 : 0);
     return QVariant();
@@ -312,22 +314,22 @@ QDBusMessage AutomationServer::SetProperty(const QDBusMessage& m, const QString&
                     .arg(name, QString::number(value.toDouble())));
         if (name == QLatin1String("Sekunde")) {
             log_.LogEvent("OLE Set second");
-            settings_.i14 = whole;
-            settings_.i15 = hundredths;
+            settings_.presetSeconds = whole;
+            settings_.presetHundredths = hundredths;
             commands_.ResetClock(false);
         } else {
-            settings_.i45 = whole;
-            settings_.i46 = hundredths;
+            settings_.blinkSeconds = whole;
+            settings_.blinkHundredths = hundredths;
         }
         return m.createReply();
     }
     const int32_t v = value.toInt();
-    if (name == QLatin1String("Stunde")) SetPreset(settings_.i12, v, "OLE Set hour");
-    if (name == QLatin1String("Minute")) SetPreset(settings_.i13, v, "OLE Set minute");
-    if (name == QLatin1String("BlinkStunde")) settings_.i43 = v;
-    if (name == QLatin1String("BlinkMinute")) settings_.i44 = v;
-    if (name == QLatin1String("Blink")) settings_.i47 = v != 0;
-    if (name == QLatin1String("NullStop")) settings_.i48 = v != 0;
+    if (name == QLatin1String("Stunde")) SetPreset(settings_.presetHours, v, "OLE Set hour");
+    if (name == QLatin1String("Minute")) SetPreset(settings_.presetMinutes, v, "OLE Set minute");
+    if (name == QLatin1String("BlinkStunde")) settings_.blinkHours = v;
+    if (name == QLatin1String("BlinkMinute")) settings_.blinkMinutes = v;
+    if (name == QLatin1String("Blink")) settings_.blinkAtTime = v != 0;
+    if (name == QLatin1String("NullStop")) settings_.stopAtTime = v != 0;
     // "Aktiv" is accepted and ignored.
     return m.createReply();
 }

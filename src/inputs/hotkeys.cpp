@@ -50,14 +50,19 @@ void Hotkeys::CreateIdentifiers() {
 
 void Hotkeys::RegisterAll(const Settings& s) {
     const std::pair<int32_t, int32_t> keys[5] = {
-        {s.i20, s.i21}, {s.i22, s.i23}, {s.i22t, s.i23t}, {s.i62, s.i63}, {s.i95, s.i96}};
+        {s.startStopHotkey, s.startStopHotkeyModifiers},
+        {s.resetHotkey, s.resetHotkeyModifiers},
+        {s.transparencyHotkey, s.transparencyHotkeyModifiers},
+        {s.lapHotkey, s.lapHotkeyModifiers},
+        {s.copyHotkey, s.copyHotkeyModifiers}};
     for (int i = 0; i < 5; ++i)
         if (keys[i].first != 0)
             Set(static_cast<HotkeyFunction>(i + 1), keys[i].first, keys[i].second);
 }
 
 void Hotkeys::ReleaseAll(const Settings& s) {
-    const int32_t keys[5] = {s.i20, s.i22, s.i22t, s.i62, s.i95};
+    const int32_t keys[5] = {s.startStopHotkey, s.resetHotkey, s.transparencyHotkey, s.lapHotkey,
+                             s.copyHotkey};
     for (int i = 0; i < 5; ++i)
         if (keys[i] != 0 && available() && ids_[i] != 0) backend_->Unregister(ids_[i]);
     held_ = {};

@@ -55,7 +55,7 @@ NoiseInput::NoiseInput(Commands& commands, EventLog& log, const Settings& settin
       hooks_(std::move(hooks)) {
     // The inputs are listed when first needed, so a start without the noise
     // control does not start the sound system.
-    if (settings.i71 && Inputs().empty())
+    if (settings.noiseControl && Inputs().empty())
         hooks_.showInfo("Das Standard-Aufnahmegerät kann nicht gestartet werden!");
 }
 

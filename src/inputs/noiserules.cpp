@@ -16,8 +16,8 @@ void NoiseRules::StartStop(std::optional<int64_t> moment) {
 
 void NoiseRules::NoiseRule(int state, std::optional<int64_t> moment) {
     if (state == previous_) return;
-    const int choice = state == 2 ? settings_.i76 : settings_.i77;
-    const int mode = settings_.i75;
+    const int choice = state == 2 ? settings_.noiseAbove : settings_.noiseBelow;
+    const int mode = settings_.noiseStartStopMode;
     if (choice == 1 && ((mode == 1 && startCount_ == 0) || mode == 2)) {
         if (!commands_.clockRunning()) {
             StartStop(moment);
@@ -29,11 +29,12 @@ void NoiseRules::NoiseRule(int state, std::optional<int64_t> moment) {
             ++stopCount_;
         }
     }
-    if ((settings_.i79 == 1 && state == 2) || (settings_.i79 == 2 && state == 1)) {
-        if (!settings_.i80 || lapCount_ != 0) {
-            const bool once =
-                settings_.i78 == 1 && (lapCount_ == 0 || (settings_.i80 && lapCount_ == 1));
-            if (once || settings_.i78 == 2) {
+    if ((settings_.noiseLapTrigger == 1 && state == 2) ||
+        (settings_.noiseLapTrigger == 2 && state == 1)) {
+        if (!settings_.noiseLapSkipFirst || lapCount_ != 0) {
+            const bool once = settings_.noiseLapMode == 1 &&
+                              (lapCount_ == 0 || (settings_.noiseLapSkipFirst && lapCount_ == 1));
+            if (once || settings_.noiseLapMode == 2) {
                 log_.LogEvent("Noise Interim.");
                 commands_.TakeLap(false, moment);
             }

@@ -10,7 +10,7 @@ class EventLog;
 struct Settings;
 
 // What the sound level commands: states 1 (quiet) and 2 (loud) given at each
-// crossing start and stop the clock and take laps by the settings i75..i80,
+// crossing start and stop the clock and take laps by the settings i75..noiseLapSkipFirst,
 // with one-time actions counted until the counters are reset.
 class NoiseRules {
   public:

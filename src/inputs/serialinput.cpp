@@ -35,7 +35,7 @@ SerialInput::~SerialInput() {
 
 bool SerialInput::OpenPort() {
     std::string message;
-    if (!port_.Open(settings_.i40, message, !hooks_.german || hooks_.german())) {
+    if (!port_.Open(settings_.serialPort, message, !hooks_.german || hooks_.german())) {
         hooks_.showInfo(message);
         return false;
     }
@@ -44,7 +44,8 @@ bool SerialInput::OpenPort() {
     // chosen line starts at the level the clock's state gives it, so the
     // first start makes an edge whichever way round the line is used.
     int lines = TIOCM_DTR | TIOCM_RTS;
-    if (settings_.i66) lines = commands_.clockRunning() == (settings_.i67 == 1) ? ChosenLine() : 0;
+    if (settings_.serialOutput)
+        lines = commands_.clockRunning() == (settings_.serialOutputRising == 1) ? ChosenLine() : 0;
     if (!port_.Configure(lines, message)) {
         hooks_.showInfo(message);
         return false;
@@ -53,7 +54,7 @@ bool SerialInput::OpenPort() {
 }
 
 int SerialInput::ChosenLine() const {
-    return settings_.i68 == 1 ? TIOCM_DTR : TIOCM_RTS;
+    return settings_.serialOutputLine == 1 ? TIOCM_DTR : TIOCM_RTS;
 }
 
 void SerialInput::WMDtrRts(int kind) {
@@ -64,14 +65,14 @@ void SerialInput::WMDtrRts(int kind) {
     };
     int lines = 0;
     if (!port_.Lines(lines)) return failed("Fehler GetCommState(): ");
-    if (settings_.i66) {
+    if (settings_.serialOutput) {
         if (kind != 1 && kind != 2) return;
-        const bool on = (kind == 1) == (settings_.i67 == 1);
+        const bool on = (kind == 1) == (settings_.serialOutputRising == 1);
         if (!port_.SetLines(on ? ChosenLine() : 0, on ? 0 : ChosenLine()))
             failed("Fehler SetCommState(2): ");
         return;
     }
-    const int pulse = (settings_.i64 ? TIOCM_DTR : 0) | (settings_.i65 ? TIOCM_RTS : 0);
+    const int pulse = (settings_.actionDtr ? TIOCM_DTR : 0) | (settings_.actionRts ? TIOCM_RTS : 0);
     if (!port_.SetLines(pulse, 0)) failed("Fehler SetCommState(1): ");
     // Left off after the pulse, also when they were on before.
     hooks_.later(10, [this, pulse, port = opened_, failed] {
@@ -100,7 +101,7 @@ void SerialInput::PortRequest(int watch) {
         if (request != requests_) return;  // a newer request came meanwhile
         // Open already when an output line was set meanwhile.
         if (!port_.isOpen()) {
-            if (watch == 0 && !settings_.i66) return;
+            if (watch == 0 && !settings_.serialOutput) return;
             if (!OpenPort()) return;
         }
         if (watch == 1) {

@@ -25,7 +25,7 @@ void SerialRules::OnReading(ModemReading r, std::optional<int64_t> moment) {
     const bool wasCts = !first && (previous_ & kCts);
 
     bool due = false;
-    const int mode = settings_.i42;
+    const int mode = settings_.dsrRule;
     if ((mode == 1 || mode == 2) && (first || wasDsr != r.dsr)) {
         // Levels: the line's state says which button to press, and only
         // when the button shows it.
@@ -43,13 +43,13 @@ void SerialRules::OnReading(ModemReading r, std::optional<int64_t> moment) {
     }
 
     if (!first && wasCts && !r.cts) {
-        log_.LogEvent("CTS Changed 1 -> 0. (CTSAction=%d)", settings_.i51);
-        if (settings_.i51 == 2) Reset(moment);
-        if (settings_.i51 == 4) Lap(moment);
+        log_.LogEvent("CTS Changed 1 -> 0. (CTSAction=%d)", settings_.ctsRule);
+        if (settings_.ctsRule == 2) Reset(moment);
+        if (settings_.ctsRule == 4) Lap(moment);
     } else if (!first && !wasCts && r.cts) {
-        log_.LogEvent("CTS Changed 0 -> 1. (CTSAction=%d)", settings_.i51);
-        if (settings_.i51 == 1) Reset(moment);
-        if (settings_.i51 == 3) Lap(moment);
+        log_.LogEvent("CTS Changed 0 -> 1. (CTSAction=%d)", settings_.ctsRule);
+        if (settings_.ctsRule == 1) Reset(moment);
+        if (settings_.ctsRule == 3) Lap(moment);
     }
     previous_ = now;
     if (due) {
@@ -60,7 +60,7 @@ void SerialRules::OnReading(ModemReading r, std::optional<int64_t> moment) {
 
 void SerialRules::StartStop(std::optional<int64_t> moment) {
     log_.LogEvent("COMThread Start/Stop.");
-    if (!settings_.i69 || !latch_) {
+    if (!settings_.serialStartOnce || !latch_) {
         commands_.StartStop(moment);
         latch_ = true;
     }

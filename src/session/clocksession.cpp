@@ -62,30 +62,31 @@ void ClockSession::LoadSettings() {
     log_->LogEvent("Form1 created.");
     settings_ = Settings{};
     // "-log" holds until the stored switch, if there is one, replaces it.
-    settings_.i53 = log_->enabled();
+    settings_.eventLogging = log_->enabled();
     engine_->SetCountUp(true);
     const LoadResult loaded =
         store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
-    log_->setEnabled(settings_.i53);
+    log_->setEnabled(settings_.eventLogging);
     view_.TakeProfile(loaded.faceColoursRead);
-    engine_->SetWrapLimit(settings_.i70);
+    engine_->SetWrapLimit(settings_.hourDigits);
 }
 
 void ClockSession::Start() {
-    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+    if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     hotkeys_->RegisterAll(settings_);
     timers_->setEnabled(TimerId::Timer1, true);
     timers_->setTickWanted(false);
-    if (settings_.i34) {
-        engine_->SetSeconds(ClockEngine::SettingSeconds(settings_.i36, settings_.i37, settings_.i38,
-                                                        settings_.i39));
+    if (settings_.autostart) {
+        engine_->SetSeconds(
+            ClockEngine::SettingSeconds(settings_.autostartHours, settings_.autostartMinutes,
+                                        settings_.autostartSeconds, settings_.autostartHundredths));
         PostWork([this] { Autostart(); });
     } else {
         engine_->SetSeconds(0);
-        PostWork([this, wanted = settings_.i41] { serial_->PortRequest(wanted); });
+        PostWork([this, wanted = settings_.serialInput] { serial_->PortRequest(wanted); });
     }
     sound_->LoadSpeechTable(programDir_.toStdString() + "/speaker");
-    adapter_->LoadAdapter(settings_.i58, profileSuffix_);
+    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
     log_->LogEvent("StopWatch started.");
 }
 
@@ -107,7 +108,7 @@ void ClockSession::PostWork(std::function<void()> work) {
 
 void ClockSession::Autostart() {
     log_->LogEvent("AutoStart.");
-    engine_->SetCountUp(settings_.i35 == 1);
+    engine_->SetCountUp(settings_.autostartDirection == 1);
     commands_->StartStop();
 }
 
@@ -130,10 +131,10 @@ void ClockSession::ShowActionMessage() {
 
 bool ClockSession::SaveSettingsNow() {
     const ViewGeometry normal = view_.NormalGeometry();
-    settings_.i1 = normal.height;
-    settings_.i2 = normal.width;
-    settings_.i3 = normal.top;
-    settings_.i4 = normal.left;
+    settings_.windowHeight = normal.height;
+    settings_.windowWidth = normal.width;
+    settings_.windowTop = normal.top;
+    settings_.windowLeft = normal.left;
     return store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
 }
 
@@ -155,7 +156,7 @@ void ClockSession::SettingsDialogClosed() {
     commands_->modalOpen = false;
     ResetInputLatches();
     commands_->ReleaseLockoutsAfterSettings();
-    PostWork([this, wanted = settings_.i41] { serial_->PortRequest(wanted); });
+    PostWork([this, wanted = settings_.serialInput] { serial_->PortRequest(wanted); });
 }
 
 // --- the clock and the commands ---------------------------------------------
@@ -289,13 +290,15 @@ void ClockSession::SendKeyCode(int32_t key, int32_t modifiers) {
 }
 
 void ClockSession::CopyTimeToClipboard() {
-    clipboard_->CopyTime(settings_.i85, view_.ShownDigits(), engine_->state().currentSeconds);
+    clipboard_->CopyTime(settings_.clipboardSheetForm, view_.ShownDigits(),
+                         engine_->state().currentSeconds);
 }
 
 void ClockSession::InsertIntoExcel(double seconds, bool stopEntry) {
     SheetCell firstLap{commands_->firstLapRow, commands_->firstLapColumn};
     spreadsheet_->InsertIntoExcel(seconds, !stopEntry, engine_->state().running,
-                                  CursorRule{settings_.i102, settings_.i104, settings_.i105},
+                                  CursorRule{settings_.sheetStopMove, settings_.sheetLapMove,
+                                             settings_.sheetNewLineAfterStop},
                                   firstLap);
     commands_->firstLapRow = firstLap.row;
     commands_->firstLapColumn = firstLap.column;
@@ -315,7 +318,7 @@ void ClockSession::ResetInputLatches() {
 }
 
 void ClockSession::ReloadAdapter() {
-    adapter_->LoadAdapter(settings_.i58, profileSuffix_);
+    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
 }
 
 int ClockSession::PositionQuery(int which) const {
@@ -387,9 +390,9 @@ void ClockSession::ShowMessage(const QString& text) {
 void ClockSession::LoadProfile() {
     const LoadResult loaded =
         store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
-    log_->setEnabled(settings_.i53);
+    log_->setEnabled(settings_.eventLogging);
     view_.TakeProfile(loaded.faceColoursRead);
-    if (settings_.i32.empty()) settings_.i32 = "Digital Readout Upright";
+    if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
 }
 
 void ClockSession::UpdateCaption() {

@@ -7,7 +7,7 @@ namespace temparix {
 
 struct PresetTime;
 
-// Where a view stands on the screen, as the settings keep it (i1..i4).
+// Where a view stands on the screen, as the settings keep it (i1..windowLeft).
 struct ViewGeometry {
     int top = 0;
     int left = 0;

@@ -33,7 +33,7 @@ void ClockSession::CreateInputsAndOutputs() {
                        .flipTransparency =
                            [this] {
                                // Unlike the T key: the menu's check mark and the caption stay.
-                               settings_.i49 = !settings_.i49;
+                               settings_.transparent = !settings_.transparent;
                                view_.TransparencyFlipped();
                            },
                        .showInfo =

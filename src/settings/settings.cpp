@@ -7,15 +7,15 @@ namespace temparix {
 
 namespace {
 
-#define TEMPARIX_DESC_DWORD(name) \
-    { #name, SettingKind::Dword, &Settings::name, nullptr, nullptr, nullptr }
-#define TEMPARIX_DESC_FLAG(name) \
-    { #name, SettingKind::Flag, nullptr, &Settings::name, nullptr, nullptr }
-#define TEMPARIX_DESC_STRING(name) \
-    { #name, SettingKind::String, nullptr, nullptr, &Settings::name, nullptr }
-#define TEMPARIX_DESC_DOUBLE(name) \
-    { #name, SettingKind::Double, nullptr, nullptr, nullptr, &Settings::name }
-#define TEMPARIX_DESC(name, kind, def) TEMPARIX_DESC_##kind(name),
+#define TEMPARIX_DESC_DWORD(field, stored) \
+    { #stored, #field, SettingKind::Dword, &Settings::field, nullptr, nullptr, nullptr }
+#define TEMPARIX_DESC_FLAG(field, stored) \
+    { #stored, #field, SettingKind::Flag, nullptr, &Settings::field, nullptr, nullptr }
+#define TEMPARIX_DESC_STRING(field, stored) \
+    { #stored, #field, SettingKind::String, nullptr, nullptr, &Settings::field, nullptr }
+#define TEMPARIX_DESC_DOUBLE(field, stored) \
+    { #stored, #field, SettingKind::Double, nullptr, nullptr, nullptr, &Settings::field }
+#define TEMPARIX_DESC(field, stored, kind, def) TEMPARIX_DESC_##kind(field, stored),
 
 const SettingField kFields[] = {TEMPARIX_SETTINGS(TEMPARIX_DESC)};
 
@@ -27,7 +27,7 @@ const SettingField kFields[] = {TEMPARIX_SETTINGS(TEMPARIX_DESC)};
 
 constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 
-// Load order: the save order with the stop time (i48a..i48d) read after i101.
+// Load order: the save order with the stop time (i48a..stopHundredths) read after i101.
 std::vector<const SettingField*> BuildLoadOrder() {
     std::vector<const SettingField*> order;
     std::vector<const SettingField*> stopTime;
@@ -118,10 +118,10 @@ LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Setti
     LoadResult result;
 
     // The working geometry starts from the defaults, centred.
-    s.i1 = 250;
-    s.i2 = 780;
-    s.i3 = (screen.height - 250) / 2;
-    s.i4 = (screen.width - 780) / 2;
+    s.windowHeight = 250;
+    s.windowWidth = 780;
+    s.windowTop = (screen.height - 250) / 2;
+    s.windowLeft = (screen.width - 780) / 2;
 
     int32_t probe = 0;
     std::string_view key = keyPath;
@@ -138,10 +138,12 @@ LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Setti
         if (std::strcmp(f->name, "i6") == 0) result.faceColoursRead = haveI5;
     }
 
-    if (s.i1 < 20 || s.i1 > screen.height) s.i1 = 200;
-    if (s.i2 < 40 || s.i2 > screen.width) s.i2 = 400;
-    if (s.i3 < 0 || s.i3 > screen.height) s.i3 = (screen.height - s.i1) / 2;
-    if (s.i4 < 0 || s.i4 > screen.width) s.i4 = (screen.width - s.i2) / 2;
+    if (s.windowHeight < 20 || s.windowHeight > screen.height) s.windowHeight = 200;
+    if (s.windowWidth < 40 || s.windowWidth > screen.width) s.windowWidth = 400;
+    if (s.windowTop < 0 || s.windowTop > screen.height)
+        s.windowTop = (screen.height - s.windowHeight) / 2;
+    if (s.windowLeft < 0 || s.windowLeft > screen.width)
+        s.windowLeft = (screen.width - s.windowWidth) / 2;
     return result;
 }
 

@@ -8,121 +8,122 @@
 
 namespace temparix {
 
-// Every stored setting in the order SaveSettings writes it:
-// X(name, kind, default). Kinds: DWORD (int32), FLAG (yes/no, stored 0/1, any
-// non-zero reads as yes), STRING, DOUBLE (8-byte little-endian binary).
-// i1..i4 are the window geometry (height, width, top, left); i11 is the count
-// direction (1 up).
-#define TEMPARIX_SETTINGS(X) \
-    X(i1, DWORD, 250)        \
-    X(i2, DWORD, 780)        \
-    X(i3, DWORD, 0)          \
-    X(i4, DWORD, 0)          \
-    X(i5, DWORD, 65280)      \
-    X(i6, DWORD, 0)          \
-    X(i6a, DWORD, 255)       \
-    X(i7, FLAG, true)        \
-    X(i8, FLAG, true)        \
-    X(i9, FLAG, false)       \
-    X(i10, STRING, "")       \
-    X(i11, FLAG, true)       \
-    X(i12, DWORD, 0)         \
-    X(i13, DWORD, 0)         \
-    X(i14, DWORD, 0)         \
-    X(i15, DWORD, 0)         \
-    X(i16, STRING, "")       \
-    X(i17, STRING, "")       \
-    X(i18, FLAG, false)      \
-    X(i19, FLAG, false)      \
-    X(i20, DWORD, 0)         \
-    X(i21, DWORD, 0)         \
-    X(i22, DWORD, 0)         \
-    X(i23, DWORD, 0)         \
-    X(i22t, DWORD, 0)        \
-    X(i23t, DWORD, 0)        \
-    X(i26, DWORD, 4)         \
-    X(i27, DWORD, 0)         \
-    X(i28, DWORD, 0)         \
-    X(i29, DWORD, 0)         \
-    X(i30, DWORD, 0)         \
-    X(i31, FLAG, false)      \
-    X(i32, STRING, "")       \
-    X(i33, FLAG, false)      \
-    X(i34, FLAG, false)      \
-    X(i35, DWORD, 1)         \
-    X(i36, DWORD, 0)         \
-    X(i37, DWORD, 0)         \
-    X(i38, DWORD, 0)         \
-    X(i39, DWORD, 0)         \
-    X(i40, STRING, "")       \
-    X(i41, FLAG, false)      \
-    X(i42, DWORD, 1)         \
-    X(i43, DWORD, 0)         \
-    X(i44, DWORD, 0)         \
-    X(i45, DWORD, 0)         \
-    X(i46, DWORD, 0)         \
-    X(i47, FLAG, false)      \
-    X(i48, FLAG, false)      \
-    X(i48a, DWORD, 0)        \
-    X(i48b, DWORD, 0)        \
-    X(i48c, DWORD, 0)        \
-    X(i48d, DWORD, 0)        \
-    X(i49, FLAG, false)      \
-    X(i50, DWORD, 0)         \
-    X(i51, DWORD, 1)         \
-    X(i52, FLAG, false)      \
-    X(i53, FLAG, false)      \
-    X(i54, DWORD, 1)         \
-    X(i55, FLAG, false)      \
-    X(i56, DWORD, 0)         \
-    X(i57, DWORD, 0)         \
-    X(i58, STRING, "")       \
-    X(i59, DOUBLE, 0.0)      \
-    X(i60, FLAG, false)      \
-    X(i61, STRING, "")       \
-    X(i62, DWORD, 0)         \
-    X(i63, DWORD, 0)         \
-    X(i64, FLAG, false)      \
-    X(i65, FLAG, false)      \
-    X(i66, FLAG, false)      \
-    X(i67, FLAG, true)       \
-    X(i68, DWORD, 1)         \
-    X(i69, FLAG, false)      \
-    X(i70, DWORD, 2)         \
-    X(i71, FLAG, false)      \
-    X(i72, DWORD, 0)         \
-    X(i73, DWORD, 0)         \
-    X(i74, DWORD, 0)         \
-    X(i75, DWORD, 0)         \
-    X(i76, DWORD, 0)         \
-    X(i77, DWORD, 0)         \
-    X(i78, DWORD, 0)         \
-    X(i79, DWORD, 0)         \
-    X(i80, FLAG, false)      \
-    X(i81, FLAG, false)      \
-    X(i82, FLAG, false)      \
-    X(i83, DWORD, 1)         \
-    X(i84, DWORD, 0)         \
-    X(i85, FLAG, false)      \
-    X(i87, FLAG, false)      \
-    X(i88, FLAG, false)      \
-    X(i89, DWORD, 0)         \
-    X(i90, FLAG, false)      \
-    X(i91, DWORD, 0)         \
-    X(i92, DWORD, 0)         \
-    X(i93, DWORD, 0)         \
-    X(i94, FLAG, false)      \
-    X(i95, DWORD, 0)         \
-    X(i96, DWORD, 0)         \
-    X(i97, FLAG, false)      \
-    X(i98, DWORD, 0)         \
-    X(i99, FLAG, false)      \
-    X(i100, FLAG, false)     \
-    X(i101, FLAG, false)     \
-    X(i102, DWORD, 0)        \
-    X(i103, FLAG, false)     \
-    X(i104, DWORD, 0)        \
-    X(i105, FLAG, false)
+// Every stored setting in the order SaveSettings writes it and LoadSettings
+// reads it: X(field, stored name, kind, default). The field is the name the
+// code uses; the stored name ("i5") is the value's name in the store and
+// stays as it is, since stored files, the automation object and outside
+// tools name it. Kinds: DWORD (int32), FLAG (yes/no, stored 0/1, any non-zero
+// reads as yes), STRING, DOUBLE (8-byte little-endian binary).
+#define TEMPARIX_SETTINGS(X)                       \
+    X(windowHeight, i1, DWORD, 250)                \
+    X(windowWidth, i2, DWORD, 780)                 \
+    X(windowTop, i3, DWORD, 0)                     \
+    X(windowLeft, i4, DWORD, 0)                    \
+    X(digitColour, i5, DWORD, 65280)               \
+    X(faceBackground, i6, DWORD, 0)                \
+    X(blinkColour, i6a, DWORD, 255)                \
+    X(showTenths, i7, FLAG, true)                  \
+    X(showHundredths, i8, FLAG, true)              \
+    X(showThousandths, i9, FLAG, false)            \
+    X(lapFileName, i10, STRING, "")                \
+    X(countUp, i11, FLAG, true)                    \
+    X(presetHours, i12, DWORD, 0)                  \
+    X(presetMinutes, i13, DWORD, 0)                \
+    X(presetSeconds, i14, DWORD, 0)                \
+    X(presetHundredths, i15, DWORD, 0)             \
+    X(actionSound, i16, STRING, "")                \
+    X(actionProgram, i17, STRING, "")              \
+    X(actionMessage, i18, FLAG, false)             \
+    X(stayOnTop, i19, FLAG, false)                 \
+    X(startStopHotkey, i20, DWORD, 0)              \
+    X(startStopHotkeyModifiers, i21, DWORD, 0)     \
+    X(resetHotkey, i22, DWORD, 0)                  \
+    X(resetHotkeyModifiers, i23, DWORD, 0)         \
+    X(transparencyHotkey, i22t, DWORD, 0)          \
+    X(transparencyHotkeyModifiers, i23t, DWORD, 0) \
+    X(skin, i26, DWORD, 4)                         \
+    X(actionHours, i27, DWORD, 0)                  \
+    X(actionMinutes, i28, DWORD, 0)                \
+    X(actionSeconds, i29, DWORD, 0)                \
+    X(actionHundredths, i30, DWORD, 0)             \
+    X(actionShutdown, i31, FLAG, false)            \
+    X(digitFont, i32, STRING, "")                  \
+    X(digitFontBold, i33, FLAG, false)             \
+    X(autostart, i34, FLAG, false)                 \
+    X(autostartDirection, i35, DWORD, 1)           \
+    X(autostartHours, i36, DWORD, 0)               \
+    X(autostartMinutes, i37, DWORD, 0)             \
+    X(autostartSeconds, i38, DWORD, 0)             \
+    X(autostartHundredths, i39, DWORD, 0)          \
+    X(serialPort, i40, STRING, "")                 \
+    X(serialInput, i41, FLAG, false)               \
+    X(dsrRule, i42, DWORD, 1)                      \
+    X(blinkHours, i43, DWORD, 0)                   \
+    X(blinkMinutes, i44, DWORD, 0)                 \
+    X(blinkSeconds, i45, DWORD, 0)                 \
+    X(blinkHundredths, i46, DWORD, 0)              \
+    X(blinkAtTime, i47, FLAG, false)               \
+    X(stopAtTime, i48, FLAG, false)                \
+    X(stopHours, i48a, DWORD, 0)                   \
+    X(stopMinutes, i48b, DWORD, 0)                 \
+    X(stopSeconds, i48c, DWORD, 0)                 \
+    X(stopHundredths, i48d, DWORD, 0)              \
+    X(transparent, i49, FLAG, false)               \
+    X(noticesHidden, i50, DWORD, 0)                \
+    X(ctsRule, i51, DWORD, 1)                      \
+    X(speech, i52, FLAG, false)                    \
+    X(eventLogging, i53, FLAG, false)              \
+    X(actionMode, i54, DWORD, 1)                   \
+    X(resetWithoutPreset, i55, FLAG, false)        \
+    X(desktopCover, i56, DWORD, 0)                 \
+    X(coverColour, i57, DWORD, 0)                  \
+    X(adapterPath, i58, STRING, "")                \
+    X(countdownTarget, i59, DOUBLE, 0.0)           \
+    X(countdownToTarget, i60, FLAG, false)         \
+    X(coverPicture, i61, STRING, "")               \
+    X(lapHotkey, i62, DWORD, 0)                    \
+    X(lapHotkeyModifiers, i63, DWORD, 0)           \
+    X(actionDtr, i64, FLAG, false)                 \
+    X(actionRts, i65, FLAG, false)                 \
+    X(serialOutput, i66, FLAG, false)              \
+    X(serialOutputRising, i67, FLAG, true)         \
+    X(serialOutputLine, i68, DWORD, 1)             \
+    X(serialStartOnce, i69, FLAG, false)           \
+    X(hourDigits, i70, DWORD, 2)                   \
+    X(noiseControl, i71, FLAG, false)              \
+    X(noiseInput, i72, DWORD, 0)                   \
+    X(noiseVolume, i73, DWORD, 0)                  \
+    X(noiseThreshold, i74, DWORD, 0)               \
+    X(noiseStartStopMode, i75, DWORD, 0)           \
+    X(noiseAbove, i76, DWORD, 0)                   \
+    X(noiseBelow, i77, DWORD, 0)                   \
+    X(noiseLapMode, i78, DWORD, 0)                 \
+    X(noiseLapTrigger, i79, DWORD, 0)              \
+    X(noiseLapSkipFirst, i80, FLAG, false)         \
+    X(releaseRequired, i81, FLAG, false)           \
+    X(stopWithdrawsRelease, i82, FLAG, false)      \
+    X(secondSubdivision, i83, DWORD, 1)            \
+    X(startStopLockout, i84, DWORD, 0)             \
+    X(clipboardSheetForm, i85, FLAG, false)        \
+    X(copyAtStop, i87, FLAG, false)                \
+    X(copyAtLap, i88, FLAG, false)                 \
+    X(lapLockout, i89, DWORD, 0)                   \
+    X(startFromZero, i90, FLAG, false)             \
+    X(lapFreeze, i91, DWORD, 0)                    \
+    X(sendKey, i92, DWORD, 0)                      \
+    X(sendKeyModifiers, i93, DWORD, 0)             \
+    X(countdownDaily, i94, FLAG, false)            \
+    X(copyHotkey, i95, DWORD, 0)                   \
+    X(copyHotkeyModifiers, i96, DWORD, 0)          \
+    X(countPastZero, i97, FLAG, false)             \
+    X(lapLockoutAfterStartStop, i98, DWORD, 0)     \
+    X(restartAtZero, i99, FLAG, false)             \
+    X(clearLapsAtStart, i100, FLAG, false)         \
+    X(sheetAtStop, i101, FLAG, false)              \
+    X(sheetStopMove, i102, DWORD, 0)               \
+    X(sheetAtLap, i103, FLAG, false)               \
+    X(sheetLapMove, i104, DWORD, 0)                \
+    X(sheetNewLineAfterStop, i105, FLAG, false)
 
 using SettingDWORD = int32_t;
 using SettingFLAG = bool;
@@ -132,7 +133,7 @@ using SettingDOUBLE = double;
 // The in-memory settings of one profile. A plain record: the window that owns
 // it applies geometry, colours and direction; this type only holds values.
 struct Settings {
-#define TEMPARIX_FIELD(name, kind, def) Setting##kind name = def;
+#define TEMPARIX_FIELD(field, stored, kind, def) Setting##kind field = def;
     TEMPARIX_SETTINGS(TEMPARIX_FIELD)
 #undef TEMPARIX_FIELD
 
@@ -143,7 +144,8 @@ enum class SettingKind { Dword, Flag, String, Double };
 
 // Describes one stored value: its name, kind and where it lives in the record.
 struct SettingField {
-    const char* name;
+    const char* name;   // the stored name, "i5"
+    const char* field;  // the field's name in the code, "digitColour"
     SettingKind kind;
     int32_t Settings::*dword;
     bool Settings::*flag;

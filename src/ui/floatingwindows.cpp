@@ -56,7 +56,7 @@ void FloatingWindows::RepaintNow() {
 }
 
 void FloatingWindows::ApplyTransparentMode() {
-    if (settings_.i49) {
+    if (settings_.transparent) {
         window_.hide();
         ShowOverlay();
     } else {
@@ -67,7 +67,7 @@ void FloatingWindows::ApplyTransparentMode() {
 
 void FloatingWindows::ShowOverlay() {
     Dock();
-    overlay_->SetStayOnTop(settings_.i19);
+    overlay_->SetStayOnTop(settings_.stayOnTop);
     overlay_->label()->setColour(clock_.label()->colour());
     overlay_->label()->setClockFont(clock_.label()->clockFont());
     overlay_->label()->setText(clock_.label()->text());
@@ -87,7 +87,7 @@ void FloatingWindows::BringClockIntoView(bool transparent) {
 }
 
 void FloatingWindows::BringToForeground() {
-    QWidget* front = settings_.i49 ? static_cast<QWidget*>(overlay_.get()) : &window_;
+    QWidget* front = settings_.transparent ? static_cast<QWidget*>(overlay_.get()) : &window_;
     if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
     front->raise();
     front->activateWindow();
@@ -99,12 +99,12 @@ void FloatingWindows::ShowDesktopCover(int on) {
         cover_->hide();
         return;
     }
-    if (settings_.i56 == 1) {
-        cover_->SetColour(FromColorRef(settings_.i57));
+    if (settings_.desktopCover == 1) {
+        cover_->SetColour(FromColorRef(settings_.coverColour));
         cover_->ShowColour();
-    } else if (settings_.i56 == 2) {
+    } else if (settings_.desktopCover == 2) {
         QString error;
-        if (!cover_->SetPicture(QString::fromStdString(settings_.i61), &error)) {
+        if (!cover_->SetPicture(QString::fromStdString(settings_.coverPicture), &error)) {
             hooks_.info(error);
             return;
         }

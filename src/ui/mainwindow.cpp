@@ -66,7 +66,7 @@ void MainWindow::CreateCompanions() {
     hotkeyDialog_ = new HotkeyDialog(this);
     settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,
                                          Autostart::ForSession(), ListComPorts(), this);
-    lapWindow_ = new LapWindow(session_->laps(), settings_.i10, this);
+    lapWindow_ = new LapWindow(session_->laps(), settings_.lapFileName, this);
     lapWindow_->onClear = [this] { session_->commands().ClearLapList(); };
     lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
     lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
@@ -85,17 +85,17 @@ MainWindow::~MainWindow() {
 
 void MainWindow::FormCreate() {
     session_->LoadSettings();
-    if (settings_.i19) PostAppMessage(kStayOnTop);
+    if (settings_.stayOnTop) PostAppMessage(kStayOnTop);
     SetLanguage(QString::fromStdString(session_->store().LoadLanguage()));
-    menus_->ShowTransparent(settings_.i49);
+    menus_->ShowTransparent(settings_.transparent);
     UpdateTransparencyCaption();
     session_->Start();
 }
 
 void MainWindow::TakeProfile(bool faceColours) {
-    resize(settings_.i2, settings_.i1);
-    move(settings_.i4, settings_.i3);
-    if (faceColours) SetFaceColours(settings_.i5, settings_.i6);
+    resize(settings_.windowWidth, settings_.windowHeight);
+    move(settings_.windowLeft, settings_.windowTop);
+    if (faceColours) SetFaceColours(settings_.digitColour, settings_.faceBackground);
     DirectionChanged(session_->engine().countUp());
 }
 
@@ -106,18 +106,18 @@ void MainWindow::UseSkin(int skin) {
 }
 
 void MainWindow::FormShow() {
-    UseSkin(settings_.i26);
+    UseSkin(settings_.skin);
     FitClockFont();
     session_->engine().RenderTime(session_->engine().state().currentSeconds);
     PostAppMessage(kTransparentMode);
     PostAppMessage(kShowNotice, 1);
-    if (settings_.i71)
+    if (settings_.noiseControl)
         SetNoiseControl(true);
     else
         NoiseSwitched();
     session_->commands().SetStartStopEnabled(session_->commands().IsReleased());
-    clock_->label()->setColour(FromColorRef(settings_.i5));
-    clock_->setBackground(FromColorRef(settings_.i6));
+    clock_->label()->setColour(FromColorRef(settings_.digitColour));
+    clock_->setBackground(FromColorRef(settings_.faceBackground));
 }
 
 // --- controls ----------------------------------------------------------
@@ -146,7 +146,8 @@ void MainWindow::BuildUi() {
                                .coverChoiceChanged =
                                    [this] {
                                        settingsDialog_->ShowCoverChoice(
-                                           settings_.i56, QString::fromStdString(settings_.i61));
+                                           settings_.desktopCover,
+                                           QString::fromStdString(settings_.coverPicture));
                                    }});
     connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
 
@@ -161,7 +162,7 @@ void MainWindow::BuildUi() {
                                   .language = [this](const QString& l) { SetLanguage(l); },
                                   .skin =
                                       [this](int skin) {
-                                          settings_.i26 = skin;
+                                          settings_.skin = skin;
                                           UseSkin(skin);
                                       },
                                   .transparency = toggleTransparency,
@@ -198,11 +199,11 @@ void MainWindow::SetLanguage(const QString& name) {
 
 void MainWindow::UpdateTransparencyCaption() {
     menus_->SetTransparencyCaption(Tr("Transparenz") + QLatin1Char(' ') +
-                                   (settings_.i49 ? Tr("Off") : Tr("On")));
+                                   (settings_.transparent ? Tr("Off") : Tr("On")));
 }
 
 void MainWindow::SetNoiseControl(bool on) {
-    settings_.i71 = on;
+    settings_.noiseControl = on;
     NoiseSwitched();
     settingsDialog_->SetNoiseBox(on);
 }
@@ -215,7 +216,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (settings_.i71) {
+    if (settings_.noiseControl) {
         event->ignore();
         ShowInfo("Bitte zuerst die Geräusch-Steuerung deaktivieren!");
         return;
@@ -283,7 +284,7 @@ void MainWindow::customEvent(QEvent* event) {
             break;
         case kCaptionStep:
             UpdateCaption();
-            if (settings_.i56 != 0) PostAppMessage(kDesktopCover, settings_.i56);
+            if (settings_.desktopCover != 0) PostAppMessage(kDesktopCover, settings_.desktopCover);
             break;
         case kStayOnTop:
             SetStayOnTop(true);
@@ -319,7 +320,8 @@ void MainWindow::RestoreFromOutside() {
 // --- what the clock and the commands ask -----------------------------------
 
 void MainWindow::FitClockFont() {
-    if (clock_->Fit(QString::fromStdString(settings_.i32), settings_.i33)) floating_->MirrorFont();
+    if (clock_->Fit(QString::fromStdString(settings_.digitFont), settings_.digitFontBold))
+        floating_->MirrorFont();
 }
 void MainWindow::ButtonsChanged() {
     const Commands& c = session_->commands();
@@ -328,7 +330,7 @@ void MainWindow::ButtonsChanged() {
 }
 
 void MainWindow::ToggleTransparency() {
-    settings_.i49 = !settings_.i49;
+    settings_.transparent = !settings_.transparent;
     UpdateTransparencyCaption();
     ApplyTransparentMode();
 }
@@ -357,8 +359,8 @@ bool MainWindow::ShowPresetDialog(PresetTime& time) {
 
 void MainWindow::ShowNotice(int bit) {
     const QString text = bit == 1 ? Tr("T6") : QString();
-    if (settings_.i50 & bit) return;
-    if (notice_->ShowNotice(text)) settings_.i50 |= bit;
+    if (settings_.noticesHidden & bit) return;
+    if (notice_->ShowNotice(text)) settings_.noticesHidden |= bit;
     floating_->UpdateOverlay();
 }
 
@@ -376,8 +378,8 @@ void MainWindow::OpenSettingsDialog() {
     session_->SettingsDialogOpening();
     if (StaysOnTop()) SetStayOnTop(false);
     settingsDialog_->Open();
-    if (settings_.i19 && !StaysOnTop()) SetStayOnTop(true);
-    if (!settings_.i19 && StaysOnTop()) SetStayOnTop(false);
+    if (settings_.stayOnTop && !StaysOnTop()) SetStayOnTop(true);
+    if (!settings_.stayOnTop && StaysOnTop()) SetStayOnTop(false);
     session_->SettingsDialogClosed();
 }
 

@@ -104,7 +104,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     void DirectionChanged(bool up) override { panel_->ShowDirection(up); }
     void ButtonsChanged() override;
     void FocusStartStopButton() override { panel_->FocusStartStop(); }
-    void NoiseSwitched() override { panel_->ShowNoiseControl(settings_.i71); }
+    void NoiseSwitched() override { panel_->ShowNoiseControl(settings_.noiseControl); }
     void SoundStopVisible(bool on) override { panel_->ShowSoundStop(on); }
     void UpdateCheckBusy(bool busy) override { menus_->SetUpdateEnabled(!busy); }
     bool WindowsCreated() const override { return windowsCreated_; }

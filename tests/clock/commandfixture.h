@@ -103,7 +103,7 @@ class CommandTest : public ::testing::Test {
         engine = std::make_unique<ClockEngine>(settings, counter, timers, log, window);
         commands = std::make_unique<Commands>(settings, *engine, timers, log, laps, window);
         window.commands = commands.get();
-        engine->SetWrapLimit(settings.i70);
+        engine->SetWrapLimit(settings.hourDigits);
         timers.setEnabled(TimerId::Timer1, true);
     }
 

@@ -39,12 +39,12 @@ TEST_F(CommandTest, StopTakesInTheTimeSinceTheLastTick) {
 }
 
 TEST_F(CommandTest, StartArmsTargetsFromTheSettings) {
-    settings.i90 = true;  // always from zero
-    settings.i28 = 1;     // action at 1 min, repeated
-    settings.i54 = 2;
-    settings.i48d = 50;  // stop at 0,50 s
-    settings.i45 = 10;   // blink at 10 s
-    settings.i100 = true;
+    settings.startFromZero = true;  // always from zero
+    settings.actionMinutes = 1;     // action at 1 min, repeated
+    settings.actionMode = 2;
+    settings.stopHundredths = 50;  // stop at 0,50 s
+    settings.blinkSeconds = 10;    // blink at 10 s
+    settings.clearLapsAtStart = true;
     laps.AddLapLine("x", "y");
     engine->SetSeconds(150);
     commands->StartStop();
@@ -56,7 +56,7 @@ TEST_F(CommandTest, StartArmsTargetsFromTheSettings) {
     EXPECT_TRUE(laps.lines().empty());
 
     commands->StartStop();  // stop at 0
-    settings.i90 = false;
+    settings.startFromZero = false;
     engine->SetSeconds(150);
     commands->StartStop();  // a repeated action lands on the next step ahead
     EXPECT_DOUBLE_EQ(state().actionTime, 180.0);
@@ -64,11 +64,11 @@ TEST_F(CommandTest, StartArmsTargetsFromTheSettings) {
 }
 
 TEST_F(CommandTest, StartAndStopCallTheirOutputsInOrder) {
-    settings.i92 = 0x20;
-    settings.i93 = 2;
-    settings.i66 = true;
-    settings.i87 = true;
-    settings.i101 = true;
+    settings.sendKey = 0x20;
+    settings.sendKeyModifiers = 2;
+    settings.serialOutput = true;
+    settings.copyAtStop = true;
+    settings.sheetAtStop = true;
     commands->StartStop();
     EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Post21(1,)"}));
     window.calls.clear();
@@ -81,7 +81,7 @@ TEST_F(CommandTest, StartAndStopCallTheirOutputsInOrder) {
 }
 
 TEST_F(CommandTest, CounterFailureAbandonsTheCommandAfterItsChecks) {
-    settings.i84 = 2;
+    settings.startStopLockout = 2;
     counter.failing = true;
     commands->StartStop();
     EXPECT_FALSE(running());
@@ -101,7 +101,7 @@ class StartStopLockoutTest : public CommandTest, public ::testing::WithParamInte
 
 // With i84 = 3 a second Start/Stop within 3 s does nothing, whatever its source.
 TEST_P(StartStopLockoutTest, SecondStartStopWithinTheLockoutIsIgnored) {
-    settings.i84 = 3;
+    settings.startStopLockout = 3;
     commands->StartStop();
     ASSERT_TRUE(running());
     TakeLog();
@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, AutomaticStopDuringTheLockoutPinsTheTimeAndCountsOn) {
-    settings.i84 = 3;
-    settings.i48 = true;
-    settings.i48c = 2;  // stop at 2 s
+    settings.startStopLockout = 3;
+    settings.stopAtTime = true;
+    settings.stopSeconds = 2;  // stop at 2 s
     commands->StartStop();
     Wait(2500);
     EXPECT_TRUE(running());
@@ -136,8 +136,8 @@ TEST_F(CommandTest, AutomaticStopDuringTheLockoutPinsTheTimeAndCountsOn) {
 }
 
 TEST_F(CommandTest, LapLockoutsAfterALapAndAfterStart) {
-    settings.i89 = 2;  // after a lap
-    settings.i98 = 2;  // after Start
+    settings.lapLockout = 2;                // after a lap
+    settings.lapLockoutAfterStartStop = 2;  // after Start
     commands->StartStop();
     Wait(1000);
     commands->RouteKey(vk::Z, 0);
@@ -157,10 +157,10 @@ TEST_F(CommandTest, LapLockoutsAfterALapAndAfterStart) {
 }
 
 TEST_F(CommandTest, LockoutsOutOfRangeNeverArmATimerWrongly) {
-    settings.i84 = -3;
-    settings.i89 = -1;
-    settings.i91 = -1;
-    settings.i98 = std::numeric_limits<int32_t>::max();
+    settings.startStopLockout = -3;
+    settings.lapLockout = -1;
+    settings.lapFreeze = -1;
+    settings.lapLockoutAfterStartStop = std::numeric_limits<int32_t>::max();
     commands->StartStop();
     EXPECT_FALSE(timers.isEnabled(TimerId::Timer4));
     EXPECT_TRUE(timers.isEnabled(TimerId::Timer7));
@@ -176,8 +176,8 @@ TEST_F(CommandTest, LapsWithoutAStopOrWhileStoppedAreIgnored) {
 // --- laps and the display freeze -----------------------------------------
 
 TEST_F(CommandTest, LapsOpenTheWindowOnceAndMeasureFromTheLastLap) {
-    settings.i88 = true;
-    settings.i103 = true;
+    settings.copyAtLap = true;
+    settings.sheetAtLap = true;
     commands->StartStop();
     Wait(1500);
     commands->RouteKey(vk::Z, 0);
@@ -192,7 +192,7 @@ TEST_F(CommandTest, LapsOpenTheWindowOnceAndMeasureFromTheLastLap) {
 }
 
 TEST_F(CommandTest, LapDuringAFreezeRecordsItsTrueTime) {
-    settings.i91 = 5;  // the display stands 5 s after a lap
+    settings.lapFreeze = 5;  // the display stands 5 s after a lap
     commands->StartStop();
     Wait(1000);
     commands->TakeLap(false);
@@ -210,10 +210,10 @@ TEST_F(CommandTest, LapDuringAFreezeRecordsItsTrueTime) {
 // --- reset ----------------------------------------------------------------
 
 TEST_F(CommandTest, ResetWhileRunningJumpsToThePresetAndKeepsRunning) {
-    settings.i55 = true;  // no dialog
-    settings.i12 = 1;
-    settings.i13 = 30;
-    settings.i15 = 50;
+    settings.resetWithoutPreset = true;  // no dialog
+    settings.presetHours = 1;
+    settings.presetMinutes = 30;
+    settings.presetHundredths = 50;
     commands->StartStop();
     Wait(5000);
     commands->RouteKey(vk::Escape, 0);
@@ -228,8 +228,8 @@ TEST_F(CommandTest, ResetWhileRunningJumpsToThePresetAndKeepsRunning) {
 
 TEST_F(CommandTest, ResetWithTheDialogTakesTheChosenPreset) {
     window.onTop = true;
-    settings.i19 = true;
-    settings.i28 = 1;  // action interval 1 min
+    settings.stayOnTop = true;
+    settings.actionMinutes = 1;  // action interval 1 min
     commands->StartStop();
     commands->StartStop();
     window.calls.clear();
@@ -239,13 +239,13 @@ TEST_F(CommandTest, ResetWithTheDialogTakesTheChosenPreset) {
     EXPECT_TRUE(window.dialogSawModal);
     EXPECT_FALSE(commands->modalOpen);
     EXPECT_EQ(window.label, "01:30:00,50");
-    EXPECT_EQ(settings.i12, 1);
-    EXPECT_EQ(settings.i15, 50);
+    EXPECT_EQ(settings.presetHours, 1);
+    EXPECT_EQ(settings.presetHundredths, 50);
     EXPECT_NEAR(state().actionTime, 5400.5 + 60, 1e-3);
 }
 
 TEST_F(CommandTest, CancelledPresetDialogKeepsTheTimeButDisarmsAndMovesTheLapOrigin) {
-    settings.i12 = 5;
+    settings.presetHours = 5;
     commands->StartStop();
     Wait(3000);
     ASSERT_TRUE(state().actionArmed && state().stopArmed && state().blinkArmed);
@@ -253,7 +253,7 @@ TEST_F(CommandTest, CancelledPresetDialogKeepsTheTimeButDisarmsAndMovesTheLapOri
     EXPECT_NEAR(state().currentSeconds, 3.0, 1e-9);
     EXPECT_FALSE(state().actionArmed || state().stopArmed || state().blinkArmed);
     EXPECT_DOUBLE_EQ(state().lapStart, state().currentSeconds);
-    EXPECT_EQ(settings.i12, 5);
+    EXPECT_EQ(settings.presetHours, 5);
 }
 
 struct PresetCase {
@@ -266,11 +266,11 @@ class PresetResetTest : public CommandTest, public ::testing::WithParamInterface
 
 TEST_P(PresetResetTest, ResetShowsThePresetInTheHourDigits) {
     const PresetCase& c = GetParam();
-    settings.i12 = c.hours;
-    settings.i13 = c.minutes;
-    settings.i14 = c.seconds;
-    settings.i15 = c.hundredths;
-    settings.i70 = c.hourDigits;
+    settings.presetHours = c.hours;
+    settings.presetMinutes = c.minutes;
+    settings.presetSeconds = c.seconds;
+    settings.presetHundredths = c.hundredths;
+    settings.hourDigits = c.hourDigits;
     commands->ResetClock(false);
     EXPECT_EQ(window.label, c.display);
 }
@@ -286,8 +286,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, PresetResetTest,
 // --- release --------------------------------------------------------------
 
 TEST_F(CommandTest, ReleaseButtonGatesStartStopAndFollowsTheWindowWidth) {
-    settings.i81 = true;
-    settings.i82 = true;
+    settings.releaseRequired = true;
+    settings.stopWithdrawsRelease = true;
     commands->UpdateReleaseButton(700);
     ASSERT_TRUE(commands->buttons().releaseVisible);
     EXPECT_STREQ(commands->releaseCaption(), "Freigeben");
@@ -380,7 +380,7 @@ class DirectionChangeTest : public CommandTest, public ::testing::WithParamInter
 
 TEST_P(DirectionChangeTest, TimeBeforeTheChangeCountsInTheOldDirection) {
     const TurnCase& c = GetParam();
-    settings.i11 = c.startUp;
+    settings.countUp = c.startUp;
     engine->SetSeconds(c.startUp ? 0 : 10);
     commands->StartStop();
     Wait(1005);  // the last tick was 5 ms ago
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DirectionChangeTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandTest, LapKeyIsIgnoredInTransparentMode) {
-    settings.i49 = true;
+    settings.transparent = true;
     commands->StartStop();
     commands->RouteKey(vk::Z, 0);
     EXPECT_TRUE(laps.lines().empty());
@@ -416,8 +416,8 @@ TEST_F(CommandTest, LapKeyIsIgnoredInTransparentMode) {
 TEST_F(CommandTest, CountdownToATimeOfDayCountsDownOrLeavesAPastTargetAlone) {
     setenv("TZ", "UTC0", 1);
     tzset();
-    settings.i60 = true;
-    settings.i59 = 0.5;  // 12:00 today; it is 10:00
+    settings.countdownToTarget = true;
+    settings.countdownTarget = 0.5;  // 12:00 today; it is 10:00
     engine->SetBlinking(true);
     commands->StartStop();
     EXPECT_NEAR(state().currentSeconds, 7200.0, 1e-6);
@@ -426,7 +426,7 @@ TEST_F(CommandTest, CountdownToATimeOfDayCountsDownOrLeavesAPastTargetAlone) {
     EXPECT_EQ(window.label, "02:00:00,00");
     commands->StartStop();
 
-    settings.i59 = 0.25;  // 06:00 has passed
+    settings.countdownTarget = 0.25;  // 06:00 has passed
     engine->SetCountUp(true);
     engine->SetSeconds(42);
     commands->StartStop();
@@ -463,12 +463,12 @@ TEST(Countdown, TargetsTheCalendarCannotHoldGiveNoCountdown) {
 // --- target actions -------------------------------------------------------
 
 TEST_F(CommandTest, TargetActionsRunInTheirOrder) {
-    settings.i29 = 2;
-    settings.i17 = "/usr/bin/true";
-    settings.i16 = "/tmp/gong.wav";
-    settings.i64 = true;
-    settings.i18 = true;
-    settings.i31 = true;
+    settings.actionSeconds = 2;
+    settings.actionProgram = "/usr/bin/true";
+    settings.actionSound = "/tmp/gong.wav";
+    settings.actionDtr = true;
+    settings.actionMessage = true;
+    settings.actionShutdown = true;
     commands->StartStop();
     window.calls.clear();
     Wait(2000);
@@ -480,21 +480,21 @@ TEST_F(CommandTest, TargetActionsRunInTheirOrder) {
 }
 
 TEST_F(CommandTest, TargetActionsWithEverythingOffStillBringTheClockIntoView) {
-    settings.i29 = 1;
+    settings.actionSeconds = 1;
     commands->StartStop();
     Wait(1000);
     EXPECT_EQ(window.calls, (Lines{"ShowMain", "Foreground"}));
     window.calls.clear();
-    settings.i49 = true;  // transparent mode, a modal window open
+    settings.transparent = true;  // transparent mode, a modal window open
     commands->modalOpen = true;
     commands->RunTargetActions();
     EXPECT_EQ(window.calls, (Lines{"ShowOverlay"}));
 }
 
 TEST_F(CommandTest, RepeatedActionsRecurAndSayTheyElapsed) {
-    settings.i54 = 2;
-    settings.i28 = 1;
-    settings.i18 = true;
+    settings.actionMode = 2;
+    settings.actionMinutes = 1;
+    settings.actionMessage = true;
     commands->StartStop();
     Wait(3 * 60 * 1000 + 50);
     EXPECT_EQ(window.actions, 3);
@@ -503,8 +503,8 @@ TEST_F(CommandTest, RepeatedActionsRecurAndSayTheyElapsed) {
 }
 
 TEST_F(CommandTest, OneTimeActionWithRestartRepeatsTheCountdown) {
-    settings.i99 = true;
-    settings.i13 = 5;  // countdown from 5 min to the action time 0
+    settings.restartAtZero = true;
+    settings.presetMinutes = 5;  // countdown from 5 min to the action time 0
     commands->ResetClock(false);
     commands->RouteKey(vk::Minus, 0);
     commands->StartStop();
@@ -523,7 +523,7 @@ TEST_F(CommandTest, NestedTargetActionsReturnAtOnce) {
             commands->RunTargetActions();
         }
     } host;
-    settings.i17 = "x";
+    settings.actionProgram = "x";
     Commands reentered(settings, *engine, timers, log, laps, host);
     host.commands = &reentered;
     reentered.RunTargetActions();
@@ -531,8 +531,8 @@ TEST_F(CommandTest, NestedTargetActionsReturnAtOnce) {
 }
 
 TEST_F(CommandTest, ActionModeOutOfRangeCountsAsOneTime) {
-    settings.i54 = 7;
-    settings.i29 = 1;
+    settings.actionMode = 7;
+    settings.actionSeconds = 1;
     commands->StartStop();
     Wait(5000);
     EXPECT_EQ(window.actions, 1);

@@ -24,8 +24,8 @@ class WrapTest : public EngineTest, public ::testing::WithParamInterface<WrapCas
 
 TEST_P(WrapTest, WrapsToTheExactLimitValue) {
     const WrapCase& c = GetParam();
-    settings.i70 = c.hourDigits;
-    settings.i97 = c.belowZero;
+    settings.hourDigits = c.hourDigits;
+    settings.countPastZero = c.belowZero;
     engine->SetCountUp(c.up);
     Start(c.from);
     Tick(c.step);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, MinusSignRefitsTheFontOnceWhenItComesAndOnceWhenItGoes) {
-    settings.i97 = true;
+    settings.countPastZero = true;
     engine->SetCountUp(false);
     Start(0.02);
     for (int i = 0; i < 5; ++i) Tick();  // passes zero once
@@ -57,8 +57,8 @@ TEST_F(EngineTest, MinusSignRefitsTheFontOnceWhenItComesAndOnceWhenItGoes) {
 }
 
 TEST_F(EngineTest, RepeatedActionTimeSurvivesAWrapInBothDirections) {
-    settings.i54 = 2;
-    settings.i29 = 30;  // every 30 s
+    settings.actionMode = 2;
+    settings.actionSeconds = 30;  // every 30 s
     Start(359999.98);
     Tick(0.03);
     EXPECT_DOUBLE_EQ(engine->state().actionTime, 30.0);
@@ -96,15 +96,15 @@ TEST_P(TargetTest, FiresExactlyOnceEvenWhenATickComesLate) {
     const TargetCase& c = GetParam();
     switch (c.target) {
         case Target::Stop:
-            settings.i48 = true;
-            settings.i48c = 2;
+            settings.stopAtTime = true;
+            settings.stopSeconds = 2;
             break;
         case Target::Blink:
-            settings.i47 = true;
-            settings.i45 = 2;
+            settings.blinkAtTime = true;
+            settings.blinkSeconds = 2;
             break;
         case Target::Action:
-            settings.i29 = 2;
+            settings.actionSeconds = 2;
             break;
     }
     engine->SetCountUp(c.up);
@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, TargetTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EngineTest, LateTickAtTheEndOfACountdownStopsAtZeroInsteadOfWrapping) {
-    settings.i48 = true;  // stop at 00:00:00,00
-    settings.i30 = 0;     // and run the actions there
+    settings.stopAtTime = true;     // stop at 00:00:00,00
+    settings.actionHundredths = 0;  // and run the actions there
     engine->SetCountUp(false);
     Start(1.0);
     TickUntil(0.12);
@@ -167,8 +167,8 @@ TEST_F(EngineTest, LateTickAtTheEndOfACountdownStopsAtZeroInsteadOfWrapping) {
 
 TEST_F(EngineTest, RefusedAutomaticStopPinsTheTimeAndRearmsOnlyAfterMovingAway) {
     refuseStartStop = true;  // Start/Stop locked out or not released
-    settings.i48 = true;
-    settings.i48c = 1;
+    settings.stopAtTime = true;
+    settings.stopSeconds = 1;
     Start(0.5);
     Tick(0.47);   // 0.97: arms
     Tick(0.025);  // 0.995: inside the window
@@ -187,8 +187,8 @@ TEST_F(EngineTest, RefusedAutomaticStopPinsTheTimeAndRearmsOnlyAfterMovingAway) 
 }
 
 TEST_F(EngineTest, OneTimeActionWithRestartJumpsBackToTheStartValueAndRepeats) {
-    settings.i54 = 1;
-    settings.i99 = true;  // the action time 0 s restarts a countdown from 10 s
+    settings.actionMode = 1;
+    settings.restartAtZero = true;  // the action time 0 s restarts a countdown from 10 s
     engine->SetCountUp(false);
     Start(10.0);
     for (int i = 0; i < 2500; ++i) Tick();  // 25 s
@@ -197,8 +197,8 @@ TEST_F(EngineTest, OneTimeActionWithRestartJumpsBackToTheStartValueAndRepeats) {
 }
 
 TEST_F(EngineTest, RepeatedActionAfterALateTickRunsOnceThenKeepsItsRhythm) {
-    settings.i54 = 2;
-    settings.i29 = 1;  // every second
+    settings.actionMode = 2;
+    settings.actionSeconds = 1;  // every second
     Start(0.0);
     TickUntil(0.5);
     Tick(5.0);  // 5.5 s: the actions of 1..5 s were all missed
@@ -209,7 +209,7 @@ TEST_F(EngineTest, RepeatedActionAfterALateTickRunsOnceThenKeepsItsRhythm) {
 }
 
 TEST_F(EngineTest, ActionTimeRunsTheTargetActionsAfterAnImmediateRepaint) {
-    settings.i29 = 1;
+    settings.actionSeconds = 1;
     Start(0.0);
     TickUntil(1.2);
     EXPECT_EQ(host.actions, 1);
@@ -257,7 +257,7 @@ TEST_F(EngineTest, EarlierMomentTakesBackWhatTicksAddedAfterIt) {
 }
 
 TEST_F(EngineTest, FreezeHoldsTheDisplayWhileTimeAndTargetsGoOn) {
-    settings.i29 = 1;
+    settings.actionSeconds = 1;
     Start(0.0);
     timers.advance(500);
     const std::string frozen = host.label;
@@ -287,7 +287,7 @@ TEST_F(EngineTest, FreezeEndingOnAStoppedClockShowsItsTimeWithoutAddingAny) {
 }
 
 TEST_F(EngineTest, ModalWindowInsideATickDoesNotCountItsTimeTwice) {
-    settings.i29 = 1;
+    settings.actionSeconds = 1;
     // The actions open a modal box for 2 s; the tick timer keeps running under it.
     host.onActions = [this] { timers.advance(2000); };
     Start(0.0);
@@ -324,7 +324,7 @@ TEST_F(EngineTest, CounterWithoutFrequencyIsReportedAndLeavesTheTimeStill) {
 }
 
 TEST_F(EngineTest, LabelIsSetOnlyWhenItsTextChanges) {
-    settings.i7 = false;  // whole seconds
+    settings.showTenths = false;  // whole seconds
     Start(0.0);
     const int before = host.labelSets;
     for (int i = 0; i < 99; ++i) Tick();
@@ -359,8 +359,8 @@ TEST_F(EngineTest, DirectionChangeMovesARepeatedActionTimeToTheRightSide) {
 }
 
 TEST_F(EngineTest, BlinkingAlternatesColoursAndStopsWithTheDigitColour) {
-    settings.i5 = 0x00FF00;
-    settings.i6a = 0x0000FF;
+    settings.digitColour = 0x00FF00;
+    settings.blinkColour = 0x0000FF;
     engine->SetBlinking(true);
     timers.advance(1000);
     EXPECT_EQ(host.colours, (std::vector<int32_t>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));

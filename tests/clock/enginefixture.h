@@ -27,7 +27,7 @@ class EngineTest : public ::testing::Test {
 
     void Rebuild() {
         engine = std::make_unique<ClockEngine>(settings, counter, timers, log, host);
-        engine->SetWrapLimit(settings.i70);
+        engine->SetWrapLimit(settings.hourDigits);
         timers.setInterval(TimerId::Timer1, 10);
         timers.setEnabled(TimerId::Timer1, true);
     }
@@ -36,16 +36,17 @@ class EngineTest : public ::testing::Test {
     // from the settings as Start does.
     void Start(double from) {
         ClockState& s = engine->state();
-        engine->SetWrapLimit(settings.i70);
+        engine->SetWrapLimit(settings.hourDigits);
         engine->SetSeconds(from);
         s.lapStart = from;
         s.actionInterval = s.actionTime =
-            ClockEngine::SettingSeconds(settings.i27, settings.i28, settings.i29, settings.i30);
-        s.stopTime =
-            ClockEngine::SettingSeconds(settings.i48a, settings.i48b, settings.i48c, settings.i48d);
+            ClockEngine::SettingSeconds(settings.actionHours, settings.actionMinutes,
+                                        settings.actionSeconds, settings.actionHundredths);
+        s.stopTime = ClockEngine::SettingSeconds(settings.stopHours, settings.stopMinutes,
+                                                 settings.stopSeconds, settings.stopHundredths);
         s.actionArmed = std::fabs(s.actionTime - from) >= 0.01;
-        s.blinkTime =
-            ClockEngine::SettingSeconds(settings.i43, settings.i44, settings.i45, settings.i46);
+        s.blinkTime = ClockEngine::SettingSeconds(settings.blinkHours, settings.blinkMinutes,
+                                                  settings.blinkSeconds, settings.blinkHundredths);
         s.blinkArmed = std::fabs(s.blinkTime - from) >= 0.01;
         s.startValue = from;
         engine->ReadCounter();

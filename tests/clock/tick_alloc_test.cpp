@@ -10,13 +10,13 @@ namespace temparix::test {
 namespace {
 
 TEST_F(EngineTest, RunningTicksWithTargetsAndRenderingDoNotAllocate) {
-    settings.i9 = true;   // thousandths: the label changes on every tick
-    settings.i47 = true;  // blink, stop and repeated action all armed
-    settings.i45 = 30;
-    settings.i48 = true;
-    settings.i48b = 1;
-    settings.i54 = 2;
-    settings.i29 = 1;
+    settings.showThousandths = true;  // thousandths: the label changes on every tick
+    settings.blinkAtTime = true;      // blink, stop and repeated action all armed
+    settings.blinkSeconds = 30;
+    settings.stopAtTime = true;
+    settings.stopMinutes = 1;
+    settings.actionMode = 2;
+    settings.actionSeconds = 1;
     Start(0.0);
     const long before = test::AllocationCount();
     for (int i = 0; i < 3000; ++i) Tick();  // 30 s: the actions fire, blinking starts

@@ -35,7 +35,7 @@ TEST_F(AdapterInputTest, CommandsActOnTheClockAsTheirNumberSays) {
         bool runningAfter;
         const char* logged;  // the command path's line, or "" for none
     };
-    settings.i55 = false;  // reset would ask for a preset from the button
+    settings.resetWithoutPreset = false;  // reset would ask for a preset from the button
     for (const Case& c : {Case{1, false, true, "StartStop(Start)"}, Case{1, true, true, ""},
                           Case{2, true, false, "StartStop(Stop)"}, Case{2, false, false, ""},
                           Case{3, true, true, "Reset()"}, Case{3, false, false, "Reset()"},

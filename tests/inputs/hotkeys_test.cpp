@@ -138,7 +138,7 @@ TEST_F(HotkeysTest, OwnKeyCodeNeverFiresTheOwnHotkey) {
 }
 
 TEST_F(HotkeysTest, PressesRunTheirFunctionWithLogLineAndTheCommandsRules) {
-    settings.i84 = 2;  // start/stop locked for two seconds after each
+    settings.startStopLockout = 2;  // start/stop locked for two seconds after each
     Make();
     TakeLog();
     auto press = [&](HotkeyFunction f) { hotkeys->OnHotkey(hotkeys->identifier(f)); };
@@ -170,10 +170,10 @@ TEST_F(HotkeysTest, RefusedHotkeyIsLoggedAndShownAndKeyZeroClears) {
     Make();
     TakeLog();
     backend->refuseKey = 121;  // held by another program
-    settings.i22t = 121;
-    settings.i62 = 300;  // stored keys outside the codes
-    settings.i95 = -1;
-    settings.i20 = 120;
+    settings.transparencyHotkey = 121;
+    settings.lapHotkey = 300;  // stored keys outside the codes
+    settings.copyHotkey = -1;
+    settings.startStopHotkey = 120;
     hotkeys->RegisterAll(settings);
     const std::vector<std::string> said{
         "Error 10 in RegisterHotKey(3)",
@@ -211,7 +211,7 @@ TEST_F(HotkeysTest, WithoutADisplayOneLineSaysWhyAndNothingIsAsked) {
     Make();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{
                              "Hotkeys not available: the display is not X11 (offscreen)."});
-    settings.i20 = 120;
+    settings.startStopHotkey = 120;
     hotkeys->RegisterAll(settings);
     hotkeys->SendKeyCode(118, 4);
     EXPECT_TRUE(backend->calls.empty());

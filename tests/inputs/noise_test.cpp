@@ -20,8 +20,8 @@ namespace {
 
 struct RuleCase {
     const char* name;
-    int i75, i76, i77, i78, i79;
-    bool i80;
+    int noiseStartStopMode, noiseAbove, noiseBelow, noiseLapMode, noiseLapTrigger;
+    bool noiseLapSkipFirst;
     const char* states;  // states given in turn, "1" quiet, "2" loud
     std::vector<std::string> commands;
 };
@@ -41,12 +41,12 @@ class NoiseRulesTest : public CommandTest, public ::testing::WithParamInterface<
 
 TEST_P(NoiseRulesTest, CrossingsRunTheirCommands) {
     const RuleCase& c = GetParam();
-    settings.i75 = c.i75;
-    settings.i76 = c.i76;
-    settings.i77 = c.i77;
-    settings.i78 = c.i78;
-    settings.i79 = c.i79;
-    settings.i80 = c.i80;
+    settings.noiseStartStopMode = c.noiseStartStopMode;
+    settings.noiseAbove = c.noiseAbove;
+    settings.noiseBelow = c.noiseBelow;
+    settings.noiseLapMode = c.noiseLapMode;
+    settings.noiseLapTrigger = c.noiseLapTrigger;
+    settings.noiseLapSkipFirst = c.noiseLapSkipFirst;
     TakeLog();
     for (const char* s = c.states; *s; ++s) {
         rules.NoiseRule(*s - '0');
@@ -97,9 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
 // With "Not the first time" the second lap crossing is the one-time lap; a
 // lap on a standing clock is counted but takes nothing.
 TEST_F(NoiseRulesTest, CountersAfterTheButtonAndAfterAReset) {
-    settings.i75 = 1;
-    settings.i76 = 1;
-    settings.i77 = 2;
+    settings.noiseStartStopMode = 1;
+    settings.noiseAbove = 1;
+    settings.noiseBelow = 2;
     rules.NoiseRule(2);
     rules.NoiseRule(1);
     EXPECT_FALSE(running());
@@ -121,10 +121,10 @@ TEST_F(NoiseRulesTest, CountersAfterTheButtonAndAfterAReset) {
 
 // A crossing stamped 40 ms before it is handled starts and laps at its moment.
 TEST_F(NoiseRulesTest, CrossingsActAtTheirMoment) {
-    settings.i75 = 2;
-    settings.i76 = 1;
-    settings.i78 = 2;
-    settings.i79 = 2;
+    settings.noiseStartStopMode = 2;
+    settings.noiseAbove = 1;
+    settings.noiseLapMode = 2;
+    settings.noiseLapTrigger = 2;
     rules.NoiseRule(1);
     const int64_t rise = counter.now;
     Wait(40);
@@ -173,7 +173,7 @@ class NoiseInputTest : public CommandTest {
 
 TEST_F(NoiseInputTest, InputsVolumeAndTheirFailures) {
     // No input at all with noise control on: said once, the rest works.
-    settings.i71 = true;
+    settings.noiseControl = true;
     auto none = std::make_unique<ListRecorder>();
     none->inputs.clear();
     auto input = Make(std::move(none));

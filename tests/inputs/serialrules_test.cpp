@@ -32,9 +32,9 @@ class SerialRulesTest : public CommandTest, public ::testing::WithParamInterface
 
 TEST_P(SerialRulesTest, ReadingsRunTheirCommands) {
     const RuleCase& c = GetParam();
-    settings.i42 = c.dsrMode;
-    settings.i51 = c.ctsAction;
-    settings.i69 = c.once;
+    settings.dsrRule = c.dsrMode;
+    settings.ctsRule = c.ctsAction;
+    settings.serialStartOnce = c.once;
     if (c.running) commands->StartStop();
     TakeLog();
     SerialRules rules(*commands, log, settings);
@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialRulesTest, LatchClearedLetsTheNextStartStopAct) {
-    settings.i42 = 3;
-    settings.i69 = true;
+    settings.dsrRule = 3;
+    settings.serialStartOnce = true;
     SerialRules rules(*commands, log, settings);
     rules.OnReading({false, false});
     rules.OnReading({false, true});
@@ -130,8 +130,8 @@ TEST_F(SerialRulesTest, LatchClearedLetsTheNextStartStopAct) {
 
 // One pass, line by line in its order; a lap of a standing clock takes nothing.
 TEST_F(SerialRulesTest, LogLinesOfOnePass) {
-    settings.i42 = 1;
-    settings.i51 = 3;
+    settings.dsrRule = 1;
+    settings.ctsRule = 3;
     TakeLog();
     SerialRules rules(*commands, log, settings);
     rules.OnReading({false, false});
@@ -153,14 +153,14 @@ TEST_F(SerialRulesTest, LateReadingsActAsOfTheirEdge) {
         ModemReading edge;  // the reading after an all-off one
         double atEdge;      // the time the clock must hold as of the edge
     };
-    settings.i42 = 3;  // Start/Stop on rising DSR
-    settings.i51 = 3;  // lap on rising CTS
+    settings.dsrRule = 3;  // Start/Stop on rising DSR
+    settings.ctsRule = 3;  // lap on rising CTS
     for (const EdgeCase& c :
          {EdgeCase{"start", false, {false, true}, 0.0}, EdgeCase{"stop", true, {false, true}, 1.0},
           EdgeCase{"lap", true, {true, false}, 1.0},
           EdgeCase{"reset", true, {true, false}, 0.0005}}) {
         SCOPED_TRACE(c.name);
-        settings.i51 = std::string(c.name) == "reset" ? 1 : 3;
+        settings.ctsRule = std::string(c.name) == "reset" ? 1 : 3;
         if (running()) commands->StartStop();
         engine->SetSeconds(0);
         SerialRules rules(*commands, log, settings);

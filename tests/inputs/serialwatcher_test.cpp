@@ -214,8 +214,8 @@ TEST_F(SerialWatcherTest, FailedReadingsAreNoReadingsAndLoggedOncePerRun) {
 class SerialInputTest : public CommandTest {
   protected:
     SerialInputTest() : state(SharedLines()), tty(NewServedTty(master)) {
-        settings.i40 = tty;
-        settings.i42 = 3;  // Start/Stop on each rising DSR
+        settings.serialPort = tty;
+        settings.dsrRule = 3;  // Start/Stop on each rising DSR
     }
     ~SerialInputTest() override {
         input.ClosePort();
@@ -268,11 +268,11 @@ constexpr int kDtr = TIOCM_DTR, kRts = TIOCM_RTS;
 
 TEST_P(SerialOutputTest, LinesFollowTheRequests) {
     const OutputCase& c = GetParam();
-    settings.i66 = c.driven;
-    settings.i67 = c.polarity;
-    settings.i68 = c.line;
-    settings.i64 = c.pulseDtr;
-    settings.i65 = c.pulseRts;
+    settings.serialOutput = c.driven;
+    settings.serialOutputRising = c.polarity;
+    settings.serialOutputLine = c.line;
+    settings.actionDtr = c.pulseDtr;
+    settings.actionRts = c.pulseRts;
     timersAtOnce = false;
     if (c.runningAtOpen) commands->StartStop();
     ASSERT_TRUE(input.OpenPort()) << (boxes.empty() ? "" : boxes.front());
@@ -335,7 +335,7 @@ TEST_F(SerialInputTest, AnotherDeviceAfterASettingsChange) {
     ASSERT_TRUE(Eventually([&] { return state->waiting.load() == 1; }));
     int otherMaster = -1;
     const std::string first = tty;
-    settings.i40 = NewServedTty(otherMaster);
+    settings.serialPort = NewServedTty(otherMaster);
     state->waiting = 0;
     input.PortRequest(1);
     ASSERT_TRUE(Eventually([&] { return state->waiting.load() == 1; }));
@@ -393,7 +393,7 @@ TEST_F(SerialInputTest, EveryRisingEdgeOfAStormActs) {
 }
 
 TEST_F(SerialInputTest, PortThatCannotBeOpenedSaysSoAndWatchesNothing) {
-    settings.i40 = "/dev/null";
+    settings.serialPort = "/dev/null";
     input.PortRequest(1);
     EXPECT_FALSE(input.watching());
     EXPECT_FALSE(input.portOpen());

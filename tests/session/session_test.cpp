@@ -126,9 +126,9 @@ TEST_F(SessionTest, RunsTheClockAndTellsItsViewWithoutAnyWidget) {
 
 TEST_F(SessionTest, BoxOfAFailedActionIsAskedFromTheTickAndTheClockRunsOn) {
     Settings& s = session->settings();
-    s.i17 = "/nonexistent";  // a program action that cannot run
-    s.i29 = 1;
-    s.i54 = 1;
+    s.actionProgram = "/nonexistent";  // a program action that cannot run
+    s.actionSeconds = 1;
+    s.actionMode = 1;
     session->commands().StartStop();
     Pass(1.2, "00:00:01,20");
     ASSERT_FALSE(view.boxes.empty());
@@ -138,17 +138,17 @@ TEST_F(SessionTest, BoxOfAFailedActionIsAskedFromTheTickAndTheClockRunsOn) {
 }
 
 TEST_F(SessionTest, SavesTheViewsGeometryWithTheSettingsAndLoadsThemAgain) {
-    session->settings().i5 = 0x0000FF;
+    session->settings().digitColour = 0x0000FF;
     ASSERT_TRUE(session->SaveSettingsNow());
     session->Finish("english");
     session.reset();
     Start();
     const Settings& s = session->settings();
-    EXPECT_EQ(s.i1, 200);
-    EXPECT_EQ(s.i2, 600);
-    EXPECT_EQ(s.i3, 40);
-    EXPECT_EQ(s.i4, 30);
-    EXPECT_EQ(s.i5, 0x0000FF);
+    EXPECT_EQ(s.windowHeight, 200);
+    EXPECT_EQ(s.windowWidth, 600);
+    EXPECT_EQ(s.windowTop, 40);
+    EXPECT_EQ(s.windowLeft, 30);
+    EXPECT_EQ(s.digitColour, 0x0000FF);
     EXPECT_TRUE(view.faceColoursTaken);
     EXPECT_EQ(session->store().LoadLanguage(), "english");
 }

@@ -33,10 +33,10 @@ Settings Changed() {
                 break;
         }
     }
-    s.i1 = 300;
-    s.i2 = 900;
-    s.i3 = 10;
-    s.i4 = 20;
+    s.windowHeight = 300;
+    s.windowWidth = 900;
+    s.windowTop = 10;
+    s.windowLeft = 20;
     return s;
 }
 
@@ -49,11 +49,12 @@ TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
     EXPECT_EQ(FindSettingField("i86"), nullptr);
     EXPECT_EQ(FindSettingField("i59")->kind, SettingKind::Double);
     Settings d;
-    EXPECT_EQ(d.i5, 65280);
-    EXPECT_EQ(d.i6a, 255);
-    EXPECT_EQ(d.i26, 4);
-    EXPECT_EQ(d.i70, 2);
-    EXPECT_TRUE(d.i7 && d.i8 && !d.i9 && d.i11 && d.i67);
+    EXPECT_EQ(d.digitColour, 65280);
+    EXPECT_EQ(d.blinkColour, 255);
+    EXPECT_EQ(d.skin, 4);
+    EXPECT_EQ(d.hourDigits, 2);
+    EXPECT_TRUE(d.showTenths && d.showHundredths && !d.showThousandths && d.countUp &&
+                d.serialOutputRising);
 }
 
 TEST(Settings, SaveThenLoadKeepsEveryValue) {
@@ -72,10 +73,10 @@ TEST(Settings, SaveThenLoadKeepsEveryValue) {
     // Yes/no values are stored as 0 and 1 and read any non-zero value as yes.
     int32_t v = 0;
     hive.ReadDword(ProfileKeyPath("7"), "i11", v);
-    EXPECT_EQ(v, saved.i11 ? 1 : 0);
+    EXPECT_EQ(v, saved.countUp ? 1 : 0);
     hive.WriteDword(ProfileKeyPath("7"), "i19", 42);
     LoadSettings(hive, ProfileKeyPath("7"), loaded, kScreen);
-    EXPECT_TRUE(loaded.i19);
+    EXPECT_TRUE(loaded.stayOnTop);
 }
 
 TEST(Settings, SaveWritesInTableOrder) {
@@ -126,7 +127,7 @@ bool LoadedUpTo(const Settings& loaded, const Settings& saved, const char* stop)
         }
         return false;
     };
-    // Load order: save order with i48a..i48d after i101.
+    // Load order: save order with i48a..stopHundredths after i101.
     std::vector<const SettingField*> order, late;
     for (size_t i = 0; i < count; ++i) {
         std::string n = fields[i].name;
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](RegDocument& h) { h.DeleteValue(kBaseKey, "i60"); },
                                [](const Settings& l, const Settings& s, const LoadResult&) {
                                    LoadedUpTo(l, s, "i60");
-                                   EXPECT_EQ(l.i48a, 0)
+                                   EXPECT_EQ(l.stopHours, 0)
                                        << "read after i101, so it keeps its default";
                                }},
                       LoadCase{"OlderStoreWithoutTheLastEightValues",
@@ -172,21 +173,21 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                [](const Settings& l, const Settings& s, const LoadResult&) {
                                    LoadedUpTo(l, s, "i48a");
-                                   EXPECT_EQ(l.i101, s.i101);
+                                   EXPECT_EQ(l.sheetAtStop, s.sheetAtStop);
                                }},
                       LoadCase{"MissingStringReadsEmptyAndTheLoadGoesOn",
                                [](RegDocument& h) { h.DeleteValue(kBaseKey, "i16"); },
                                [](const Settings& l, const Settings& s, const LoadResult& r) {
-                                   EXPECT_EQ(l.i16, "");
-                                   EXPECT_EQ(l.i105, s.i105);
+                                   EXPECT_EQ(l.actionSound, "");
+                                   EXPECT_EQ(l.sheetNewLineAfterStop, s.sheetNewLineAfterStop);
                                    EXPECT_EQ(r.valuesRead, 109);
                                }},
                       LoadCase{"MistypedValueStopsTheLoadButKeepsTheGeometry",
                                [](RegDocument& h) { h.WriteString(kBaseKey, "i5", "green"); },
                                [](const Settings& l, const Settings& s, const LoadResult& r) {
                                    LoadedUpTo(l, s, "i5");
-                                   EXPECT_EQ(l.i1, 300);
-                                   EXPECT_EQ(l.i4, 20);
+                                   EXPECT_EQ(l.windowHeight, 300);
+                                   EXPECT_EQ(l.windowLeft, 20);
                                    EXPECT_FALSE(r.faceColoursRead);
                                }},
                       LoadCase{"StringStoredAsDwordStopsTheLoad",
@@ -209,10 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    h.WriteDword(kBaseKey, "i4", -5);
                                },
                                [](const Settings& l, const Settings&, const LoadResult&) {
-                                   EXPECT_EQ(l.i1, 200);
-                                   EXPECT_EQ(l.i2, 400);
-                                   EXPECT_EQ(l.i3, (1080 - 200) / 2);
-                                   EXPECT_EQ(l.i4, (1920 - 400) / 2);
+                                   EXPECT_EQ(l.windowHeight, 200);
+                                   EXPECT_EQ(l.windowWidth, 400);
+                                   EXPECT_EQ(l.windowTop, (1080 - 200) / 2);
+                                   EXPECT_EQ(l.windowLeft, (1920 - 400) / 2);
                                }},
                       LoadCase{"GeometryLargerThanTheScreen",
                                [](RegDocument& h) {
@@ -220,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    h.WriteDword(kBaseKey, "i2", 1920);
                                },
                                [](const Settings& l, const Settings&, const LoadResult&) {
-                                   EXPECT_EQ(l.i1, 200);
-                                   EXPECT_EQ(l.i2, 1920);
+                                   EXPECT_EQ(l.windowHeight, 200);
+                                   EXPECT_EQ(l.windowWidth, 1920);
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -235,8 +236,8 @@ TEST(Settings, ProfileWithoutI1LoadsTheBaseKeyAndSavesToItsOwn) {
     Settings loaded;
     LoadResult r = LoadSettings(hive, ProfileKeyPath("3"), loaded, kScreen);
     EXPECT_TRUE(r.usedBaseKey);
-    EXPECT_EQ(loaded.i5, base.i5);
-    EXPECT_EQ(loaded.i10, base.i10);
+    EXPECT_EQ(loaded.digitColour, base.digitColour);
+    EXPECT_EQ(loaded.lapFileName, base.lapFileName);
 
     SaveSettings(hive, ProfileKeyPath("3"), loaded);
     Settings again;
@@ -250,9 +251,9 @@ TEST(Settings, LoadOnAProfileSwitchKeepsThePreviousValuesPastAFailure) {
     hive.DeleteValue(ProfileKeyPath("2"), "i70");
     Settings current = Changed();
     LoadSettings(hive, ProfileKeyPath("2"), current, kScreen);
-    EXPECT_EQ(current.i54, 1) << "read before i70";
-    EXPECT_EQ(current.i70, Changed().i70) << "kept from the previous profile";
-    EXPECT_EQ(current.i105, Changed().i105);
+    EXPECT_EQ(current.actionMode, 1) << "read before i70";
+    EXPECT_EQ(current.hourDigits, Changed().hourDigits) << "kept from the previous profile";
+    EXPECT_EQ(current.sheetNewLineAfterStop, Changed().sheetNewLineAfterStop);
 }
 
 TEST(Settings, LanguageDefaultsToGermanAndComparesExactly) {

@@ -61,20 +61,20 @@ TEST_F(SettingsStoreTest, HandWrittenFileLoadsByTheRulesAndSavesBackWithItsUnkno
     SettingsStore store = Store();
     Settings s;
     LoadResult r = store.LoadSettings(ProfileKeyPath(""), s, kScreen);
-    EXPECT_EQ(s.i1, 300);
-    EXPECT_EQ(s.i4, 200);
-    EXPECT_EQ(s.i5, 255);
-    EXPECT_EQ(s.i6, 0xffffff);
+    EXPECT_EQ(s.windowHeight, 300);
+    EXPECT_EQ(s.windowLeft, 200);
+    EXPECT_EQ(s.digitColour, 255);
+    EXPECT_EQ(s.faceBackground, 0xffffff);
     EXPECT_TRUE(r.faceColoursRead);
-    EXPECT_FALSE(s.i7);
-    EXPECT_TRUE(s.i9);
-    EXPECT_EQ(s.i10, "/home/me/laps.csv");
-    EXPECT_FALSE(s.i11);
-    EXPECT_EQ(s.i12, 0) << "a string where a number belongs ends the load";
-    EXPECT_EQ(s.i13, 0);
+    EXPECT_FALSE(s.showTenths);
+    EXPECT_TRUE(s.showThousandths);
+    EXPECT_EQ(s.lapFileName, "/home/me/laps.csv");
+    EXPECT_FALSE(s.countUp);
+    EXPECT_EQ(s.presetHours, 0) << "a string where a number belongs ends the load";
+    EXPECT_EQ(s.presetMinutes, 0);
     EXPECT_EQ(store.LoadLanguage(), "english");
 
-    s.i12 = 5;
+    s.presetHours = 5;
     ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
     EXPECT_TRUE(reports.empty());
     const std::string text = ReadFile(store.path());
@@ -116,9 +116,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndReportedOnce) {
     WriteFile(dir / "Brandolimex/user.reg", garbage);
     SettingsStore store = Store();
     Settings s;
-    s.i70 = 4;
+    s.hourDigits = 4;
     store.LoadSettings(ProfileKeyPath(""), s, kScreen);
-    EXPECT_EQ(s.i70, 4) << "nothing was read";
+    EXPECT_EQ(s.hourDigits, 4) << "nothing was read";
     EXPECT_EQ(ReadFile(dir / "Brandolimex/user.reg.bad"), garbage);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("user.reg.bad"), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(SettingsStoreTest, ExportFromTheRegistryEditorInUtf16Loads) {
     Settings s;
     store.LoadSettings(ProfileKeyPath(""), s, kScreen);
     EXPECT_TRUE(reports.empty());
-    EXPECT_EQ(s.i10, "/home/me/laps.csv");
+    EXPECT_EQ(s.lapFileName, "/home/me/laps.csv");
     EXPECT_EQ(store.LoadLanguage(), "english");
     EXPECT_FALSE(std::filesystem::exists(dir / "Brandolimex/user.reg.bad"));
     ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
@@ -164,7 +164,7 @@ TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
     rlimit small = old;
     small.rlim_cur = 512;
     setrlimit(RLIMIT_FSIZE, &small);
-    s.i10 = "changed";
+    s.lapFileName = "changed";
     bool saved = store.SaveSettings(ProfileKeyPath(""), s);
     setrlimit(RLIMIT_FSIZE, &old);
 

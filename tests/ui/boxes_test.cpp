@@ -26,8 +26,8 @@ class BoxWhileRunningTest : public WindowTest {
     Seen RunUntilTheFirstBoxCloses(MainWindow& w) {
         Seen seen;
         Settings& s = w.settings();
-        s.i48 = true;
-        s.i48c = 4;
+        s.stopAtTime = true;
+        s.stopSeconds = 4;
         Dialogs::SetResponder([&](const BoxRequest& box) {
             boxes.push_back(box.text);
             if (seen.box) return Dialogs::Ok;
@@ -64,14 +64,14 @@ TEST_F(BoxWhileRunningTest, ClockAndLaterTargetsRunOnWhileAFailureIsShown) {
         std::function<void(Settings&)> arrange;
     };
     const Case cases[] = {
-        {"program", [](Settings& s) { s.i17 = "/nonexistent"; }},
-        {"shutdown", [](Settings& s) { s.i31 = true; }},
-        {"sound", [](Settings& s) { s.i16 = "/nonexistent.wav"; }},
-        {"message", [](Settings& s) { s.i18 = true; }},
+        {"program", [](Settings& s) { s.actionProgram = "/nonexistent"; }},
+        {"shutdown", [](Settings& s) { s.actionShutdown = true; }},
+        {"sound", [](Settings& s) { s.actionSound = "/nonexistent.wav"; }},
+        {"message", [](Settings& s) { s.actionMessage = true; }},
         {"serial output",
          [](Settings& s) {
-             s.i40 = "/nonexistent-port";
-             s.i64 = true;
+             s.serialPort = "/nonexistent-port";
+             s.actionDtr = true;
          }},
     };
     // No system bus: the power-off is refused at once.
@@ -80,8 +80,8 @@ TEST_F(BoxWhileRunningTest, ClockAndLaterTargetsRunOnWhileAFailureIsShown) {
         SCOPED_TRACE(c.what);
         MainWindow& w = Open();
         Settings& s = w.settings();
-        s.i29 = 1;  // the action time, once
-        s.i54 = 1;
+        s.actionSeconds = 1;  // the action time, once
+        s.actionMode = 1;
         c.arrange(s);
         const Seen seen = RunUntilTheFirstBoxCloses(w);
         EXPECT_TRUE(seen.box);
@@ -97,9 +97,9 @@ TEST_F(BoxWhileRunningTest, ClockAndLaterTargetsRunOnWhileAFailureIsShown) {
 TEST_F(BoxWhileRunningTest, SpreadsheetFailureAtTheStopKeepsTheStopTime) {
     MainWindow& w = Open();
     Settings& s = w.settings();
-    s.i101 = true;  // an entry at Stop, with no office
-    s.i48 = true;
-    s.i48c = 1;
+    s.sheetAtStop = true;  // an entry at Stop, with no office
+    s.stopAtTime = true;
+    s.stopSeconds = 1;
     bool shown = false;
     double atBox = -1;
     Dialogs::SetResponder([&](const BoxRequest& box) {
@@ -127,9 +127,9 @@ TEST_F(BoxWhileRunningTest, SpreadsheetFailureAtTheStopKeepsTheStopTime) {
 TEST_F(BoxWhileRunningTest, RepeatedActionGivesOneBoxUntilItIsClosed) {
     MainWindow& w = Open();
     Settings& s = w.settings();
-    s.i17 = "/nonexistent";
-    s.i29 = 1;
-    s.i54 = 2;  // every second
+    s.actionProgram = "/nonexistent";
+    s.actionSeconds = 1;
+    s.actionMode = 2;  // every second
     int opened = 0;
     Dialogs::SetResponder([&](const BoxRequest& box) {
         boxes.push_back(box.text);

@@ -62,7 +62,7 @@ TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
     setenv("TEST_ADAPTER_LOG", (dir / "calls").c_str(), 1);
     setenv("TEST_ADAPTER_INSIDE", "-1", 1);
     MainWindow& w = Open({"-log", "-3"});
-    w.settings().i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
     w.session().ReloadAdapter();
     EXPECT_FALSE(w.engine().state().running) << "queued, not run inside Start";
     QCoreApplication::processEvents();
@@ -97,7 +97,7 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
         underTheBox = laps();
         return Dialogs::Ok;
     });
-    w.settings().i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
     w.session().ReloadAdapter();
     for (const auto& [name, value] : env) unsetenv(name);
     ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
@@ -123,8 +123,8 @@ TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
     for (const auto& [name, value] : env) setenv(name, value, 1);
     RegDocument hive;
     Settings stored;
-    stored.i58 = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
-    stored.i53 = true;
+    stored.adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    stored.eventLogging = true;
     SaveSettings(hive, kBaseKey, stored);
     WriteFile(settingsPath(), hive.Serialize());
     bool windowComplete = false;
@@ -202,15 +202,15 @@ class AudioWindowTest : public WindowTest {
 TEST_F(AudioWindowTest, NoiseControlFromTheButtonsToTheRules) {
     MainWindow& w = Open();
     EXPECT_EQ(recorder->listings, 0) << "a start without the noise control asks no sound system";
-    w.settings().i75 = 2;
-    w.settings().i76 = 1;
-    w.settings().i77 = 2;
+    w.settings().noiseStartStopMode = 2;
+    w.settings().noiseAbove = 1;
+    w.settings().noiseBelow = 2;
     Find<QSlider>("noiseLevel")->setValue(50);
     auto* off = Find<QToolButton>("SpeedButton1");
     auto* on = Find<QToolButton>("SpeedButton2");
     ASSERT_TRUE(on->isVisible());
     on->click();
-    EXPECT_TRUE(w.settings().i71);
+    EXPECT_TRUE(w.settings().noiseControl);
     EXPECT_TRUE(off->isVisible());
     EXPECT_FALSE(on->isVisible());
     ASSERT_EQ(recorder->started, std::vector<std::string>{"Mic A"}) << "the input of i72";
@@ -298,7 +298,7 @@ TEST_F(WindowTest, KeysAndButtonsWorkTheClock) {
 
 TEST_F(WindowTest, ReleaseButtonFollowsTheWidthRule) {
     MainWindow& w = Open();
-    w.settings().i81 = true;
+    w.settings().releaseRequired = true;
     auto* release = Find<QPushButton>("suiButton4");
     const int frame = w.frameGeometry().width() - w.width();
     w.resize(700 - frame, w.height());
@@ -328,7 +328,7 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     EXPECT_EQ(Tr("Ja"), QStringLiteral("Yes"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     deepBlue->trigger();
-    EXPECT_EQ(w.settings().i26, 3);
+    EXPECT_EQ(w.settings().skin, 3);
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(3));
     EXPECT_NE(SkinStyleSheet(3), SkinStyleSheet(4));
 
@@ -364,7 +364,7 @@ TEST_F(WindowTest, ButtonCaptionsFitInsideTheirBordersInEverySkinAndLanguage) {
 
 TEST_F(WindowTest, CloseSavesEverySettingAndIsRefusedWhileNoiseControlIsOn) {
     MainWindow& w = Open();
-    w.settings().i71 = true;
+    w.settings().noiseControl = true;
     EXPECT_FALSE(w.close());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], QStringLiteral("Bitte zuerst die Geräusch-Steuerung deaktivieren!"));
@@ -372,15 +372,15 @@ TEST_F(WindowTest, CloseSavesEverySettingAndIsRefusedWhileNoiseControlIsOn) {
     w.session().SaveForSessionEnd();  // the session ends anyway
     EXPECT_TRUE(std::filesystem::exists(settingsPath()));
 
-    w.settings().i71 = false;
-    w.settings().i70 = 4;
+    w.settings().noiseControl = false;
+    w.settings().hourDigits = 4;
     EXPECT_TRUE(w.close());
     window.reset();
     auto hive = RegDocument::Parse(ReadFile(settingsPath()));
     ASSERT_TRUE(hive);
     Settings loaded;
     EXPECT_EQ(LoadSettings(*hive, kBaseKey, loaded, {4000, 4000}).valuesRead, 109);
-    EXPECT_EQ(loaded.i70, 4);
+    EXPECT_EQ(loaded.hourDigits, 4);
     auto log = LogLines();
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(log.end() - 3, log.end()),
@@ -390,10 +390,10 @@ TEST_F(WindowTest, CloseSavesEverySettingAndIsRefusedWhileNoiseControlIsOn) {
 TEST_F(WindowTest, AutostartCountsDownFromTheStartTime) {
     RegDocument hive;
     Settings s;
-    s.i34 = true;
-    s.i35 = 2;
-    s.i37 = 5;
-    s.i53 = true;  // the stored logging switch replaces "-log"
+    s.autostart = true;
+    s.autostartDirection = 2;
+    s.autostartMinutes = 5;
+    s.eventLogging = true;  // the stored logging switch replaces "-log"
     SaveSettings(hive, kBaseKey, s);
     WriteFile(settingsPath(), hive.Serialize());
     MainWindow& w = Open();
@@ -522,7 +522,7 @@ TEST_F(WindowTest, LapListIsSavedThroughTheSaveDialog) {
     EXPECT_EQ(csv.substr(0, 3), "01;");
     EXPECT_NE(csv.find(";00:00:"), std::string::npos);
     EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
-    EXPECT_EQ(w.settings().i10, dir / "laps.csv");
+    EXPECT_EQ(w.settings().lapFileName, dir / "laps.csv");
 
     std::filesystem::create_directory(dir / "folder.csv");  // a name that is a folder
     LapWindow::SetChooser([&](QWidget*, const QString& name, int index) {
@@ -553,7 +553,7 @@ TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
     };
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("suiButton3")), Qt::LeftButton);
     EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("01:30:00,50"));
-    EXPECT_EQ(w.settings().i13, 30);
+    EXPECT_EQ(w.settings().presetMinutes, 30);
 
     w.engine().SetSeconds(7);
     w.engine().RenderTime(7);
@@ -578,7 +578,7 @@ TEST_F(WindowTest, NoticeCanBeSwitchedOffForGood) {
     };
     MainWindow& w = Open();
     EXPECT_EQ(dialogs, std::vector<QString>{QStringLiteral("Form8")});
-    EXPECT_EQ(w.settings().i50, 1);
+    EXPECT_EQ(w.settings().noticesHidden, 1);
     w.close();
     window.reset();
     dialogs.clear();
@@ -605,7 +605,7 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
 TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     MainWindow& w = Open();
     QTest::keyClick(&w, Qt::Key_T);
-    EXPECT_TRUE(w.settings().i49);
+    EXPECT_TRUE(w.settings().transparent);
     EXPECT_FALSE(w.isVisible());
     ASSERT_TRUE(w.overlay()->isVisible());
     EXPECT_EQ(w.overlay()->pos(), w.frameGeometry().topLeft());
@@ -619,14 +619,14 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     w.engine().SetBlinking(true);
     w.engine().Timer3Timer();
     EXPECT_EQ(w.overlay()->label()->colour(), w.clockBox()->label()->colour());
-    EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().i6a));
+    EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().blinkColour));
     w.engine().SetBlinking(false);
-    EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().i5));
-    w.settings().i70 = 5;  // more hour digits: the overlay shows the longer text too
+    EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().digitColour));
+    w.settings().hourDigits = 5;  // more hour digits: the overlay shows the longer text too
     w.engine().RenderTime(1.0);
     EXPECT_EQ(w.overlay()->label()->text(), QStringLiteral("00000:00:01,00"));
     QTest::keyClick(w.overlay(), Qt::Key_T);  // keys reach the key router
-    EXPECT_FALSE(w.settings().i49);
+    EXPECT_FALSE(w.settings().transparent);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.overlay()->isVisible());
     QAction* entry = Entry(QStringLiteral("Transparenz Ein"));
@@ -644,8 +644,8 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
 
 TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
     MainWindow& w = Open();
-    w.settings().i56 = 1;
-    w.settings().i57 = 0x0000FF;  // red
+    w.settings().desktopCover = 1;
+    w.settings().coverColour = 0x0000FF;  // red
     w.PostAppMessage(kDesktopCover, 1);
     QCoreApplication::processEvents();
     ASSERT_TRUE(w.cover()->isVisible());
@@ -660,10 +660,10 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
                                   13,   'I',  'H', 'D', 'R',  0,    0,    0x4E, 0x20, 0,    0,
                                   0x4E, 0x20, 8,   6,   0,    0,    0,    0xE3, 0x70, 0x46, 0x39};
     WriteFile(dir / "huge.png", std::string(reinterpret_cast<const char*>(huge), sizeof huge));
-    w.settings().i56 = 2;
+    w.settings().desktopCover = 2;
     for (const char* name : {"not-a-picture.png", "huge.png", "missing.png"}) {
         boxes.clear();
-        w.settings().i61 = dir / name;
+        w.settings().coverPicture = dir / name;
         w.PostAppMessage(kDesktopCover, 1);
         QCoreApplication::processEvents();
         EXPECT_FALSE(w.cover()->isVisible()) << name;

@@ -41,11 +41,11 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
     };
     Settings& s = w.settings();
     for (const Case& c : cases) {
-        s.i70 = c.hourDigits;
-        s.i83 = c.subdivision;
-        s.i7 = c.tenths;
-        s.i8 = c.hundredths;
-        s.i9 = c.thousandths;
+        s.hourDigits = c.hourDigits;
+        s.secondSubdivision = c.subdivision;
+        s.showTenths = c.tenths;
+        s.showHundredths = c.hundredths;
+        s.showThousandths = c.thousandths;
         w.engine().SetSeconds(c.seconds);
         w.session().RenderTime();
         QGuiApplication::clipboard()->clear();
@@ -63,7 +63,7 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
     EXPECT_EQ(ClipboardText(), QStringLiteral("00:01:30,00\r\n"));
 
     // As a value: the locale's separator and no line end.
-    s.i85 = true;
+    s.clipboardSheetForm = true;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), QStringLiteral("0,00104166666666667"));
@@ -79,7 +79,7 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
 
 TEST_F(WindowTest, StopAndLapCopyWhenAsked) {
     MainWindow& w = Open();
-    w.settings().i87 = true;
+    w.settings().copyAtStop = true;
     w.commands().StartStop();
     w.engine().SetSeconds(12.5);
     w.session().RenderTime();
@@ -91,8 +91,8 @@ TEST_F(WindowTest, StopAndLapCopyWhenAsked) {
 TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
     MainWindow& w = Open();
     Settings& s = w.settings();
-    s.i18 = true;
-    s.i27 = 0, s.i28 = 1, s.i29 = 30, s.i30 = 0;
+    s.actionMessage = true;
+    s.actionHours = 0, s.actionMinutes = 1, s.actionSeconds = 30, s.actionHundredths = 0;
     bool modalWhileShown = false;
     Dialogs::SetResponder([&](const BoxRequest& box) {
         boxes.push_back(box.text);
@@ -113,7 +113,7 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
     };
     for (const Case& c : cases) {
         boxes.clear();
-        s.i54 = c.mode;
+        s.actionMode = c.mode;
         Language::Set("deutsch");
         w.commands().RunTargetActions();
         EXPECT_TRUE(boxes.empty()) << "the box waits for the event loop";

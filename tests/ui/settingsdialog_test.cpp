@@ -185,16 +185,16 @@ TEST_P(UnchangedCloseTest, LeavesTheSettingsAsTheyWere) {
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);
     });
     Settings expected = before;
-    expected.i100 = !before.i100;
+    expected.clearLapsAtStart = !before.clearLapsAtStart;
     for (const auto& [name, value] : GetParam().byRule) Set(expected, name, value);
     // With no port stored the list shows the first one present, and Apply takes it.
     const auto ports = ListComPorts();
-    if (before.i40.empty() && !ports.empty()) expected.i40 = ports.front();
+    if (before.serialPort.empty() && !ports.empty()) expected.serialPort = ports.front();
     Settings after = w.settings();
     // A target in the past becomes what the pickers show: the present day.
-    if (ShowableDay(before.i59) &&
-        before.i59 < LocalDayNumber(QDateTime::currentMSecsSinceEpoch() / 1000.0))
-        after.i59 = expected.i59;
+    if (ShowableDay(before.countdownTarget) &&
+        before.countdownTarget < LocalDayNumber(QDateTime::currentMSecsSinceEpoch() / 1000.0))
+        after.countdownTarget = expected.countdownTarget;
     ExpectSameSettings(after, expected);
 }
 
@@ -283,8 +283,8 @@ TEST_F(SettingsDialogTest, CancelledPicturePickIsNeverAppliedLater) {
         Click(d, "suiCheckBox33");
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i61, "/old.png");
-    EXPECT_EQ(w.settings().i56, 0);
+    EXPECT_EQ(w.settings().coverPicture, "/old.png");
+    EXPECT_EQ(w.settings().desktopCover, 0);
 }
 
 TEST_F(SettingsDialogTest, SwitchToAMistypedProfileKeepsWhatCameBeforeSilently) {
@@ -302,9 +302,9 @@ TEST_F(SettingsDialogTest, SwitchToAMistypedProfileKeepsWhatCameBeforeSilently) 
         In<QComboBox>(d, "suiComboBox6")->setCurrentIndex(1);
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i2, 620);
-    EXPECT_EQ(w.settings().i5, 16711680) << "read before the mistyped value";
-    EXPECT_TRUE(w.settings().i18) << "kept from the profile before";
+    EXPECT_EQ(w.settings().windowWidth, 620);
+    EXPECT_EQ(w.settings().digitColour, 16711680) << "read before the mistyped value";
+    EXPECT_TRUE(w.settings().actionMessage) << "kept from the profile before";
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -312,7 +312,7 @@ TEST_F(SettingsDialogTest, SwitchToAMistypedProfileKeepsWhatCameBeforeSilently) 
 
 TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
     MainWindow& w = Open();
-    const std::string old = w.settings().i32;
+    const std::string old = w.settings().digitFont;
     const QString other = QStringLiteral("Digital dream");
     RunDialog([&](SettingsDialog& d) {
         auto* font = In<QFontComboBox>(d, "suiFontComboBox1");
@@ -320,11 +320,11 @@ TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
         EXPECT_TRUE(d.previewRunning());
         font->setCurrentIndex(font->findText(other));
         d.FontPreviewTick();  // Timer2, fired by hand
-        EXPECT_EQ(w.settings().i32, other.toStdString());
+        EXPECT_EQ(w.settings().digitFont, other.toStdString());
         EXPECT_EQ(w.clockBox()->label()->clockFont().font.family(), other);
         QTest::keyClick(&d, Qt::Key_Escape);
     });
-    EXPECT_EQ(w.settings().i32, old);
+    EXPECT_EQ(w.settings().digitFont, old);
     EXPECT_EQ(w.clockBox()->label()->clockFont().font.family(), QString::fromStdString(old))
         << "the cancelled preview leaves the clock at once";
     EXPECT_FALSE(w.settingsDialog()->previewRunning());
@@ -336,7 +336,7 @@ TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
         QTest::mouseClick(d.applyButton(), Qt::LeftButton);
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i32, other.toStdString());
+    EXPECT_EQ(w.settings().digitFont, other.toStdString());
 }
 
 TEST_F(SettingsDialogTest, NewHourDigitsZeroTheRunningTime) {
@@ -349,7 +349,7 @@ TEST_F(SettingsDialogTest, NewHourDigitsZeroTheRunningTime) {
         EXPECT_TRUE(d.digitsChanged());
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);  // Apply, then close
     });
-    EXPECT_EQ(w.settings().i70, 3);
+    EXPECT_EQ(w.settings().hourDigits, 3);
     EXPECT_TRUE(w.engine().state().running);
     EXPECT_LT(w.engine().state().currentSeconds, 1.0);
     EXPECT_TRUE(w.clockBox()->label()->text().startsWith(QLatin1String("000:00:0")))
@@ -370,13 +370,13 @@ TEST_F(SettingsDialogTest, ResetBoxResetsAtOnceWithThePresetDialog) {
     };
     RunDialog([&](SettingsDialog& d) {
         Click(d, "suiCheckBox15");
-        EXPECT_FALSE(w.settings().i55) << "the box itself waits for Apply";
+        EXPECT_FALSE(w.settings().resetWithoutPreset) << "the box itself waits for Apply";
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Form5")});
-    EXPECT_EQ(w.settings().i14, 30);
+    EXPECT_EQ(w.settings().presetSeconds, 30);
     EXPECT_NEAR(w.engine().state().currentSeconds, 30.0, 0.001);
-    EXPECT_FALSE(w.settings().i55);
+    EXPECT_FALSE(w.settings().resetWithoutPreset);
 }
 
 TEST_F(SettingsDialogTest, TargetInThePastIsNotedOncePerTouch) {
@@ -394,7 +394,7 @@ TEST_F(SettingsDialogTest, TargetInThePastIsNotedOncePerTouch) {
         EXPECT_EQ(boxes.size(), 1u);
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_TRUE(w.settings().i90);
+    EXPECT_TRUE(w.settings().startFromZero);
 }
 
 TEST_F(SettingsDialogTest, TargetsThePickersCannotHoldShowThePresentAndStay) {
@@ -433,9 +433,9 @@ TEST_P(TypedLockOutTest, TextThatIsNoEntryIsRefusedAndTheRestApplies) {
         Click(d, "suiCheckBox26");
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i98, 5) << "the value in force stays";
-    EXPECT_EQ(w.settings().i91, 10);
-    EXPECT_TRUE(w.settings().i85) << "the rest of Apply goes on";
+    EXPECT_EQ(w.settings().lapLockoutAfterStartStop, 5) << "the value in force stays";
+    EXPECT_EQ(w.settings().lapFreeze, 10);
+    EXPECT_TRUE(w.settings().clipboardSheetForm) << "the rest of Apply goes on";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(
         boxes[0].contains(QLatin1String("0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20, 25, "
@@ -453,7 +453,7 @@ TEST_F(SettingsDialogTest, TypedEntryOfTheListApplies) {
         In<QComboBox>(d, "suiComboBox8")->setEditText(QStringLiteral("40"));
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i91, 40);
+    EXPECT_EQ(w.settings().lapFreeze, 40);
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -485,7 +485,7 @@ TEST_F(SettingsDialogTest, KeysMoveThroughTreeAndPageAndCloseTheDialog) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // "Schließen"
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_FALSE(w.settings().i7);
+    EXPECT_FALSE(w.settings().showTenths);
 }
 
 // --- profiles ------------------------------------------------------------------
@@ -508,12 +508,12 @@ TEST_F(SettingsDialogTest, SwitchingSavesTheAppliedProfileAndTakesTheOtherAtOnce
     });
     EXPECT_EQ(w.session().profileSuffix(), "1");
     EXPECT_TRUE(w.windowTitle().contains(QLatin1String("Profil <1>")));
-    EXPECT_EQ(w.settings().i5, 16711680);
+    EXPECT_EQ(w.settings().digitColour, 16711680);
     EXPECT_EQ(w.clockBox()->label()->colour(), QColor(0, 0, 255));
     EXPECT_EQ(w.width(), 620);
     EXPECT_EQ(w.height(), 300);
-    EXPECT_FALSE(Stored().i65) << "profile 0 saved as applied";
-    EXPECT_EQ(Stored().i5, 255);
+    EXPECT_FALSE(Stored().actionRts) << "profile 0 saved as applied";
+    EXPECT_EQ(Stored().digitColour, 255);
 
     // "Profil speichern" writes the shown profile at once.
     RunDialog([&](SettingsDialog& d) {
@@ -522,7 +522,7 @@ TEST_F(SettingsDialogTest, SwitchingSavesTheAppliedProfileAndTakesTheOtherAtOnce
         Click(d, "suiButton17");
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_TRUE(Stored("1").i31);
+    EXPECT_TRUE(Stored("1").actionShutdown);
 }
 
 TEST_F(SettingsDialogTest, ProfileAboveNineShowsNoEntryAndSavesItself) {
@@ -536,7 +536,7 @@ TEST_F(SettingsDialogTest, ProfileAboveNineShowsNoEntryAndSavesItself) {
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(w.session().profileSuffix(), "12");
-    EXPECT_TRUE(Stored("12").i31);
+    EXPECT_TRUE(Stored("12").actionShutdown);
 }
 
 TEST_F(SettingsDialogTest, SwitchWhoseSaveFailedLoadsNothing) {
@@ -554,7 +554,7 @@ TEST_F(SettingsDialogTest, SwitchWhoseSaveFailedLoadsNothing) {
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(w.session().profileSuffix(), "");
-    EXPECT_EQ(w.settings().i5, 255) << "the run's settings stay";
+    EXPECT_EQ(w.settings().digitColour, 255) << "the run's settings stay";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].startsWith(QLatin1String("Error in writing the Registry")));
 }
@@ -592,16 +592,16 @@ TEST_F(SettingsDialogTest, HotkeyIsStoredAtOnceAndCancelKeepsIt) {
     };
     RunDialog([&](SettingsDialog& d) {
         Click(d, "suiButton6");
-        EXPECT_EQ(w.settings().i20, 116);
-        EXPECT_EQ(w.settings().i21, kModControl);
+        EXPECT_EQ(w.settings().startStopHotkey, 116);
+        EXPECT_EQ(w.settings().startStopHotkeyModifiers, kModControl);
         EXPECT_EQ(In<QLineEdit>(d, "suiEdit3")->text(), QStringLiteral("VK_F5+STRG/CTRL"));
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i20, 116);
+    EXPECT_EQ(w.settings().startStopHotkey, 116);
 
     // "Kein Hotkey" for the key to send stores no modifiers either.
-    w.settings().i92 = 65;
-    w.settings().i93 = 6;
+    w.settings().sendKey = 65;
+    w.settings().sendKeyModifiers = 6;
     nested = [](QDialog& d) {
         auto* hk = qobject_cast<HotkeyDialog*>(&d);
         if (!hk) return 0;
@@ -614,8 +614,8 @@ TEST_F(SettingsDialogTest, HotkeyIsStoredAtOnceAndCancelKeepsIt) {
         Click(d, "suiButton16");
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(w.settings().i92, 0);
-    EXPECT_EQ(w.settings().i93, 0);
+    EXPECT_EQ(w.settings().sendKey, 0);
+    EXPECT_EQ(w.settings().sendKeyModifiers, 0);
 }
 
 // --- autostart and ports ------------------------------------------------------------
@@ -653,7 +653,7 @@ TEST_F(SettingsDialogTest, AutostartEntryIsWrittenThenHiddenNeverDeleted) {
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);
     });
     EXPECT_EQ(boxes, std::vector<QString>{QStringLiteral("Form3: Failed to write Registry")});
-    EXPECT_TRUE(w.settings().i100);
+    EXPECT_TRUE(w.settings().clearLapsAtStart);
 }
 
 TEST(AutostartTest, ProgramPathIsQuotedForTheExecLine) {

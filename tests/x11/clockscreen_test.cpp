@@ -153,7 +153,7 @@ class WindowOnScreenTest : public ::testing::Test {
 
 TEST_F(WindowOnScreenTest, DigitsStayDrawnWhateverStayOnTopAndTheDialogsDo) {
     Settings stored;
-    stored.i19 = true;
+    stored.stayOnTop = true;
     Open(stored);
     ASSERT_TRUE(QTest::qWaitFor([this] { return window->session().StaysOnTop(); }))
         << "stay-on-top from the store";

@@ -34,7 +34,7 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     col->setSpacing(2);
     auto& c = d.c;
     QHBoxLayout* action = Row(col);
-    QComboBox* mode = List(d, page, action, "suiComboBox3", {}, &Settings::i54, 1);
+    QComboBox* mode = List(d, page, action, "suiComboBox3", {}, &Settings::actionMode, 1);
     SayEntries(mode,
                {"Einmalige Aktion bei Erreichen dieser Zeit:",
                 "Wiederholte Aktion nach Verstreichen von:"},
@@ -45,17 +45,18 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
 
     QHBoxLayout* r1 = Row(col);
     Box(d, page, r1, "suiCheckBox3", "Meldungsfenster anzeigen", "Show an alert window",
-        &Settings::i18);
-    Box(d, page, r1, "suiCheckBox6", "Windows herunterfahren", "Shutdown windows", &Settings::i31);
+        &Settings::actionMessage);
+    Box(d, page, r1, "suiCheckBox6", "Windows herunterfahren", "Shutdown windows",
+        &Settings::actionShutdown);
     QHBoxLayout* r2 = Row(col);
     Box(d, page, r2, "suiCheckBox18", "Signal an COM-Port: DTR", "Signal COM-Port: DTR",
-        &Settings::i64);
+        &Settings::actionDtr);
     Box(d, page, r2, "suiCheckBox19", "Signal an COM-Port: RTS", "Signal COM-Port: RTS",
-        &Settings::i65);
+        &Settings::actionRts);
 
     Text(page, col, "Sound abspielen:", "Play sound:");
     QHBoxLayout* sound = Row(col);
-    c.sound = FileField(d, page, sound, "suiEdit1", &Settings::i16);
+    c.sound = FileField(d, page, sound, "suiEdit1", &Settings::actionSound);
     QPushButton* pickSound =
         Dots(page, sound, "suiButton4", "Sounddatei wählen", "Select a sound file");
     auto* stop = new QToolButton(page);
@@ -76,7 +77,7 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     Text(page, col,
          "Programm ausführen oder Dokument öffnen:", "Execute a program or open a document:");
     QHBoxLayout* program = Row(col);
-    c.program = FileField(d, page, program, "suiEdit2", &Settings::i17);
+    c.program = FileField(d, page, program, "suiEdit2", &Settings::actionProgram);
     QPushButton* pickProgram = Dots(page, program, "suiButton5", "Programm oder Dokument wählen",
                                     "Select a program or document");
     QObject::connect(pickProgram, &QPushButton::clicked, &d, [&d] {
@@ -85,47 +86,48 @@ QWidget* SettingsPages::Actions(SettingsDialog& d) {
     });
 
     QHBoxLayout* blink = Row(col);
-    Box(d, page, blink, "suiCheckBox11",
-        "Blinken bei Erreichen dieser Zeit:", "Blink at reaching this time:", &Settings::i47);
+    Box(d, page, blink, "suiCheckBox11", "Blinken bei Erreichen dieser Zeit:",
+        "Blink at reaching this time:", &Settings::blinkAtTime);
     Time(d, page, blink, 2, "Label18", "suiButton10", "Blinkzeit wählen", "Select the blink time");
     blink->addStretch();
     QHBoxLayout* stopAt = Row(col);
     Box(d, page, stopAt, "suiCheckBox12",
-        "Uhr stoppt bei Erreichen von:", "Counting stops at 00:00:00", &Settings::i48);
+        "Uhr stoppt bei Erreichen von:", "Counting stops at 00:00:00", &Settings::stopAtTime);
     Time(d, page, stopAt, 3, "Label41", "suiButton22", "Stoppzeit wählen", "Select the stop time");
     stopAt->addStretch();
 
     Box(d, page, col, "suiCheckBox13", "Sprachausgabe (Siehe Anleitung dazu auf den Hilfeseiten)",
-        "Speech output (see the help pages)", &Settings::i52);
+        "Speech output (see the help pages)", &Settings::speech);
     Box(d, page, col, "suiCheckBox27",
         "Zeit bei \"Stopp\" automatisch in die Zwischenablage kopieren",
-        "Copy the time to the clipboard at \"Stop\"", &Settings::i87);
-    c.excelStop = Box(d, page, col, "suiCheckBox34",
-                      "Zeit bei \"Stopp\" in die aktive Excel-Zelle einfügen, und:",
-                      "Insert the time at \"Stop\" into the active cell, and:", &Settings::i101);
+        "Copy the time to the clipboard at \"Stop\"", &Settings::copyAtStop);
+    c.excelStop =
+        Box(d, page, col, "suiCheckBox34",
+            "Zeit bei \"Stopp\" in die aktive Excel-Zelle einfügen, und:",
+            "Insert the time at \"Stop\" into the active cell, and:", &Settings::sheetAtStop);
     QHBoxLayout* excelStop = Row(col);
     excelStop->addSpacing(24);
-    c.excelStopMove = List(d, page, excelStop, "suiComboBox10", {}, &Settings::i102);
+    c.excelStopMove = List(d, page, excelStop, "suiComboBox10", {}, &Settings::sheetStopMove);
     excelStop->addStretch();
     CellMoves(c.excelStopMove);
     Box(d, page, col, "suiCheckBox28",
         "Zeit bei \"Zwischenzeit\" automatisch in die Zwischenablage kopieren",
-        "Copy the time to the clipboard at \"Interim time\"", &Settings::i88);
-    c.excelLap =
-        Box(d, page, col, "suiCheckBox35",
-            "Zeit bei \"Zwischenzeit\" in die aktive Excel-Zelle einfügen, und:",
-            "Insert the time at \"Interim time\" into the active cell, and:", &Settings::i103);
+        "Copy the time to the clipboard at \"Interim time\"", &Settings::copyAtLap);
+    c.excelLap = Box(
+        d, page, col, "suiCheckBox35",
+        "Zeit bei \"Zwischenzeit\" in die aktive Excel-Zelle einfügen, und:",
+        "Insert the time at \"Interim time\" into the active cell, and:", &Settings::sheetAtLap);
     QHBoxLayout* excelLap = Row(col);
     excelLap->addSpacing(24);
-    c.excelLapMove = List(d, page, excelLap, "suiComboBox11", {}, &Settings::i104);
+    c.excelLapMove = List(d, page, excelLap, "suiComboBox11", {}, &Settings::sheetLapMove);
     excelLap->addStretch();
     CellMoves(c.excelLapMove);
-    c.excelNewLine =
-        Box(d, page, col, "suiCheckBox36",
-            "Dabei Excel-Cursor nach \"Stopp\" in eine neue Zeile/Spalte schalten",
-            "Move the cell cursor to a new row/column after \"Stop\"", &Settings::i105);
+    c.excelNewLine = Box(d, page, col, "suiCheckBox36",
+                         "Dabei Excel-Cursor nach \"Stopp\" in eine neue Zeile/Spalte schalten",
+                         "Move the cell cursor to a new row/column after \"Stop\"",
+                         &Settings::sheetNewLineAfterStop);
     Box(d, page, col, "suiCheckBox33", "Zwischenzeiten bei \"Start\" automatisch löschen",
-        "Delete the interim times at \"Start\"", &Settings::i100);
+        "Delete the interim times at \"Start\"", &Settings::clearLapsAtStart);
     for (QCheckBox* b : {c.excelStop, c.excelLap})
         QObject::connect(b, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
     col->addStretch();

@@ -60,7 +60,7 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
     col->addSpacing(8);
     QHBoxLayout* start = Row(col);
     c.startWith = Box(d, page, start, "suiCheckBox9", "Uhr beginnt bei Programmstart mit",
-                      "The watch beginns at start with", &Settings::i34);
+                      "The watch beginns at start with", &Settings::autostart);
     Time(d, page, start, 1, "Label13", "suiButton9", "Startzeit wählen", "Select start time");
     start->addStretch();
     QHBoxLayout* direction = Row(col);
@@ -69,12 +69,13 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
     c.up = Radio(page, direction, "suiRadioButton1", "hoch", "Up");
     c.down = Radio(page, direction, "suiRadioButton2", "runter (Countdown)", "Down");
     direction->addStretch();
-    Radios(d, {c.up, c.down}, {1, 2}, &Settings::i35, [](int32_t v) { return v == 1 ? 0 : 1; });
+    Radios(d, {c.up, c.down}, {1, 2}, &Settings::autostartDirection,
+           [](int32_t v) { return v == 1 ? 0 : 1; });
     QObject::connect(c.startWith, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
 
     col->addSpacing(8);
     c.target = Box(d, page, col, "suiCheckBox17", "Countdown zählen, der zu dieser Zeit endet:",
-                   "Start with countdown that ends at this time:", &Settings::i60);
+                   "Start with countdown that ends at this time:", &Settings::countdownToTarget);
     QHBoxLayout* pickers = Row(col);
     pickers->addSpacing(24);
     c.targetDate = new QDateEdit(page);
@@ -85,7 +86,8 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
     c.targetTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     pickers->addWidget(c.targetDate);
     pickers->addWidget(c.targetTime);
-    c.daily = Box(d, page, pickers, "suiCheckBox30", "Täglich neu", "Daily new", &Settings::i94);
+    c.daily = Box(d, page, pickers, "suiCheckBox30", "Täglich neu", "Daily new",
+                  &Settings::countdownDaily);
     pickers->addStretch();
     Watch(d, c.targetDate);
     Watch(d, c.targetTime);
@@ -99,9 +101,9 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
 
     col->addSpacing(8);
     Box(d, page, col, "suiCheckBox29", "Uhr Startet immer von 00:00",
-        "Clock allways starts at 00:00", &Settings::i90);
+        "Clock allways starts at 00:00", &Settings::startFromZero);
     Box(d, page, col, "suiCheckBox32", "Uhr beginnt bei erreichen von 00:00 automatisch neu",
-        "Clock restarts automatically if 00:00 was reached", &Settings::i99);
+        "Clock restarts automatically if 00:00 was reached", &Settings::restartAtZero);
     col->addStretch();
     return page;
 }
@@ -112,8 +114,9 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     col->setSpacing(2);
     auto& c = d.c;
     QHBoxLayout* top = Row(col);
-    c.serial = Box(d, page, top, "suiCheckBox10",
-                   "Seriellen Eingang aktivieren:", "Activate serial interface:", &Settings::i41);
+    c.serial =
+        Box(d, page, top, "suiCheckBox10",
+            "Seriellen Eingang aktivieren:", "Activate serial interface:", &Settings::serialInput);
     c.port = new QComboBox(page);
     c.port->setObjectName(QStringLiteral("suiComboBox2"));
     Hint(c.port, "COM-Port hier wählen", "Select a COM-Port");
@@ -137,9 +140,9 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     for (int i = 0; i < 4; ++i)
         dsr << Radio(condition, cl, QString("suiRadioButton%1").arg(3 + i).toLatin1().constData(),
                      dsrTexts[i], dsrEnglish[i]);
-    Radios(d, dsr, {1, 2, 3, 4}, &Settings::i42);
+    Radios(d, dsr, {1, 2, 3, 4}, &Settings::dsrRule);
     Box(d, condition, cl, "suiCheckBox21", "Start einmalig ausführ. bis Zurücksetzen",
-        "Start once und count until Reset", &Settings::i69);
+        "Start once und count until Reset", &Settings::serialStartOnce);
     col->addWidget(condition);
 
     auto* cts = new QGroupBox(page);
@@ -157,7 +160,7 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
                << Radio(cts, ctl, "suiRadioButton10", "Zwischenzeit nehmen bei 1 -> 0",
                         "Take an interim time at 1 -> 0");
     // An unset value shows the first button, which Apply then stores.
-    Radios(d, ctsButtons, {1, 2, 3, 4}, &Settings::i51, [](int32_t v) {
+    Radios(d, ctsButtons, {1, 2, 3, 4}, &Settings::ctsRule, [](int32_t v) {
         return v == 0 ? 0 : v >= 1 && v <= 4 ? v - 1 : -1;
     });
     col->addWidget(cts);
@@ -173,7 +176,7 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     Watch(d, activate);
     Binding b{Binding::Box};
     b.control = activate;
-    b.flag = &Settings::i66;
+    b.flag = &Settings::serialOutput;
     d.bindings_.push_back(b);
     ol->addWidget(activate, 0, 0, 2, 1);
     auto* lineGroup = new QWidget(output);
@@ -182,7 +185,8 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     ll->setSpacing(0);
     QRadioButton* dtr = Radio(lineGroup, ll, "suiRadioButton11", "Signal an DTR", "Signal DTR");
     QRadioButton* rts = Radio(lineGroup, ll, "suiRadioButton12", "Signal an RTS", "Signal RTS");
-    Radios(d, {dtr, rts}, {1, 2}, &Settings::i68, [](int32_t v) { return v == 1 ? 0 : 1; });
+    Radios(d, {dtr, rts}, {1, 2}, &Settings::serialOutputLine,
+           [](int32_t v) { return v == 1 ? 0 : 1; });
     ol->addWidget(lineGroup, 0, 1, 2, 1);
     auto* polarityGroup = new QWidget(output);
     auto* pl = new QVBoxLayout(polarityGroup);
@@ -195,7 +199,7 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     Binding polarity{Binding::Radio};
     polarity.radios = {rising, falling};
     polarity.values = {1, 0};
-    polarity.flag = &Settings::i67;
+    polarity.flag = &Settings::serialOutputRising;
     polarity.buttonFor = [](int32_t v) { return v != 0 ? 0 : 1; };
     Watch(d, rising);
     Watch(d, falling);
@@ -228,7 +232,7 @@ QWidget* SettingsPages::Adapter(SettingsDialog& d) {
                          "Name of a PlugIn (DLL, to connect to various hardware):");
     label->setWordWrap(true);
     QHBoxLayout* row = Row(col);
-    d.c.adapter = FileField(d, page, row, "suiEdit6", &Settings::i58);
+    d.c.adapter = FileField(d, page, row, "suiEdit6", &Settings::adapterPath);
     QPushButton* pick = Dots(page, row, "suiButton13");
     QObject::connect(pick, &QPushButton::clicked, &d, [&d] {
         d.PickFile(d.c.adapter, nullptr,

@@ -14,10 +14,10 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
     col->setSpacing(2);
     auto& c = d.c;
     c.noise = Box(d, page, col, "suiCheckBox22", "Geräusch-Steuerung aktivieren",
-                  "Enable noise control", &Settings::i71);
+                  "Enable noise control", &Settings::noiseControl);
     QHBoxLayout* channel = Row(col);
     Text(page, channel, "Auszuwertender Kanal:", "Channel to be checked:");
-    c.channel = List(d, page, channel, "InputChannelsComboBox", {}, &Settings::i72);
+    c.channel = List(d, page, channel, "InputChannelsComboBox", {}, &Settings::noiseInput);
     c.channel->setMinimumWidth(200);
     channel->addStretch();
     auto slider = [&](const char* name, int max, int32_t Settings::*value, const char* de,
@@ -36,8 +36,9 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
         d.bindings_.push_back(b);
         return s;
     };
-    c.volume = slider("noiseVolume", 20, &Settings::i73, "Lautstärke:", "Volume:");
-    c.level = slider("noiseLevel", 50, &Settings::i74, "Schaltschwelle:", "Switching level");
+    c.volume = slider("noiseVolume", 20, &Settings::noiseVolume, "Lautstärke:", "Volume:");
+    c.level =
+        slider("noiseLevel", 50, &Settings::noiseThreshold, "Schaltschwelle:", "Switching level");
     QObject::connect(c.noise, &QCheckBox::clicked, &d, [&d] { d.NoiseBoxClicked(); });
     QObject::connect(c.volume, &QSlider::valueChanged, &d, [&d](int value) {
         if (d.c.noise->isChecked()) d.host_.SetRecordingInput(d.c.channel->currentIndex(), value);
@@ -111,7 +112,7 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
     c.lapBelow = radio(lap, levels, "suiRadioButton26", "Bei Unterschreiten des Pegels",
                        "In case of level underrun");
     c.notFirst = Box(d, lap, levels, "suiCheckBox23", "Nicht beim ersten mal",
-                     "Not for the first time", &Settings::i80);
+                     "Not for the first time", &Settings::noiseLapSkipFirst);
     ll->addLayout(levels, 0, 1, 3, 1);
     col->addWidget(lap);
     col->addStretch();
@@ -162,7 +163,7 @@ QWidget* SettingsPages::Others(SettingsDialog& d) {
     col->setSpacing(3);
     auto& c = d.c;
     c.logging = Box(d, page, col, "suiCheckBox14", "Ereignis-Logging in Datei:", "Event-logging",
-                    &Settings::i53);
+                    &Settings::eventLogging);
     c.logPath = new QLabel(page);
     c.logPath->setObjectName(QStringLiteral("Label22"));
     c.logPath->setContentsMargins(24, 0, 0, 0);
@@ -170,15 +171,15 @@ QWidget* SettingsPages::Others(SettingsDialog& d) {
     col->addWidget(c.logPath);
     c.resetNoDialog =
         Box(d, page, col, "suiCheckBox15", "Reset-Button setzt zurück ohne Eingabefenster",
-            "Reset-Button resets without opening a form", &Settings::i55);
+            "Reset-Button resets without opening a form", &Settings::resetWithoutPreset);
     QObject::connect(c.resetNoDialog, &QCheckBox::clicked, &d, [&d](bool on) {
         if (on && d.host_.MainWindowVisible()) d.host_.ResetClockWithDialog();
     });
     c.release = Box(d, page, col, "suiCheckBox24", "Freigabe-Taste für alle Start-Stopp-Aktionen",
-                    "Enable-button for all start/stop actions", &Settings::i81);
+                    "Enable-button for all start/stop actions", &Settings::releaseRequired);
     c.releaseByStop =
         Box(d, page, col, "suiCheckBox25", "Stopp-Taste setzt die Freigabe automatisch zurück",
-            "Stop-button resets enable button", &Settings::i82);
+            "Stop-button resets enable button", &Settings::stopWithdrawsRelease);
     QObject::connect(c.release, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
 
     const QStringList seconds = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
@@ -217,12 +218,13 @@ QWidget* SettingsPages::Others(SettingsDialog& d) {
         c.lockOuts[i] = list;
     }
     Box(d, page, col, "suiCheckBox26", "Zeit Excel-kompatibel in die Zwischenablage kopieren",
-        "Copy the time value Excel-like to the clipboard", &Settings::i85);
-    auto* wrap = Box(d, page, col, "suiCheckBox31",
-                     // The caption as one text, broken where the page ends.
-                     "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\nsondern mit "
-                     "-00:01",
-                     "At zero the countdown goes on with -00:01, not with 59:59", &Settings::i97);
+        "Copy the time value Excel-like to the clipboard", &Settings::clipboardSheetForm);
+    auto* wrap =
+        Box(d, page, col, "suiCheckBox31",
+            // The caption as one text, broken where the page ends.
+            "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\nsondern mit "
+            "-00:01",
+            "At zero the countdown goes on with -00:01, not with 59:59", &Settings::countPastZero);
     (void)wrap;
     col->addStretch();
     return page;

@@ -13,15 +13,15 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
     boxes->setContentsMargins(24, 0, 0, 0);
     col->addLayout(boxes);
     c.tenths = Box(d, page, boxes, "suiCheckBox1", "Anzeige zehntel Sekunden",
-                   "Display tenth seconds", &Settings::i7);
+                   "Display tenth seconds", &Settings::showTenths);
     c.hundredths = Box(d, page, boxes, "suiCheckBox2", "Anzeige hundertstel Sekunden",
-                       "Display hundredth seconds", &Settings::i8);
+                       "Display hundredth seconds", &Settings::showHundredths);
     c.thousandths = Box(d, page, boxes, "suiCheckBox5", "Anzeige tausendstel Sekunden",
-                        "Display milliseconds", &Settings::i9);
+                        "Display milliseconds", &Settings::showThousandths);
     c.forty =
         Radio(page, col, "suiRadioButton28", "Anzeige in 40 ms Sekunden-Unterteilung (25/Sek)",
               "Display in 40ms-parts (25/sec):");
-    Radios(d, {c.decimal, c.forty}, {1, 25}, &Settings::i83,
+    Radios(d, {c.decimal, c.forty}, {1, 25}, &Settings::secondSubdivision,
            [](int32_t v) { return v == 1 ? 0 : 1; });
     for (QRadioButton* r : {c.decimal, c.forty})
         QObject::connect(r, &QRadioButton::clicked, &d, [&d] { d.UpdatePrecisionBoxes(); });
@@ -35,8 +35,8 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
     col->addSpacing(12);
     QHBoxLayout* digits = Row(col);
     Text(page, digits, "Anzahl Stellen der Stundenanzeige:", "Number of digits for hours");
-    c.hourDigits =
-        List(d, page, digits, "suiComboBox4", {"0", "1", "2", "3", "4", "5"}, &Settings::i70);
+    c.hourDigits = List(d, page, digits, "suiComboBox4", {"0", "1", "2", "3", "4", "5"},
+                        &Settings::hourDigits);
     Text(page, digits, "Stelle(n)", "Digit(s)");
     digits->addStretch();
     QObject::connect(c.hourDigits, &QComboBox::currentIndexChanged, &d, [&d] {

@@ -13,15 +13,15 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     auto& c = d.c;
     c.digits = Swatch(d, page, col, "Panel2", "suiButton19",
                       "Schriftfarbe:", "Text color:", "Schriftfarbe wählen",
-                      "Select the text colour", &Settings::i5);
+                      "Select the text colour", &Settings::digitColour);
     c.background = Swatch(d, page, col, "Panel3", "suiButton20",
                           "Hintergrundfarbe:", "Background color:", "Hintergrundfarbe wählen",
-                          "Select the background colour", &Settings::i6);
+                          "Select the background colour", &Settings::faceBackground);
     c.blink = Swatch(d, page, col, "Panel4", "suiButton21",
                      "Blinkfarbe:", "Blink color:", "Blinkfarbe wählen", "Select the blink colour",
-                     &Settings::i6a);
+                     &Settings::blinkColour);
     Box(d, page, col, "suiCheckBox4", "Temparix immer das oberstes Fenster",
-        "Stopwatch allways top window", &Settings::i19);
+        "Stopwatch allways top window", &Settings::stayOnTop);
 
     QHBoxLayout* fontRow = Row(col);
     Text(page, fontRow, "Font:    (", "Font:    (");
@@ -31,7 +31,7 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     c.font->setMaximumWidth(220);
     fontRow->addWidget(c.font);
     Watch(d, c.font);
-    Box(d, page, fontRow, "suiCheckBox7", "bold)", "bold)", &Settings::i33);
+    Box(d, page, fontRow, "suiCheckBox7", "bold)", "bold)", &Settings::digitFontBold);
     fontRow->addStretch();
 
     QHBoxLayout* skinRow = Row(col);
@@ -67,11 +67,11 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     coverRow->addStretch();
     Binding cover{Binding::Colour};
     cover.control = c.coverColour;
-    cover.dword = &Settings::i57;
+    cover.dword = &Settings::coverColour;
     d.bindings_.push_back(cover);
     // The colour chooser starts from the stored colour, not from the swatch.
     QObject::connect(colourButton, &QPushButton::clicked, &d, [&d] {
-        d.PickColour(d.c.coverColour, FromColorRef(d.host_.settings().i57),
+        d.PickColour(d.c.coverColour, FromColorRef(d.host_.settings().coverColour),
                      [&d] { d.coverMode_ = 1; });
     });
     QObject::connect(c.coverPicture, &QPushButton::clicked, &d, [&d] {
@@ -81,7 +81,7 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
                                                      "*.tif *.tiff *.ico *.svg *.webp)"),
                                       QStringLiteral("* (*)")},
                                      0,
-                                     QString::fromStdString(d.host_.settings().i61)};
+                                     QString::fromStdString(d.host_.settings().coverPicture)};
         QString file;
         if (!Dialogs::PickFile(&d, request, file)) return;
         d.pickedPicture_ = file;

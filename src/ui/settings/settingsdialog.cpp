@@ -81,9 +81,12 @@ struct HotkeyPair {
     int32_t Settings::*modifiers;
 };
 constexpr HotkeyPair kPairs[SettingsDialog::kHotkeyCount] = {
-    {&Settings::i20, &Settings::i21},   {&Settings::i92, &Settings::i93},
-    {&Settings::i22, &Settings::i23},   {&Settings::i62, &Settings::i63},
-    {&Settings::i22t, &Settings::i23t}, {&Settings::i95, &Settings::i96},
+    {&Settings::startStopHotkey, &Settings::startStopHotkeyModifiers},
+    {&Settings::sendKey, &Settings::sendKeyModifiers},
+    {&Settings::resetHotkey, &Settings::resetHotkeyModifiers},
+    {&Settings::lapHotkey, &Settings::lapHotkeyModifiers},
+    {&Settings::transparencyHotkey, &Settings::transparencyHotkeyModifiers},
+    {&Settings::copyHotkey, &Settings::copyHotkeyModifiers},
 };
 
 }  // namespace
@@ -114,10 +117,14 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     setFixedSize(671, 549);
     // Action, start, blink and stop time.
     const std::array<std::array<int32_t Settings::*, 4>, 4> parts = {{
-        {&Settings::i27, &Settings::i28, &Settings::i29, &Settings::i30},
-        {&Settings::i36, &Settings::i37, &Settings::i38, &Settings::i39},
-        {&Settings::i43, &Settings::i44, &Settings::i45, &Settings::i46},
-        {&Settings::i48a, &Settings::i48b, &Settings::i48c, &Settings::i48d},
+        {&Settings::actionHours, &Settings::actionMinutes, &Settings::actionSeconds,
+         &Settings::actionHundredths},
+        {&Settings::autostartHours, &Settings::autostartMinutes, &Settings::autostartSeconds,
+         &Settings::autostartHundredths},
+        {&Settings::blinkHours, &Settings::blinkMinutes, &Settings::blinkSeconds,
+         &Settings::blinkHundredths},
+        {&Settings::stopHours, &Settings::stopMinutes, &Settings::stopSeconds,
+         &Settings::stopHundredths},
     }};
     for (size_t i = 0; i < 4; ++i)
         for (size_t p = 0; p < 4; ++p) times_[i].parts[p] = parts[i][p];
@@ -284,7 +291,7 @@ void SettingsDialog::FillControls() {
         }
     }
     // A stored name the system lacks stays shown, and stored, until another is picked.
-    const QString font = QString::fromStdString(s.i32);
+    const QString font = QString::fromStdString(s.digitFont);
     const int fontIndex = c.font->findText(font, Qt::MatchFixedString);
     if (fontIndex >= 0)
         c.font->setCurrentIndex(fontIndex);
@@ -295,27 +302,28 @@ void SettingsDialog::FillControls() {
     c.thousandths->setEnabled(c.hundredths->isChecked() && c.hundredths->isEnabled());
     UpdatePrecisionBoxes();
     c.autostart->setChecked(autostart_ && autostart_->IsOn());
-    c.cover->setChecked(s.i56 != 0);
-    coverMode_ = s.i56;
+    c.cover->setChecked(s.desktopCover != 0);
+    coverMode_ = s.desktopCover;
     pickedPicture_.clear();
-    ShowCoverChoice(s.i56, QString::fromStdString(s.i61));
+    ShowCoverChoice(s.desktopCover, QString::fromStdString(s.coverPicture));
     FillTarget();
     FillNoise();
     // Ports: the stored one, or the first when none is stored; a port gone selects nothing.
-    if (s.i40.empty())
+    if (s.serialPort.empty())
         c.port->setCurrentIndex(c.port->count() > 0 ? 0 : -1);
     else
-        c.port->setCurrentIndex(c.port->findText(QString::fromStdString(s.i40), Qt::MatchExactly));
+        c.port->setCurrentIndex(
+            c.port->findText(QString::fromStdString(s.serialPort), Qt::MatchExactly));
     // The recording inputs are listed once the dialog is opened or the noise
     // control runs: listing them starts the sound system.
-    if (filledOnce_ || s.i71) FillChannels();
+    if (filledOnce_ || s.noiseControl) FillChannels();
     filledOnce_ = true;
     // The box follows i71; a change starts or stops the recording.
     if (c.noise->isChecked() != host_.Recording()) NoiseBoxClicked();
     UpdateEnabling();
 
-    rememberedFont_ = s.i32;
-    host_.SetWrapLimit(s.i70);
+    rememberedFont_ = s.digitFont;
+    host_.SetWrapLimit(s.hourDigits);
     if (digitsChanged_) host_.ZeroTime();
     host_.RenderTime();
     host_.FitClockFont();
@@ -326,29 +334,30 @@ void SettingsDialog::FillTarget() {
     const Settings& s = host_.settings();
     const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
     const QDateTime present = QDateTime::currentDateTime();
-    targetShowable_ = ShowableDay(s.i59);
-    const QDateTime stored = targetShowable_ ? FromDayNumber(s.i59) : present;
+    targetShowable_ = ShowableDay(s.countdownTarget);
+    const QDateTime stored = targetShowable_ ? FromDayNumber(s.countdownTarget) : present;
     c.targetTime->setTime(stored.time());
-    c.targetDate->setDate(targetShowable_ && s.i59 >= LocalDayNumber(now) ? stored.date()
-                                                                          : present.date());
+    c.targetDate->setDate(targetShowable_ && s.countdownTarget >= LocalDayNumber(now)
+                              ? stored.date()
+                              : present.date());
     filledTarget_ = QDateTime(c.targetDate->date(), c.targetTime->time());
 }
 
 void SettingsDialog::FillNoise() {
     const Settings& s = host_.settings();
     auto set = [](QRadioButton* r, bool on) { r->setChecked(on); };
-    set(c.ssNone, s.i75 == 0);
-    set(c.ssOnce, s.i75 == 1);
-    set(c.ssRepeat, s.i75 == 2);
-    set(c.aboveStart, s.i76 == 1);
-    set(c.aboveStop, s.i76 == 2);
-    set(c.belowStart, s.i77 == 1);
-    set(c.belowStop, s.i77 == 2);
-    set(c.lapNone, s.i78 == 0);
-    set(c.lapOnce, s.i78 == 1);
-    set(c.lapRepeat, s.i78 == 2);
-    set(c.lapAbove, s.i79 == 1);
-    set(c.lapBelow, s.i79 == 2);
+    set(c.ssNone, s.noiseStartStopMode == 0);
+    set(c.ssOnce, s.noiseStartStopMode == 1);
+    set(c.ssRepeat, s.noiseStartStopMode == 2);
+    set(c.aboveStart, s.noiseAbove == 1);
+    set(c.aboveStop, s.noiseAbove == 2);
+    set(c.belowStart, s.noiseBelow == 1);
+    set(c.belowStop, s.noiseBelow == 2);
+    set(c.lapNone, s.noiseLapMode == 0);
+    set(c.lapOnce, s.noiseLapMode == 1);
+    set(c.lapRepeat, s.noiseLapMode == 2);
+    set(c.lapAbove, s.noiseLapTrigger == 1);
+    set(c.lapBelow, s.noiseLapTrigger == 2);
 }
 
 void SettingsDialog::FillChannels() {
@@ -358,8 +367,9 @@ void SettingsDialog::FillChannels() {
         c.channel->clear();
         c.channel->addItems(inputs);
     }
-    c.channel->setCurrentIndex(
-        s.i72 >= 0 && s.i72 < c.channel->count() ? s.i72 : host_.DefaultRecordingInput());
+    c.channel->setCurrentIndex(s.noiseInput >= 0 && s.noiseInput < c.channel->count()
+                                   ? s.noiseInput
+                                   : host_.DefaultRecordingInput());
     channelsListed_ = true;
 }
 
@@ -472,8 +482,8 @@ void SettingsDialog::Open() {
     c.program->setReadOnly(false);
     ShowHotkeys();
     static constexpr int kEntryOfSkin[6] = {-1, 2, 4, 1, 3, 0};
-    c.skin->setCurrentIndex(s.i26 >= 1 && s.i26 <= 5 ? kEntryOfSkin[s.i26] : -1);
-    skinChoice_ = s.i26;
+    c.skin->setCurrentIndex(s.skin >= 1 && s.skin <= 5 ? kEntryOfSkin[s.skin] : -1);
+    skinChoice_ = s.skin;
     for (TimeCopy& t : times_) {
         t.time = {s.*t.parts[0], s.*t.parts[1], s.*t.parts[2], s.*t.parts[3]};
         ShowTime(t);
@@ -485,7 +495,8 @@ void SettingsDialog::Open() {
     tree_->setFocus();
     const int profile = QString::fromStdString(host_.profileSuffix()).toInt();
     c.profile->setCurrentIndex(profile >= 0 && profile <= 9 ? profile : -1);
-    const int32_t lockOuts[4] = {s.i84, s.i98, s.i89, s.i91};
+    const int32_t lockOuts[4] = {s.startStopLockout, s.lapLockoutAfterStartStop, s.lapLockout,
+                                 s.lapFreeze};
     for (int i = 0; i < 4; ++i) {
         // A value without an entry shows none, never one left from an earlier opening.
         const int entry = LockOutEntries().indexOf(QString::number(lockOuts[i]));
@@ -507,8 +518,8 @@ void SettingsDialog::Open() {
 void SettingsDialog::Closing() {
     host_.StopMediaPlayer();
     Settings& s = host_.settings();
-    const bool previewed = s.i32 != rememberedFont_;
-    s.i32 = rememberedFont_;
+    const bool previewed = s.digitFont != rememberedFont_;
+    s.digitFont = rememberedFont_;
     // A font previewed and not applied leaves the clock at once.
     if (previewed) host_.FitClockFont();
     timers_->setEnabled(TimerId::Timer2, false);
@@ -524,7 +535,7 @@ void SettingsDialog::FontPreviewTick() {
     if (!lastPreviewed_) lastPreviewed_ = QString::fromStdString(rememberedFont_);
     const QString name = c.font->currentText();
     if (name == *lastPreviewed_) return;
-    host_.settings().i32 = name.toStdString();
+    host_.settings().digitFont = name.toStdString();
     lastPreviewed_ = name;
     host_.FitClockFont();
 }
@@ -626,14 +637,14 @@ void SettingsDialog::Apply() {
                 break;
         }
     }
-    host_.SetFaceColours(s.i5, s.i6);
-    host_.SetWrapLimit(s.i70);
+    host_.SetFaceColours(s.digitColour, s.faceBackground);
+    host_.SetWrapLimit(s.hourDigits);
     if (digitsChanged_) host_.ZeroTime();
     host_.RenderTime();
     host_.FitClockFont();
-    host_.SetEventLogging(s.i53);
+    host_.SetEventLogging(s.eventLogging);
     if (skinChoice_ != host_.CurrentSkin()) {
-        s.i26 = skinChoice_;
+        s.skin = skinChoice_;
         host_.ApplySkin(skinChoice_);
     }
     for (const TimeCopy& t : times_) {
@@ -642,10 +653,10 @@ void SettingsDialog::Apply() {
         s.*t.parts[2] = t.time.seconds;
         s.*t.parts[3] = t.time.hundredths;
     }
-    s.i32 = c.font->currentText().toStdString();
-    if (c.port->currentIndex() >= 0) s.i40 = c.port->currentText().toStdString();
-    s.i56 = c.cover->isChecked() ? coverMode_ : 0;
-    if (!pickedPicture_.isEmpty()) s.i61 = pickedPicture_.toStdString();
+    s.digitFont = c.font->currentText().toStdString();
+    if (c.port->currentIndex() >= 0) s.serialPort = c.port->currentText().toStdString();
+    s.desktopCover = c.cover->isChecked() ? coverMode_ : 0;
+    if (!pickedPicture_.isEmpty()) s.coverPicture = pickedPicture_.toStdString();
     host_.FitClockFont();
     host_.ReloadAdapter();
 
@@ -654,12 +665,12 @@ void SettingsDialog::Apply() {
     const QDateTime shown(c.targetDate->date(), c.targetTime->time());
     if (targetShowable_ || shown != filledTarget_) {
         const double day = kDayZero.daysTo(c.targetDate->date());
-        s.i59 = c.daily->isChecked() ? TimeOfDay(c.targetTime->time())
-                                     : day + TimeOfDay(c.targetTime->time());
+        s.countdownTarget = c.daily->isChecked() ? TimeOfDay(c.targetTime->time())
+                                                 : day + TimeOfDay(c.targetTime->time());
     }
     if (c.target->isChecked() && targetTouched_) {
-        const auto left =
-            CountdownSeconds(s.i59, QDateTime::currentMSecsSinceEpoch() / 1000.0, s.i94);
+        const auto left = CountdownSeconds(
+            s.countdownTarget, QDateTime::currentMSecsSinceEpoch() / 1000.0, s.countdownDaily);
         if (!left || *left <= 0)
             host_.ShowMessage(QString::fromUtf8(
                 "Hinweis: Die Ziel-Zeit muss in der Zukunft liegen! Andernfalls wird sie "
@@ -682,26 +693,27 @@ void SettingsDialog::ApplyNoise() {
         return stored == 1 || stored == 2 ? 0 : stored;
     };
     if (c.ssNone->isChecked() || c.ssOnce->isChecked() || c.ssRepeat->isChecked())
-        s.i75 = c.ssNone->isChecked() ? 0 : c.ssOnce->isChecked() ? 1 : 2;
+        s.noiseStartStopMode = c.ssNone->isChecked() ? 0 : c.ssOnce->isChecked() ? 1 : 2;
     if (c.ssNone->isChecked()) {
-        s.i76 = s.i77 = 0;
+        s.noiseAbove = s.noiseBelow = 0;
     } else {
-        s.i76 = level(c.aboveStart, c.aboveStop, s.i76);
-        s.i77 = level(c.belowStart, c.belowStop, s.i77);
+        s.noiseAbove = level(c.aboveStart, c.aboveStop, s.noiseAbove);
+        s.noiseBelow = level(c.belowStart, c.belowStop, s.noiseBelow);
     }
     if (c.lapNone->isChecked() || c.lapOnce->isChecked() || c.lapRepeat->isChecked())
-        s.i78 = c.lapNone->isChecked() ? 0 : c.lapOnce->isChecked() ? 1 : 2;
+        s.noiseLapMode = c.lapNone->isChecked() ? 0 : c.lapOnce->isChecked() ? 1 : 2;
     if (c.lapNone->isChecked()) {
-        s.i79 = 0;
-        s.i80 = false;
+        s.noiseLapTrigger = 0;
+        s.noiseLapSkipFirst = false;
     } else if (c.lapAbove->isChecked() || c.lapBelow->isChecked()) {
-        s.i79 = c.lapAbove->isChecked() ? 1 : 2;
+        s.noiseLapTrigger = c.lapAbove->isChecked() ? 1 : 2;
     }
 }
 
 void SettingsDialog::ApplyLockOuts() {
     Settings& s = host_.settings();
-    int32_t* values[4] = {&s.i84, &s.i98, &s.i89, &s.i91};
+    int32_t* values[4] = {&s.startStopLockout, &s.lapLockoutAfterStartStop, &s.lapLockout,
+                          &s.lapFreeze};
     for (int i = 0; i < 4; ++i) {
         QComboBox* list = c.lockOuts[i];
         int entry = list->currentIndex();
