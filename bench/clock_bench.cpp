@@ -49,7 +49,7 @@ void BM_TickWithRendering(benchmark::State& state) {
     const long before = test::AllocationCount();
     for (auto _ : state) {
         counter.now += 10000000;  // 10 ms
-        engine.Timer1Timer(true);
+        engine.OnTick(true);
     }
     state.counters["allocs"] = benchmark::Counter(
         static_cast<double>(test::AllocationCount() - before), benchmark::Counter::kAvgIterations);

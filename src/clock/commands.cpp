@@ -91,7 +91,7 @@ void Commands::StartStop(std::optional<int64_t> moment) {
     if (!buttons_.startStopEnabled) return;
     if (settings_.sendKey != 0) host_.SendKeyCode(settings_.sendKey, settings_.sendKeyModifiers);
     if (settings_.startStopLockout > 0) {
-        ArmLockout(TimerId::Timer4, settings_.startStopLockout);
+        ArmLockout(TimerId::StartStopLockout, settings_.startStopLockout);
         SetStartStopEnabled(false);
     }
     log_.LogEvent("StartStop(%s)", startStopCaption());
@@ -121,7 +121,7 @@ void Commands::Start() {
     log_.LogEvent("Start the watch.");
     engine_.SetWrapLimit(settings_.hourDigits);
     if (settings_.lapLockoutAfterStartStop > 0) {
-        ArmLockout(TimerId::Timer7, settings_.lapLockoutAfterStartStop);
+        ArmLockout(TimerId::LapLockoutAfterStartStop, settings_.lapLockoutAfterStartStop);
         SetLapEnabled(false);
     }
     if (settings_.startFromZero) engine_.SetSeconds(0);
@@ -151,9 +151,9 @@ void Commands::Start() {
         }
     }
     s.startValue = s.currentSeconds;
-    engine_.Timer1Timer(false);
+    engine_.OnTick(false);
     if (settings_.clearLapsAtStart) ClearLapList();
-    timers_.setEnabled(TimerId::Timer2, true);
+    timers_.setEnabled(TimerId::MinimisedTitle, true);
     engine_.RenderTime(s.currentSeconds);
     firstLapRow = 0;
     firstLapColumn = 0;
@@ -165,9 +165,9 @@ void Commands::Stop() {
     ClockState& s = engine_.state();
     log_.LogEvent("Stop the watch.");
     if (settings_.serialOutput) SignalCOM(2);
-    timers_.setEnabled(TimerId::Timer2, false);
+    timers_.setEnabled(TimerId::MinimisedTitle, false);
     engine_.RenderTime(s.currentSeconds);
-    engine_.Timer2Timer();
+    engine_.ShowTimeInMinimisedTitle();
     s.running = false;  // the caption reads "Start" from here on
     if (settings_.stopWithdrawsRelease && buttons_.releaseVisible) {
         buttons_.released = false;
@@ -181,7 +181,9 @@ void Commands::Stop() {
 
 void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     ClockState& s = engine_.state();
-    if (timers_.isEnabled(TimerId::Timer5) || timers_.isEnabled(TimerId::Timer7)) return;
+    if (timers_.isEnabled(TimerId::LapLockout) ||
+        timers_.isEnabled(TimerId::LapLockoutAfterStartStop))
+        return;
     if (!s.running && !fromStop) return;
     // The lap gets the time of the command, not that of the last tick; a
     // stop has taken it in already. An unreadable counter leaves the last tick's.
@@ -189,10 +191,10 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     if (settings_.lapFreeze > 0 && !fromStop) {
         // The held digits show the moment of this lap.
         engine_.RenderTime(s.currentSeconds);
-        ArmLockout(TimerId::Timer6, settings_.lapFreeze);
+        ArmLockout(TimerId::LapFreeze, settings_.lapFreeze);
     }
     if (settings_.lapLockout > 0) {
-        ArmLockout(TimerId::Timer5, settings_.lapLockout);
+        ArmLockout(TimerId::LapLockout, settings_.lapLockout);
         SetLapEnabled(false);
     }
     log_.LogEvent("Zwischenzeit()");
@@ -259,14 +261,14 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
     log_.LogEvent("Reset()");
     s.lapStart = s.currentSeconds;
     engine_.RenderTime(s.currentSeconds);
-    engine_.Timer2Timer();
+    engine_.ShowTimeInMinimisedTitle();
 }
 
 bool Commands::IsReleased() const {
     return !buttons_.releaseVisible || buttons_.released;
 }
 
-void Commands::suiButton4Click() {
+void Commands::ReleaseButtonClick() {
     if (!buttons_.released) {
         buttons_.released = true;
         buttons_.startStopEnabled = true;

@@ -115,7 +115,7 @@ class Commands {
     std::string ActionMessageText();
 
     bool IsReleased() const;
-    void suiButton4Click();
+    void ReleaseButtonClick();
     void UpdateReleaseButton(int windowWidth);
 
     // `modifiers`: KeyModifier bits.

@@ -33,9 +33,9 @@ ClockEngine::ClockEngine(Settings& settings, Counter& counter, TimerService& tim
                          EngineHost& host)
     : settings_(settings), counter_(counter), timers_(timers), log_(log), host_(host) {
     // The periodic timers' fixed intervals; the one-shot timers get theirs when armed.
-    timers_.setInterval(TimerId::Timer1, 10);
-    timers_.setInterval(TimerId::Timer2, 100);
-    timers_.setInterval(TimerId::Timer3, 250);
+    timers_.setInterval(TimerId::Tick, 10);
+    timers_.setInterval(TimerId::MinimisedTitle, 100);
+    timers_.setInterval(TimerId::BlinkStep, 250);
     frequency_ = counter_.frequency();
     if (frequency_ <= 0) {
         char text[128];
@@ -53,30 +53,30 @@ double ClockEngine::SettingSeconds(int32_t hours, int32_t minutes, int32_t secon
 
 void ClockEngine::OnTimer(TimerId id) {
     switch (id) {
-        case TimerId::Timer1:
-            Timer1Timer(true);
+        case TimerId::Tick:
+            OnTick(true);
             break;
-        case TimerId::Timer2:
-            Timer2Timer();
+        case TimerId::MinimisedTitle:
+            ShowTimeInMinimisedTitle();
             break;
-        case TimerId::Timer3:
-            Timer3Timer();
+        case TimerId::BlinkStep:
+            OnBlinkStep();
             break;
-        case TimerId::Timer4:
-            timers_.setEnabled(TimerId::Timer4, false);
+        case TimerId::StartStopLockout:
+            timers_.setEnabled(TimerId::StartStopLockout, false);
             host_.EnableStartStopButton();
             break;
-        case TimerId::Timer5:
-        case TimerId::Timer7:
+        case TimerId::LapLockout:
+        case TimerId::LapLockoutAfterStartStop:
             timers_.setEnabled(id, false);
             host_.EnableLapButton();
             break;
-        case TimerId::Timer6:
+        case TimerId::LapFreeze:
             // The freeze held only the display: show the time as it is now. A
             // stopped clock has nothing to add.
-            timers_.setEnabled(TimerId::Timer6, false);
+            timers_.setEnabled(TimerId::LapFreeze, false);
             if (state_.running)
-                Timer1Timer(false);
+                OnTick(false);
             else
                 RenderTime(state_.currentSeconds);
             break;
@@ -186,10 +186,10 @@ void ClockEngine::MoveActionAhead() {
     }
 }
 
-void ClockEngine::Timer1Timer(bool periodic) {
+void ClockEngine::OnTick(bool periodic) {
     ClockState& s = state_;
     if (!s.running && periodic) return;
-    const bool frozen = timers_.isEnabled(TimerId::Timer6);
+    const bool frozen = timers_.isEnabled(TimerId::LapFreeze);
 
     if (!TakeInElapsed() && !counterFailing_) {
         // One box per failing stretch, not one every 10 ms.
@@ -261,11 +261,11 @@ void ClockEngine::Timer1Timer(bool periodic) {
     wrapped_ = false;
 }
 
-void ClockEngine::Timer2Timer() {
+void ClockEngine::ShowTimeInMinimisedTitle() {
     if (state_.taskbarShowsTime) host_.SetApplicationTitle(displayText_);
 }
 
-void ClockEngine::Timer3Timer() {
+void ClockEngine::OnBlinkStep() {
     host_.SetDigitColour(state_.blinkPhase ? settings_.digitColour : settings_.blinkColour);
     state_.blinkPhase = !state_.blinkPhase;
 }
@@ -277,7 +277,7 @@ void ClockEngine::SetWrapLimit(int hourDigits) {
 }
 
 void ClockEngine::SetBlinking(bool on) {
-    timers_.setEnabled(TimerId::Timer3, on);
+    timers_.setEnabled(TimerId::BlinkStep, on);
     if (!on && host_.WindowsCreated()) host_.SetDigitColour(settings_.digitColour);
 }
 

@@ -81,9 +81,9 @@ class ClockEngine {
     void OnTimer(TimerId id);
 
     // The tick; `periodic` is false for a forced tick, which runs while the clock stands.
-    void Timer1Timer(bool periodic);
-    void Timer2Timer();
-    void Timer3Timer();
+    void OnTick(bool periodic);
+    void ShowTimeInMinimisedTitle();
+    void OnBlinkStep();
 
     void SetWrapLimit(int hourDigits);
     void SetBlinking(bool on);
@@ -109,7 +109,7 @@ class ClockEngine {
     bool ReadCounter(std::optional<int64_t> at = std::nullopt);
     int counterError() const { return counter_.errorCode(); }
     std::optional<int64_t> CounterNow() { return counter_.read(); }
-    bool frozen() const { return timers_.isEnabled(TimerId::Timer6); }
+    bool frozen() const { return timers_.isEnabled(TimerId::LapFreeze); }
     // Sets the time outright (start value, reset, preset): targets are then
     // judged from this value on, not from the jump.
     void SetSeconds(double seconds);

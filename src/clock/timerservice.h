@@ -2,10 +2,18 @@
 
 namespace temparix {
 
-// The main window's timers by name. Timer1 is the 10 ms tick, Timer2 the
-// minimised title, Timer3 the blink step, Timer4..Timer7 the one-shot lock-out
-// and freeze timers.
-enum class TimerId { Timer1 = 1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7 };
+// The clock's timers by what they do: the 10 ms tick, the time in the
+// minimised window's title, the blink step, and the one-shot lock-outs and
+// the display freeze after a lap.
+enum class TimerId {
+    Tick = 1,
+    MinimisedTitle,
+    BlinkStep,
+    StartStopLockout,
+    LapLockout,
+    LapFreeze,
+    LapLockoutAfterStartStop
+};
 inline constexpr int kTimerCount = 7;
 
 // What the clock needs of a timer: an interval, on and off. The host calls the

@@ -267,7 +267,7 @@ QVariant AutomationServer::PropertyValue(const QString& name) {
     if (name == QLatin1String("NullStop"))
         return static_cast<int32_t>(settings_.stopAtTime ? 1 : 0);
     if (name == QLatin1String("Aktiv"))
-        return static_cast<int32_t>(timers_.isEnabled(TimerId::Timer1) ? 1 : 0);
+        return static_cast<int32_t>(timers_.isEnabled(TimerId::Tick) ? 1 : 0);
     return QVariant();
 }
 

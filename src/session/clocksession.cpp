@@ -74,7 +74,7 @@ void ClockSession::LoadSettings() {
 void ClockSession::Start() {
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     hotkeys_->RegisterAll(settings_);
-    timers_->setEnabled(TimerId::Timer1, true);
+    timers_->setEnabled(TimerId::Tick, true);
     timers_->setTickWanted(false);
     if (settings_.autostart) {
         engine_->SetSeconds(
@@ -117,7 +117,7 @@ void ClockSession::ViewMinimised(bool minimised) {
     if (minimised && !s.taskbarShowsTime) {
         s.taskbarShowsTime = true;
         engine_->RenderTime(s.currentSeconds);
-        engine_->Timer2Timer();
+        engine_->ShowTimeInMinimisedTitle();
     } else if (!minimised && s.taskbarShowsTime) {
         s.taskbarShowsTime = false;
         view_.UpdateCaption();

@@ -8,7 +8,7 @@ QtTimerService::QtTimerService(Handler handler, QObject* parent)
         auto* t = new QTimer(this);
         const auto id = static_cast<TimerId>(i + 1);
         // The tick wants its 10 ms as evenly as the system gives them.
-        t->setTimerType(id == TimerId::Timer1 ? Qt::PreciseTimer : Qt::CoarseTimer);
+        t->setTimerType(id == TimerId::Tick ? Qt::PreciseTimer : Qt::CoarseTimer);
         connect(t, &QTimer::timeout, this, [this, id] { handler_(id); });
         timers_[i] = t;
     }
@@ -19,7 +19,7 @@ void QtTimerService::setInterval(TimerId id, int milliseconds) {
 }
 
 void QtTimerService::setEnabled(TimerId id, bool on) {
-    if (id == TimerId::Timer1) {
+    if (id == TimerId::Tick) {
         tickEnabled_ = on;
         UpdateTick();
     } else if (on && !timer(id).isActive()) {
@@ -30,7 +30,7 @@ void QtTimerService::setEnabled(TimerId id, bool on) {
 }
 
 bool QtTimerService::isEnabled(TimerId id) const {
-    return id == TimerId::Timer1 ? tickEnabled_ : timer(id).isActive();
+    return id == TimerId::Tick ? tickEnabled_ : timer(id).isActive();
 }
 
 void QtTimerService::setTickWanted(bool wanted) {
@@ -39,7 +39,7 @@ void QtTimerService::setTickWanted(bool wanted) {
 }
 
 void QtTimerService::UpdateTick() {
-    QTimer& tick = timer(TimerId::Timer1);
+    QTimer& tick = timer(TimerId::Tick);
     const bool run = tickEnabled_ && tickWanted_;
     if (run && !tick.isActive())
         tick.start();

@@ -128,7 +128,7 @@ void MainWindow::BuildUi() {
             .startStopDown = [this] { session_->commands().StartStopButtonDown(); },
             .lapDown = [this] { session_->commands().LapButtonDown(); },
             .reset = [this] { session_->commands().ResetButtonClick(); },
-            .release = [this] { session_->commands().suiButton4Click(); },
+            .release = [this] { session_->commands().ReleaseButtonClick(); },
             .countUp = [this](bool up) { session_->engine().SetCountUp(up); },
             .noiseControl = [this](bool on) { SetNoiseControl(on); },
             .stopSound = [this] { session_->StopSound(); },

@@ -104,7 +104,7 @@ class CommandTest : public ::testing::Test {
         commands = std::make_unique<Commands>(settings, *engine, timers, log, laps, window);
         window.commands = commands.get();
         engine->SetWrapLimit(settings.hourDigits);
-        timers.setEnabled(TimerId::Timer1, true);
+        timers.setEnabled(TimerId::Tick, true);
     }
 
     ClockState& state() { return engine->state(); }

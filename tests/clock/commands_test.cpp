@@ -18,12 +18,12 @@ TEST_F(CommandTest, StartAndStopLogTheirStepsAndKeepCaptionAndStateTogether) {
     commands->StartStop();
     EXPECT_TRUE(running());
     EXPECT_STREQ(commands->startStopCaption(), "Stop");
-    EXPECT_TRUE(timers.isEnabled(TimerId::Timer2));
+    EXPECT_TRUE(timers.isEnabled(TimerId::MinimisedTitle));
     Wait(1000);
     commands->StartStop();
     EXPECT_FALSE(running());
     EXPECT_STREQ(commands->startStopCaption(), "Start");
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer2));
+    EXPECT_FALSE(timers.isEnabled(TimerId::MinimisedTitle));
     EXPECT_EQ(TakeLog(), (Lines{"StartStop(Start)", "Start the watch.", "StartStop(Stop)",
                                 "Stop the watch."}));
     EXPECT_EQ(window.label, "00:00:01,00");
@@ -152,8 +152,8 @@ TEST_F(CommandTest, LapLockoutsAfterALapAndAfterStart) {
     Wait(1100);
     EXPECT_TRUE(commands->buttons().lapEnabled);
     commands->StartStop();  // Stop arms no lap lock-out after Start...
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer7));
-    EXPECT_TRUE(timers.isEnabled(TimerId::Timer5)) << "...but the final lap arms its own";
+    EXPECT_FALSE(timers.isEnabled(TimerId::LapLockoutAfterStartStop));
+    EXPECT_TRUE(timers.isEnabled(TimerId::LapLockout)) << "...but the final lap arms its own";
 }
 
 TEST_F(CommandTest, LockoutsOutOfRangeNeverArmATimerWrongly) {
@@ -162,9 +162,9 @@ TEST_F(CommandTest, LockoutsOutOfRangeNeverArmATimerWrongly) {
     settings.lapFreeze = -1;
     settings.lapLockoutAfterStartStop = std::numeric_limits<int32_t>::max();
     commands->StartStop();
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer4));
-    EXPECT_TRUE(timers.isEnabled(TimerId::Timer7));
-    EXPECT_EQ(timers.interval(TimerId::Timer7), 2147483000);
+    EXPECT_FALSE(timers.isEnabled(TimerId::StartStopLockout));
+    EXPECT_TRUE(timers.isEnabled(TimerId::LapLockoutAfterStartStop));
+    EXPECT_EQ(timers.interval(TimerId::LapLockoutAfterStartStop), 2147483000);
 }
 
 TEST_F(CommandTest, LapsWithoutAStopOrWhileStoppedAreIgnored) {
@@ -295,7 +295,7 @@ TEST_F(CommandTest, ReleaseButtonGatesStartStopAndFollowsTheWindowWidth) {
     commands->RouteKey(vk::Space, 0);
     EXPECT_FALSE(running());
 
-    commands->suiButton4Click();
+    commands->ReleaseButtonClick();
     EXPECT_STREQ(commands->releaseCaption(), "Sperren");
     commands->RouteKey(vk::Space, 0);
     EXPECT_TRUE(running());
@@ -359,12 +359,12 @@ TEST_F(CommandTest, DirectionKeysAndBStopBlinking) {
     engine->SetBlinking(true);
     commands->RouteKey(vk::Subtract, 0);
     EXPECT_FALSE(engine->countUp());
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    EXPECT_FALSE(timers.isEnabled(TimerId::BlinkStep));
     commands->RouteKey(vk::Plus, ShiftKey);
     EXPECT_TRUE(engine->countUp());
     engine->SetBlinking(true);
     commands->RouteKey(vk::B, 0);
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    EXPECT_FALSE(timers.isEnabled(TimerId::BlinkStep));
     EXPECT_EQ(TakeLog(), (Lines{"Key 0x6D pressed.", "Minus", "Plus", "Key 0x42 pressed."}));
 }
 
@@ -422,7 +422,7 @@ TEST_F(CommandTest, CountdownToATimeOfDayCountsDownOrLeavesAPastTargetAlone) {
     commands->StartStop();
     EXPECT_NEAR(state().currentSeconds, 7200.0, 1e-6);
     EXPECT_FALSE(engine->countUp());
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    EXPECT_FALSE(timers.isEnabled(TimerId::BlinkStep));
     EXPECT_EQ(window.label, "02:00:00,00");
     commands->StartStop();
 

@@ -122,7 +122,7 @@ TEST_P(TargetTest, FiresExactlyOnceEvenWhenATickComesLate) {
             EXPECT_EQ(host.label, "00:00:02,00");
             break;
         case Target::Blink:
-            EXPECT_TRUE(timers.isEnabled(TimerId::Timer3));
+            EXPECT_TRUE(timers.isEnabled(TimerId::BlinkStep));
             break;
         case Target::Action:
             EXPECT_EQ(host.actions, 1);
@@ -223,7 +223,7 @@ TEST_F(EngineTest, StoppedClockIgnoresPeriodicTicksButAForcedTickAddsTheTime) {
     engine->state().running = false;
     Tick(1.0);
     EXPECT_DOUBLE_EQ(engine->state().currentSeconds, 0.0);
-    engine->Timer1Timer(false);
+    engine->OnTick(false);
     EXPECT_DOUBLE_EQ(engine->state().currentSeconds, 1.0);
 }
 
@@ -261,22 +261,22 @@ TEST_F(EngineTest, FreezeHoldsTheDisplayWhileTimeAndTargetsGoOn) {
     Start(0.0);
     timers.advance(500);
     const std::string frozen = host.label;
-    timers.setInterval(TimerId::Timer6, 2000);
-    timers.setEnabled(TimerId::Timer6, true);
+    timers.setInterval(TimerId::LapFreeze, 2000);
+    timers.setEnabled(TimerId::LapFreeze, true);
     timers.advance(1500);
     EXPECT_EQ(host.label, frozen);
     EXPECT_NEAR(engine->state().currentSeconds, 2.0, 0.011);
     EXPECT_EQ(host.actions, 1) << "the action at 1 s fires during the freeze";
     timers.advance(600);  // the freeze ends at 2.5 s
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer6));
+    EXPECT_FALSE(timers.isEnabled(TimerId::LapFreeze));
     EXPECT_EQ(host.label, engine->displayText());
     EXPECT_NEAR(engine->state().currentSeconds, 2.6, 0.011);
 }
 
 TEST_F(EngineTest, FreezeEndingOnAStoppedClockShowsItsTimeWithoutAddingAny) {
     Start(0.0);
-    timers.setInterval(TimerId::Timer6, 1000);
-    timers.setEnabled(TimerId::Timer6, true);
+    timers.setInterval(TimerId::LapFreeze, 1000);
+    timers.setEnabled(TimerId::LapFreeze, true);
     timers.advance(300);
     engine->TakeInElapsed();
     engine->state().running = false;
@@ -365,7 +365,7 @@ TEST_F(EngineTest, BlinkingAlternatesColoursAndStopsWithTheDigitColour) {
     timers.advance(1000);
     EXPECT_EQ(host.colours, (std::vector<int32_t>{0x0000FF, 0x00FF00, 0x0000FF, 0x00FF00}));
     engine->SetCountUp(false);  // a direction change stops blinking
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer3));
+    EXPECT_FALSE(timers.isEnabled(TimerId::BlinkStep));
     EXPECT_EQ(host.colours.back(), 0x00FF00);
 
     host.windowsCreated = false;
@@ -375,7 +375,8 @@ TEST_F(EngineTest, BlinkingAlternatesColoursAndStopsWithTheDigitColour) {
 }
 
 TEST_F(EngineTest, LockOutTimersFireOnceAndFreeTheirButtons) {
-    for (TimerId id : {TimerId::Timer4, TimerId::Timer5, TimerId::Timer7}) {
+    for (TimerId id :
+         {TimerId::StartStopLockout, TimerId::LapLockout, TimerId::LapLockoutAfterStartStop}) {
         timers.setInterval(id, 2000);
         timers.setEnabled(id, true);
     }
@@ -384,15 +385,15 @@ TEST_F(EngineTest, LockOutTimersFireOnceAndFreeTheirButtons) {
     timers.advance(5000);
     EXPECT_EQ(host.startStopEnabled, 1);
     EXPECT_EQ(host.lapEnabled, 2);
-    EXPECT_FALSE(timers.isEnabled(TimerId::Timer4));
+    EXPECT_FALSE(timers.isEnabled(TimerId::StartStopLockout));
 }
 
 TEST_F(EngineTest, MinimisedTitleFollowsTheDisplay) {
     Start(61.5);
-    engine->Timer2Timer();
+    engine->ShowTimeInMinimisedTitle();
     EXPECT_EQ(host.title, "");
     engine->state().taskbarShowsTime = true;
-    engine->Timer2Timer();
+    engine->ShowTimeInMinimisedTitle();
     EXPECT_EQ(host.title, "00:01:01,50");
 }
 

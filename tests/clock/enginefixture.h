@@ -28,8 +28,8 @@ class EngineTest : public ::testing::Test {
     void Rebuild() {
         engine = std::make_unique<ClockEngine>(settings, counter, timers, log, host);
         engine->SetWrapLimit(settings.hourDigits);
-        timers.setInterval(TimerId::Timer1, 10);
-        timers.setEnabled(TimerId::Timer1, true);
+        timers.setInterval(TimerId::Tick, 10);
+        timers.setEnabled(TimerId::Tick, true);
     }
 
     // Starts the clock at `from` in the current direction, arming the targets
@@ -50,14 +50,14 @@ class EngineTest : public ::testing::Test {
         s.blinkArmed = std::fabs(s.blinkTime - from) >= 0.01;
         s.startValue = from;
         engine->ReadCounter();
-        engine->Timer1Timer(false);
+        engine->OnTick(false);
         s.running = true;
     }
 
     // One periodic tick `seconds` after the previous reading.
     void Tick(double seconds = 0.01) {
         counter.advance(seconds);
-        engine->Timer1Timer(true);
+        engine->OnTick(true);
     }
 
     // Regular 10 ms ticks while the time has not yet passed `until` in the

@@ -617,7 +617,7 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     w.engine().RenderTime(65.25);
     EXPECT_EQ(w.overlay()->label()->text(), QStringLiteral("00:01:05,25"));
     w.engine().SetBlinking(true);
-    w.engine().Timer3Timer();
+    w.engine().OnBlinkStep();
     EXPECT_EQ(w.overlay()->label()->colour(), w.clockBox()->label()->colour());
     EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().blinkColour));
     w.engine().SetBlinking(false);

@@ -319,7 +319,7 @@ TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
         ASSERT_GE(font->findText(other), 0) << "the program's own faces are offered";
         EXPECT_TRUE(d.previewRunning());
         font->setCurrentIndex(font->findText(other));
-        d.FontPreviewTick();  // Timer2, fired by hand
+        d.FontPreviewTick();  // the preview timer, fired by hand
         EXPECT_EQ(w.settings().digitFont, other.toStdString());
         EXPECT_EQ(w.clockBox()->label()->clockFont().font.family(), other);
         QTest::keyClick(&d, Qt::Key_Escape);

@@ -14,13 +14,13 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QTreeWidget>
 #include <cmath>
 
 #include "clock/countdown.h"
 #include "inputs/hotkeytext.h"
 #include "session/language.h"
-#include "session/qttimerservice.h"
 #include "session/settingshost.h"
 #include "ui/clockface.h"
 #include "ui/dialogs.h"
@@ -187,13 +187,10 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
                 now->setFont(0, f);
                 ShowPage(now->data(0, Qt::UserRole).toInt());
             });
-    // The dialog's own Timer2: the font preview, every tenth of a second while open.
-    timers_ = std::make_unique<QtTimerService>(
-        [this](TimerId id) {
-            if (id == TimerId::Timer2) FontPreviewTick();
-        },
-        this);
-    timers_->setInterval(TimerId::Timer2, 100);
+    // The font preview, every tenth of a second while the dialog is open.
+    fontPreviewTimer_ = new QTimer(this);
+    fontPreviewTimer_->setInterval(100);
+    connect(fontPreviewTimer_, &QTimer::timeout, this, [this] { FontPreviewTick(); });
 
     FillControls();
     tree_->expandAll();
@@ -503,7 +500,7 @@ void SettingsDialog::Open() {
         c.lockOuts[i]->setCurrentIndex(entry);
         if (entry < 0 && c.lockOuts[i]->isEditable()) c.lockOuts[i]->setEditText(QString());
     }
-    timers_->setEnabled(TimerId::Timer2, true);
+    fontPreviewTimer_->start();
     armed_ = true;
     UpdateDialogCaption();
 
@@ -522,12 +519,12 @@ void SettingsDialog::Closing() {
     s.digitFont = rememberedFont_;
     // A font previewed and not applied leaves the clock at once.
     if (previewed) host_.FitClockFont();
-    timers_->setEnabled(TimerId::Timer2, false);
+    fontPreviewTimer_->stop();
     armed_ = false;
 }
 
 bool SettingsDialog::previewRunning() const {
-    return timers_->isEnabled(TimerId::Timer2);
+    return fontPreviewTimer_->isActive();
 }
 
 void SettingsDialog::FontPreviewTick() {

@@ -25,6 +25,7 @@ class QRadioButton;
 class QSlider;
 class QStackedWidget;
 class QTimeEdit;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -36,7 +37,6 @@ namespace temparix {
 class Autostart;
 class HotkeyDialog;
 class PresetDialog;
-class QtTimerService;
 class SettingsHost;
 
 // A small panel showing a colour.
@@ -110,7 +110,7 @@ class SettingsDialog final : public QDialog {
     void ShowPage(int page);
     void Apply();
     void UpdateDialogCaption();
-    // The font preview's tick (Timer2, every 100 ms while open).
+    // The font preview's tick (every 100 ms while open).
     void FontPreviewTick();
     bool previewRunning() const;
     // The cover routine shows the picture's thumbnail in picture mode and the
@@ -175,7 +175,7 @@ class SettingsDialog final : public QDialog {
     int coverMode_ = 0;
     QString pickedPicture_;
     std::optional<QString> lastPreviewed_;
-    std::unique_ptr<QtTimerService> timers_;
+    QTimer* fontPreviewTimer_ = nullptr;
     bool targetShowable_ = true;  // the stored target is a date the pickers hold
     QDateTime filledTarget_;
 
