@@ -269,8 +269,6 @@ TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     w.session().SetAutomation(nullptr);
 }
 
-
-
 // In German two fields of Qt's colour chooser answer Alt+H; the HTML field keeps it.
 TEST_F(WindowTest, ColourChooserGivesEveryFieldItsOwnAccessKey) {
     Language::Set("deutsch");

@@ -140,5 +140,4 @@ class SettingsDialogTest : public WindowTest {
     bool pickAnswer = true;
 };
 
-
 }  // namespace temparix::test

@@ -27,6 +27,7 @@
 #include "ui/hotkeydialog.h"
 #include "ui/presetdialog.h"
 #include "ui/settings/autostart.h"
+#include "ui/settings/noisepage.h"
 #include "ui/settings/pagekit.h"
 
 namespace temparix {
@@ -151,6 +152,7 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
                        &SettingsPages::Adapter, &SettingsPages::Noise, &SettingsPages::Profiles,
                        &SettingsPages::Others})
         pages_->addWidget(build(*this));
+    noisePage_ = static_cast<NoisePage*>(pages_->widget(kNoise - 1));
     for (const std::string& port : ports) c.port->addItem(QString::fromStdString(port));
     c.port->setCurrentIndex(-1);
 
@@ -304,7 +306,7 @@ void SettingsDialog::FillControls() {
     pickedPicture_.clear();
     ShowCoverChoice(s.desktopCover, QString::fromStdString(s.coverPicture));
     FillTarget();
-    FillNoise();
+    noisePage_->Load(s);
     // Ports: the stored one, or the first when none is stored; a port gone selects nothing.
     if (s.serialPort.empty())
         c.port->setCurrentIndex(c.port->count() > 0 ? 0 : -1);
@@ -313,10 +315,10 @@ void SettingsDialog::FillControls() {
             c.port->findText(QString::fromStdString(s.serialPort), Qt::MatchExactly));
     // The recording inputs are listed once the dialog is opened or the noise
     // control runs: listing them starts the sound system.
-    if (filledOnce_ || s.noiseControl) FillChannels();
+    if (filledOnce_ || s.noiseControl) noisePage_->ListInputs(s);
     filledOnce_ = true;
     // The box follows i71; a change starts or stops the recording.
-    if (c.noise->isChecked() != host_.Recording()) NoiseBoxClicked();
+    if (noisePage_->BoxTicked() != host_.Recording()) noisePage_->BoxClicked();
     UpdateEnabling();
 
     rememberedFont_ = s.digitFont;
@@ -338,90 +340,6 @@ void SettingsDialog::FillTarget() {
                               ? stored.date()
                               : present.date());
     filledTarget_ = QDateTime(c.targetDate->date(), c.targetTime->time());
-}
-
-void SettingsDialog::FillNoise() {
-    const Settings& s = host_.settings();
-    auto set = [](QRadioButton* r, bool on) { r->setChecked(on); };
-    set(c.ssNone, s.noiseStartStopMode == 0);
-    set(c.ssOnce, s.noiseStartStopMode == 1);
-    set(c.ssRepeat, s.noiseStartStopMode == 2);
-    set(c.aboveStart, s.noiseAbove == 1);
-    set(c.aboveStop, s.noiseAbove == 2);
-    set(c.belowStart, s.noiseBelow == 1);
-    set(c.belowStop, s.noiseBelow == 2);
-    set(c.lapNone, s.noiseLapMode == 0);
-    set(c.lapOnce, s.noiseLapMode == 1);
-    set(c.lapRepeat, s.noiseLapMode == 2);
-    set(c.lapAbove, s.noiseLapTrigger == 1);
-    set(c.lapBelow, s.noiseLapTrigger == 2);
-}
-
-void SettingsDialog::FillChannels() {
-    const Settings& s = host_.settings();
-    QStringList inputs = host_.RecordingInputs();
-    if (c.channel->count() != inputs.size()) {
-        c.channel->clear();
-        c.channel->addItems(inputs);
-    }
-    c.channel->setCurrentIndex(s.noiseInput >= 0 && s.noiseInput < c.channel->count()
-                                   ? s.noiseInput
-                                   : host_.DefaultRecordingInput());
-    channelsListed_ = true;
-}
-
-void SettingsDialog::NoiseBoxClicked() {
-    if (c.noise->isChecked() && !channelsListed_) FillChannels();
-    if (c.noise->isChecked())
-        host_.StartRecording(c.channel->currentIndex());
-    else
-        host_.StopRecording();
-}
-
-void SettingsDialog::SetNoiseBox(bool on) {
-    c.noise->setChecked(on);
-    NoiseBoxClicked();
-}
-
-void SettingsDialog::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
-    c.levelBar->setValue(stopped ? 0 : static_cast<int>(level));
-    c.green->setVisible(stopped || loud);
-    c.red->setVisible(stopped || !loud);
-}
-
-int SettingsDialog::NoiseThreshold() const {
-    return c.level->value();
-}
-
-void SettingsDialog::ClickNoise(QAbstractButton* button) {
-    button->setChecked(true);  // a second click keeps a radio button on
-    auto only = [button](std::initializer_list<QRadioButton*> set) {
-        for (QRadioButton* r : set)
-            if (r != button) r->setChecked(false);
-    };
-    only({c.ssNone, c.ssOnce, c.ssRepeat});
-    if (button == c.ssNone)
-        for (QRadioButton* r : {c.aboveStart, c.aboveStop, c.belowStart, c.belowStop})
-            r->setChecked(false);
-    if (button == c.aboveStart || button == c.belowStart) {
-        only({c.aboveStart, c.belowStart});
-        (button == c.aboveStart ? c.aboveStop : c.belowStop)->setChecked(false);
-    }
-    if (button == c.aboveStop || button == c.belowStop) {
-        only({c.aboveStop, c.belowStop});
-        (button == c.aboveStop ? c.aboveStart : c.belowStart)->setChecked(false);
-    }
-    if (button == c.lapNone || button == c.lapOnce || button == c.lapRepeat)
-        only({c.lapNone, c.lapOnce, c.lapRepeat});
-    if (button == c.lapNone) {
-        c.lapAbove->setChecked(false);
-        c.lapBelow->setChecked(false);
-        c.notFirst->setChecked(false);
-    }
-    if (button == c.lapAbove || button == c.lapBelow) only({c.lapAbove, c.lapBelow});
-    // ssOnce/ssRepeat are in their own set only; lap modes likewise.
-    if (button == c.ssOnce || button == c.ssRepeat) only({c.ssNone, c.ssOnce, c.ssRepeat});
-    Changed();
 }
 
 void SettingsDialog::UpdatePrecisionBoxes() {
@@ -675,36 +593,10 @@ void SettingsDialog::Apply() {
     }
     host_.PostDesktopCover(c.cover->isChecked() ? 1 : 0);
     targetTouched_ = false;
-    ApplyNoise();
+    noisePage_->Apply(host_.settings());
     host_.NoiseSwitched();
     host_.UpdateReleaseButton();
     ApplyLockOuts();
-}
-
-void SettingsDialog::ApplyNoise() {
-    Settings& s = host_.settings();
-    // A value no button shows stays; one the page's exclusions cleared becomes 0.
-    auto level = [](QRadioButton* start, QRadioButton* stop, int32_t stored) {
-        if (start->isChecked()) return 1;
-        if (stop->isChecked()) return 2;
-        return stored == 1 || stored == 2 ? 0 : stored;
-    };
-    if (c.ssNone->isChecked() || c.ssOnce->isChecked() || c.ssRepeat->isChecked())
-        s.noiseStartStopMode = c.ssNone->isChecked() ? 0 : c.ssOnce->isChecked() ? 1 : 2;
-    if (c.ssNone->isChecked()) {
-        s.noiseAbove = s.noiseBelow = 0;
-    } else {
-        s.noiseAbove = level(c.aboveStart, c.aboveStop, s.noiseAbove);
-        s.noiseBelow = level(c.belowStart, c.belowStop, s.noiseBelow);
-    }
-    if (c.lapNone->isChecked() || c.lapOnce->isChecked() || c.lapRepeat->isChecked())
-        s.noiseLapMode = c.lapNone->isChecked() ? 0 : c.lapOnce->isChecked() ? 1 : 2;
-    if (c.lapNone->isChecked()) {
-        s.noiseLapTrigger = 0;
-        s.noiseLapSkipFirst = false;
-    } else if (c.lapAbove->isChecked() || c.lapBelow->isChecked()) {
-        s.noiseLapTrigger = c.lapAbove->isChecked() ? 1 : 2;
-    }
 }
 
 void SettingsDialog::ApplyLockOuts() {
@@ -765,6 +657,22 @@ void SettingsDialog::SaveProfileAs() {
     const int index = c.profile->currentIndex();
     if (index >= 0) host_.SetProfileSuffix(index == 0 ? std::string() : std::to_string(index));
     host_.SaveProfile();
+}
+
+}  // namespace temparix
+
+namespace temparix {
+
+void SettingsDialog::SetNoiseBox(bool on) {
+    noisePage_->SetBox(on);
+}
+
+void SettingsDialog::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
+    noisePage_->ShowLevel(level, loud, stopped);
+}
+
+int SettingsDialog::NoiseThreshold() const {
+    return noisePage_->Threshold();
 }
 
 }  // namespace temparix

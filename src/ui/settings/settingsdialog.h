@@ -36,6 +36,7 @@ namespace temparix {
 
 class Autostart;
 class HotkeyDialog;
+class NoisePage;
 class PresetDialog;
 class SettingsHost;
 
@@ -138,6 +139,7 @@ class SettingsDialog final : public QDialog {
 
   private:
     friend class SettingsPages;
+    friend class NoisePage;
 
     void Changed();  // a user's change while armed enables Apply
     void Retranslate();
@@ -155,12 +157,6 @@ class SettingsDialog final : public QDialog {
     void SaveProfileAs();
     void FillTarget();
     void ApplyLockOuts();
-    void ApplyNoise();
-    void FillNoise();
-    void ClickNoise(QAbstractButton* button);
-    void NoiseBoxClicked();
-    // The recording inputs into the channel list, i72 chosen.
-    void FillChannels();
 
     SettingsHost& host_;
     PresetDialog& preset_;
@@ -226,27 +222,6 @@ class SettingsDialog final : public QDialog {
         QCheckBox* serial = nullptr;
         QComboBox* port = nullptr;
         QLineEdit* adapter = nullptr;
-        QCheckBox* noise = nullptr;
-        QComboBox* channel = nullptr;
-        QSlider* volume = nullptr;
-        QSlider* level = nullptr;
-        QProgressBar* levelBar = nullptr;
-        QLabel* green = nullptr;
-        QLabel* red = nullptr;
-        // start/stop: none, once, repeated; level above: start, stop; below: start, stop
-        QRadioButton* ssNone = nullptr;
-        QRadioButton* ssOnce = nullptr;
-        QRadioButton* ssRepeat = nullptr;
-        QRadioButton* aboveStart = nullptr;
-        QRadioButton* aboveStop = nullptr;
-        QRadioButton* belowStart = nullptr;
-        QRadioButton* belowStop = nullptr;
-        QRadioButton* lapNone = nullptr;
-        QRadioButton* lapOnce = nullptr;
-        QRadioButton* lapRepeat = nullptr;
-        QRadioButton* lapAbove = nullptr;
-        QRadioButton* lapBelow = nullptr;
-        QCheckBox* notFirst = nullptr;
         QComboBox* profile = nullptr;
         QPushButton* saveProfile = nullptr;
         QCheckBox* logging = nullptr;
@@ -258,7 +233,7 @@ class SettingsDialog final : public QDialog {
         std::array<QComboBox*, 4> lockOuts{};
     } c;
     bool filledOnce_ = false;  // the controls were filled before (at the making)
-    bool channelsListed_ = false;
+    NoisePage* noisePage_ = nullptr;
 };
 
 }  // namespace temparix

@@ -1,0 +1,241 @@
+#include "ui/settings/noisepage.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+
+#include "session/settingshost.h"
+#include "ui/settings/pagekit.h"
+
+namespace temparix {
+
+QWidget* SettingsPages::Noise(SettingsDialog& d) {
+    return new NoisePage(d, d.host_);
+}
+
+NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host) : dialog_(d), host_(host) {
+    using P = SettingsPages;
+    QWidget* page = this;
+    setObjectName(QStringLiteral("TabSheet8"));
+    setFixedSize(456, 460);
+    QVBoxLayout* col = P::Column(page);
+    col->setSpacing(2);
+    box_ = P::Box(d, page, col, "suiCheckBox22", "Geräusch-Steuerung aktivieren",
+                  "Enable noise control", &Settings::noiseControl);
+    QHBoxLayout* channel = P::Row(col);
+    P::Text(page, channel, "Auszuwertender Kanal:", "Channel to be checked:");
+    input_ = P::List(d, page, channel, "InputChannelsComboBox", {}, &Settings::noiseInput);
+    input_->setMinimumWidth(200);
+    channel->addStretch();
+    auto slider = [&](const char* name, int max, int32_t Settings::*value, const char* de,
+                      const char* en) {
+        QHBoxLayout* row = P::Row(col);
+        QLabel* label = P::Text(page, row, de, en);
+        label->setFixedWidth(120);
+        auto* s = new QSlider(Qt::Horizontal, page);
+        s->setObjectName(QLatin1String(name));
+        s->setRange(0, max);
+        row->addWidget(s);
+        P::Watch(d, s);
+        Binding b{Binding::Index};
+        b.control = s;
+        b.dword = value;
+        d.bindings_.push_back(b);
+        return s;
+    };
+    volume_ = slider("noiseVolume", 20, &Settings::noiseVolume, "Lautstärke:", "Volume:");
+    threshold_ =
+        slider("noiseLevel", 50, &Settings::noiseThreshold, "Schaltschwelle:", "Switching level");
+    QObject::connect(box_, &QCheckBox::clicked, this, [this] { BoxClicked(); });
+    QObject::connect(volume_, &QSlider::valueChanged, this, [this](int value) {
+        if (box_->isChecked()) host_.SetRecordingInput(input_->currentIndex(), value);
+    });
+    // The level meter: a bar 0..1000 and two lamps, green when loud, red when quiet.
+    QHBoxLayout* meter = P::Row(col);
+    levelBar_ = new QProgressBar(page);
+    levelBar_->setObjectName(QStringLiteral("suiProgressBar1"));
+    levelBar_->setRange(0, 1000);
+    levelBar_->setValue(0);
+    levelBar_->setTextVisible(false);
+    levelBar_->setMaximumHeight(12);
+    meter->addWidget(levelBar_);
+    auto lamp = [&](const char* name, const char* colour) {
+        auto* l = new QLabel(page);
+        l->setObjectName(QLatin1String(name));
+        l->setFixedSize(12, 12);
+        l->setStyleSheet(QStringLiteral("background:%1;border-radius:6px;").arg(colour));
+        meter->addWidget(l);
+        return l;
+    };
+    green_ = lamp("Green", "#1fbf3f");
+    red_ = lamp("Red", "#d02020");
+
+    // Every radio button here is its own: the exclusions are the page's rules.
+    auto radio = [&](QWidget* parent, QBoxLayout* into, const char* name, const char* de,
+                     const char* en) {
+        QRadioButton* r = P::Radio(parent, into, name, de, en);
+        r->setAutoExclusive(false);
+        P::Watch(d, r);
+        QObject::connect(r, &QRadioButton::clicked, this, [this, r] { Click(r); });
+        return r;
+    };
+    auto* startStop = new QGroupBox(page);
+    Say(startStop, " Start/Stop-Aktionen ", "Start/Stop actions");
+    auto* sl = new QGridLayout(startStop);
+    sl->setVerticalSpacing(0);
+    auto* modes = new QVBoxLayout;
+    ssNone_ = radio(startStop, modes, "suiRadioButton21", "Keine Aktion", "No action");
+    ssOnce_ = radio(startStop, modes, "suiRadioButton15", "Einmalige Aktion:", "One-time action:");
+    ssRepeat_ =
+        radio(startStop, modes, "suiRadioButton16", "Wiederholte Aktion:", "Repeated action:");
+    sl->addLayout(modes, 0, 0, 2, 1);
+    auto* above = new QGroupBox(startStop);
+    Say(above, " Bei Überschreiten des Pegels ", "In case of level overrun");
+    auto* al = new QHBoxLayout(above);
+    aboveStart_ = radio(above, al, "suiRadioButton17", "Starten", "Start");
+    aboveStop_ = radio(above, al, "suiRadioButton18", "Stoppen", "Stop");
+    sl->addWidget(above, 0, 1);
+    auto* below = new QGroupBox(startStop);
+    Say(below, " Bei Unterschreiten des Pegels ", "In case of level underrun");
+    auto* bl = new QHBoxLayout(below);
+    belowStart_ = radio(below, bl, "suiRadioButton19", "Starten", "Start");
+    belowStop_ = radio(below, bl, "suiRadioButton20", "Stoppen", "Stop");
+    sl->addWidget(below, 1, 1);
+    col->addWidget(startStop);
+
+    auto* lap = new QGroupBox(page);
+    Say(lap, " Zwischenzeit-Aktionen ", "Interim actions");
+    auto* ll = new QGridLayout(lap);
+    ll->setVerticalSpacing(0);
+    auto* lapModes = new QVBoxLayout;
+    lapNone_ = radio(lap, lapModes, "suiRadioButton22", "Keine Aktion", "No action");
+    lapOnce_ = radio(lap, lapModes, "suiRadioButton23", "Einmalige Aktion:", "One-time action:");
+    lapRepeat_ =
+        radio(lap, lapModes, "suiRadioButton24", "Wiederholte Aktion:", "Repeated action:");
+    ll->addLayout(lapModes, 0, 0, 3, 1);
+    auto* levels = new QVBoxLayout;
+    lapAbove_ = radio(lap, levels, "suiRadioButton25", "Bei Überschreiten des Pegels",
+                       "In case of level overrun");
+    lapBelow_ = radio(lap, levels, "suiRadioButton26", "Bei Unterschreiten des Pegels",
+                       "In case of level underrun");
+    notFirst_ = P::Box(d, lap, levels, "suiCheckBox23", "Nicht beim ersten mal",
+                     "Not for the first time", &Settings::noiseLapSkipFirst);
+    ll->addLayout(levels, 0, 1, 3, 1);
+    col->addWidget(lap);
+    col->addStretch();
+}
+
+
+void NoisePage::Load(const Settings& s) {
+    auto set = [](QRadioButton* r, bool on) { r->setChecked(on); };
+    set(ssNone_, s.noiseStartStopMode == 0);
+    set(ssOnce_, s.noiseStartStopMode == 1);
+    set(ssRepeat_, s.noiseStartStopMode == 2);
+    set(aboveStart_, s.noiseAbove == 1);
+    set(aboveStop_, s.noiseAbove == 2);
+    set(belowStart_, s.noiseBelow == 1);
+    set(belowStop_, s.noiseBelow == 2);
+    set(lapNone_, s.noiseLapMode == 0);
+    set(lapOnce_, s.noiseLapMode == 1);
+    set(lapRepeat_, s.noiseLapMode == 2);
+    set(lapAbove_, s.noiseLapTrigger == 1);
+    set(lapBelow_, s.noiseLapTrigger == 2);
+}
+
+void NoisePage::ListInputs(const Settings& s) {
+    QStringList inputs = host_.RecordingInputs();
+    if (input_->count() != inputs.size()) {
+        input_->clear();
+        input_->addItems(inputs);
+    }
+    input_->setCurrentIndex(s.noiseInput >= 0 && s.noiseInput < input_->count()
+                                ? s.noiseInput
+                                : host_.DefaultRecordingInput());
+    inputsListed_ = true;
+}
+
+void NoisePage::BoxClicked() {
+    if (box_->isChecked() && !inputsListed_) ListInputs(host_.settings());
+    if (box_->isChecked())
+        host_.StartRecording(input_->currentIndex());
+    else
+        host_.StopRecording();
+}
+
+void NoisePage::SetBox(bool on) {
+    box_->setChecked(on);
+    BoxClicked();
+}
+
+bool NoisePage::BoxTicked() const {
+    return box_->isChecked();
+}
+
+void NoisePage::ShowLevel(unsigned level, bool loud, bool stopped) {
+    levelBar_->setValue(stopped ? 0 : static_cast<int>(level));
+    green_->setVisible(stopped || loud);
+    red_->setVisible(stopped || !loud);
+}
+
+int NoisePage::Threshold() const {
+    return threshold_->value();
+}
+
+void NoisePage::Click(QAbstractButton* button) {
+    button->setChecked(true);  // a second click keeps a radio button on
+    auto only = [button](std::initializer_list<QRadioButton*> set) {
+        for (QRadioButton* r : set)
+            if (r != button) r->setChecked(false);
+    };
+    only({ssNone_, ssOnce_, ssRepeat_});
+    if (button == ssNone_)
+        for (QRadioButton* r : {aboveStart_, aboveStop_, belowStart_, belowStop_})
+            r->setChecked(false);
+    if (button == aboveStart_ || button == belowStart_) {
+        only({aboveStart_, belowStart_});
+        (button == aboveStart_ ? aboveStop_ : belowStop_)->setChecked(false);
+    }
+    if (button == aboveStop_ || button == belowStop_) {
+        only({aboveStop_, belowStop_});
+        (button == aboveStop_ ? aboveStart_ : belowStart_)->setChecked(false);
+    }
+    if (button == lapNone_ || button == lapOnce_ || button == lapRepeat_)
+        only({lapNone_, lapOnce_, lapRepeat_});
+    if (button == lapNone_) {
+        lapAbove_->setChecked(false);
+        lapBelow_->setChecked(false);
+        notFirst_->setChecked(false);
+    }
+    if (button == lapAbove_ || button == lapBelow_) only({lapAbove_, lapBelow_});
+    // ssOnce/ssRepeat are in their own set only; lap modes likewise.
+    if (button == ssOnce_ || button == ssRepeat_) only({ssNone_, ssOnce_, ssRepeat_});
+    dialog_.Changed();
+}
+
+void NoisePage::Apply(Settings& s) {
+    // A value no button shows stays; one the page's exclusions cleared becomes 0.
+    auto level = [](QRadioButton* start, QRadioButton* stop, int32_t stored) {
+        if (start->isChecked()) return 1;
+        if (stop->isChecked()) return 2;
+        return stored == 1 || stored == 2 ? 0 : stored;
+    };
+    if (ssNone_->isChecked() || ssOnce_->isChecked() || ssRepeat_->isChecked())
+        s.noiseStartStopMode = ssNone_->isChecked() ? 0 : ssOnce_->isChecked() ? 1 : 2;
+    if (ssNone_->isChecked()) {
+        s.noiseAbove = s.noiseBelow = 0;
+    } else {
+        s.noiseAbove = level(aboveStart_, aboveStop_, s.noiseAbove);
+        s.noiseBelow = level(belowStart_, belowStop_, s.noiseBelow);
+    }
+    if (lapNone_->isChecked() || lapOnce_->isChecked() || lapRepeat_->isChecked())
+        s.noiseLapMode = lapNone_->isChecked() ? 0 : lapOnce_->isChecked() ? 1 : 2;
+    if (lapNone_->isChecked()) {
+        s.noiseLapTrigger = 0;
+        s.noiseLapSkipFirst = false;
+    } else if (lapAbove_->isChecked() || lapBelow_->isChecked()) {
+        s.noiseLapTrigger = lapAbove_->isChecked() ? 1 : 2;
+    }
+}
+
+}  // namespace temparix
