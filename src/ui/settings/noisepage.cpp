@@ -116,16 +116,15 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host) : dialog_(d), host_(
     ll->addLayout(lapModes, 0, 0, 3, 1);
     auto* levels = new QVBoxLayout;
     lapAbove_ = radio(lap, levels, "suiRadioButton25", "Bei Überschreiten des Pegels",
-                       "In case of level overrun");
+                      "In case of level overrun");
     lapBelow_ = radio(lap, levels, "suiRadioButton26", "Bei Unterschreiten des Pegels",
-                       "In case of level underrun");
+                      "In case of level underrun");
     notFirst_ = P::Box(d, lap, levels, "suiCheckBox23", "Nicht beim ersten mal",
-                     "Not for the first time", &Settings::noiseLapSkipFirst);
+                       "Not for the first time", &Settings::noiseLapSkipFirst);
     ll->addLayout(levels, 0, 1, 3, 1);
     col->addWidget(lap);
     col->addStretch();
 }
-
 
 void NoisePage::Load(const Settings& s) {
     auto set = [](QRadioButton* r, bool on) { r->setChecked(on); };

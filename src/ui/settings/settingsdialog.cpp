@@ -28,7 +28,9 @@
 #include "ui/presetdialog.h"
 #include "ui/settings/autostart.h"
 #include "ui/settings/noisepage.h"
+#include "ui/settings/otherspage.h"
 #include "ui/settings/pagekit.h"
+#include "ui/settings/profilespage.h"
 
 namespace temparix {
 namespace {
@@ -51,12 +53,6 @@ constexpr Node kNodes[10] = {
     {"PlugIn DLL", "PlugIn DLL", 7}, {"Geräusch-Steuerung", "Noise-Control", 8},
     {"Profile", "Profiles", 9},      {"Sonstiges", "Others", 10},
 };
-
-const QStringList& LockOutEntries() {
-    static const QStringList entries = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
-                                        "9", "10", "15", "20", "25", "30", "40", "50", "60"};
-    return entries;
-}
 
 const QDate kDayZero(1899, 12, 30);
 
@@ -153,6 +149,8 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
                        &SettingsPages::Others})
         pages_->addWidget(build(*this));
     noisePage_ = static_cast<NoisePage*>(pages_->widget(kNoise - 1));
+    othersPage_ = static_cast<OthersPage*>(pages_->widget(kOthers - 1));
+    profilesPage_ = static_cast<ProfilesPage*>(pages_->widget(kProfiles - 1));
     for (const std::string& port : ports) c.port->addItem(QString::fromStdString(port));
     c.port->setCurrentIndex(-1);
 
@@ -360,7 +358,6 @@ void SettingsDialog::UpdateEnabling() {
     c.excelStopMove->setEnabled(c.excelStop->isChecked());
     c.excelLapMove->setEnabled(c.excelLap->isChecked());
     c.excelNewLine->setEnabled(c.excelLap->isChecked());
-    c.releaseByStop->setEnabled(c.release->isChecked());
 }
 
 void SettingsDialog::ShowCoverChoice(int mode, const QString& picture) {
@@ -405,19 +402,10 @@ void SettingsDialog::Open() {
     }
     UpdateEnabling();
     apply_->setEnabled(false);
-    c.logPath->setText(host_.LogFilePath());
     Retranslate();
     tree_->setFocus();
-    const int profile = QString::fromStdString(host_.profileSuffix()).toInt();
-    c.profile->setCurrentIndex(profile >= 0 && profile <= 9 ? profile : -1);
-    const int32_t lockOuts[4] = {s.startStopLockout, s.lapLockoutAfterStartStop, s.lapLockout,
-                                 s.lapFreeze};
-    for (int i = 0; i < 4; ++i) {
-        // A value without an entry shows none, never one left from an earlier opening.
-        const int entry = LockOutEntries().indexOf(QString::number(lockOuts[i]));
-        c.lockOuts[i]->setCurrentIndex(entry);
-        if (entry < 0 && c.lockOuts[i]->isEditable()) c.lockOuts[i]->setEditText(QString());
-    }
+    profilesPage_->Load(s);
+    othersPage_->Load(s);
     fontPreviewTimer_->start();
     armed_ = true;
     UpdateDialogCaption();
@@ -596,47 +584,12 @@ void SettingsDialog::Apply() {
     noisePage_->Apply(host_.settings());
     host_.NoiseSwitched();
     host_.UpdateReleaseButton();
-    ApplyLockOuts();
-}
-
-void SettingsDialog::ApplyLockOuts() {
-    Settings& s = host_.settings();
-    int32_t* values[4] = {&s.startStopLockout, &s.lapLockoutAfterStartStop, &s.lapLockout,
-                          &s.lapFreeze};
-    for (int i = 0; i < 4; ++i) {
-        QComboBox* list = c.lockOuts[i];
-        int entry = list->currentIndex();
-        if (list->isEditable()) {
-            const QString typed = list->currentText().trimmed();
-            entry = LockOutEntries().indexOf(typed);
-            if (entry < 0 && !typed.isEmpty()) {
-                host_.ShowMessage(
-                    Said("Ungültige Sperrzeit \"%1\": erlaubt sind 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
-                         "10, 15, 20, 25, 30, 40, 50 oder 60 Sekunden. Der bisherige Wert bleibt.",
-                         "Invalid lock-out time \"%1\": allowed are 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
-                         "10, 15, 20, 25, 30, 40, 50 or 60 seconds. The value in force stays.")
-                        .arg(typed.left(40)));
-            }
-        }
-        if (entry >= 0) *values[i] = LockOutEntries()[entry].toInt();
-    }
+    othersPage_->Apply(host_.settings());
 }
 
 // --- profiles ----------------------------------------------------------------
 
-void SettingsDialog::SwitchProfile(int index) {
-    if (index < 0) return;
-    if (!host_.SaveProfile()) {
-        // The profile in use could not be saved: stay in it, list and all.
-        const int current = QString::fromStdString(host_.profileSuffix()).toInt();
-        const bool wasArmed = armed_;
-        armed_ = false;
-        c.profile->setCurrentIndex(current >= 0 && current <= 9 ? current : -1);
-        armed_ = wasArmed;
-        return;
-    }
-    host_.SetProfileSuffix(index == 0 ? std::string() : std::to_string(index));
-    host_.LoadProfile();
+void SettingsDialog::ProfileLoaded() {
     const bool applyWas = apply_->isEnabled();
     FillControls();
     armed_ = false;
@@ -652,13 +605,6 @@ void SettingsDialog::SwitchProfile(int index) {
     UpdateDialogCaption();
     host_.UpdateCaption();
 }
-
-void SettingsDialog::SaveProfileAs() {
-    const int index = c.profile->currentIndex();
-    if (index >= 0) host_.SetProfileSuffix(index == 0 ? std::string() : std::to_string(index));
-    host_.SaveProfile();
-}
-
 }  // namespace temparix
 
 namespace temparix {

@@ -37,6 +37,8 @@ namespace temparix {
 class Autostart;
 class HotkeyDialog;
 class NoisePage;
+class OthersPage;
+class ProfilesPage;
 class PresetDialog;
 class SettingsHost;
 
@@ -128,6 +130,8 @@ class SettingsDialog final : public QDialog {
     QPushButton* cancelButton() const { return cancel_; }
     QTreeWidget* tree() const { return tree_; }
     int shownPage() const;
+    // Another profile was loaded: every page shows it, Apply as it was.
+    void ProfileLoaded();
     // The noise page: its box set and its click behaviour run; the level bar
     // and lamps; the threshold slider's position (0..50).
     void SetNoiseBox(bool on);
@@ -140,6 +144,8 @@ class SettingsDialog final : public QDialog {
   private:
     friend class SettingsPages;
     friend class NoisePage;
+    friend class OthersPage;
+    friend class ProfilesPage;
 
     void Changed();  // a user's change while armed enables Apply
     void Retranslate();
@@ -153,10 +159,7 @@ class SettingsDialog final : public QDialog {
     void ShowHotkeys();
     void UpdatePrecisionBoxes();
     void UpdateEnabling();
-    void SwitchProfile(int index);
-    void SaveProfileAs();
     void FillTarget();
-    void ApplyLockOuts();
 
     SettingsHost& host_;
     PresetDialog& preset_;
@@ -222,18 +225,11 @@ class SettingsDialog final : public QDialog {
         QCheckBox* serial = nullptr;
         QComboBox* port = nullptr;
         QLineEdit* adapter = nullptr;
-        QComboBox* profile = nullptr;
-        QPushButton* saveProfile = nullptr;
-        QCheckBox* logging = nullptr;
-        QLabel* logPath = nullptr;
-        QCheckBox* resetNoDialog = nullptr;
-        QCheckBox* release = nullptr;
-        QCheckBox* releaseByStop = nullptr;
-        // i84, i98, i89, i91: the order Apply takes them in
-        std::array<QComboBox*, 4> lockOuts{};
     } c;
     bool filledOnce_ = false;  // the controls were filled before (at the making)
     NoisePage* noisePage_ = nullptr;
+    OthersPage* othersPage_ = nullptr;
+    ProfilesPage* profilesPage_ = nullptr;
 };
 
 }  // namespace temparix
