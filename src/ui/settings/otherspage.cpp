@@ -25,7 +25,7 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host) : host_(host) {
     QVBoxLayout* col = P::Column(page);
     col->setSpacing(3);
     P::Box(d, page, col, "suiCheckBox14", "Ereignis-Logging in Datei:", "Event-logging",
-                    &Settings::eventLogging);
+           &Settings::eventLogging);
     logPath_ = new QLabel(page);
     logPath_->setObjectName(QStringLiteral("Label22"));
     logPath_->setContentsMargins(24, 0, 0, 0);
@@ -33,15 +33,15 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host) : host_(host) {
     col->addWidget(logPath_);
     QCheckBox* resetNoDialog =
         P::Box(d, page, col, "suiCheckBox15", "Reset-Button setzt zurück ohne Eingabefenster",
-            "Reset-Button resets without opening a form", &Settings::resetWithoutPreset);
+               "Reset-Button resets without opening a form", &Settings::resetWithoutPreset);
     QObject::connect(resetNoDialog, &QCheckBox::clicked, this, [this](bool on) {
         if (on && host_.MainWindowVisible()) host_.ResetClockWithDialog();
     });
     release_ = P::Box(d, page, col, "suiCheckBox24", "Freigabe-Taste für alle Start-Stopp-Aktionen",
-                    "Enable-button for all start/stop actions", &Settings::releaseRequired);
+                      "Enable-button for all start/stop actions", &Settings::releaseRequired);
     releaseByStop_ =
         P::Box(d, page, col, "suiCheckBox25", "Stopp-Taste setzt die Freigabe automatisch zurück",
-            "Stop-button resets enable button", &Settings::stopWithdrawsRelease);
+               "Stop-button resets enable button", &Settings::stopWithdrawsRelease);
     QObject::connect(release_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
 
     const QStringList seconds = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
@@ -80,12 +80,12 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host) : host_(host) {
         lockOuts_[i] = list;
     }
     P::Box(d, page, col, "suiCheckBox26", "Zeit Excel-kompatibel in die Zwischenablage kopieren",
-        "Copy the time value Excel-like to the clipboard", &Settings::clipboardSheetForm);
+           "Copy the time value Excel-like to the clipboard", &Settings::clipboardSheetForm);
     P::Box(d, page, col, "suiCheckBox31",
-            // The caption as one text, broken where the page ends.
-            "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\nsondern mit "
-            "-00:01",
-            "At zero the countdown goes on with -00:01, not with 59:59", &Settings::countPastZero);
+           // The caption as one text, broken where the page ends.
+           "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\nsondern mit "
+           "-00:01",
+           "At zero the countdown goes on with -00:01, not with 59:59", &Settings::countPastZero);
     col->addStretch();
 }
 

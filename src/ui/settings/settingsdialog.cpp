@@ -31,6 +31,7 @@
 #include "ui/settings/otherspage.h"
 #include "ui/settings/pagekit.h"
 #include "ui/settings/profilespage.h"
+#include "ui/settings/targetday.h"
 
 namespace temparix {
 namespace {
@@ -54,24 +55,6 @@ constexpr Node kNodes[10] = {
     {"Profile", "Profiles", 9},      {"Sonstiges", "Others", 10},
 };
 
-const QDate kDayZero(1899, 12, 30);
-
-// Where a stored day number can be shown: a real date the pickers hold.
-bool ShowableDay(double day) {
-    return std::isfinite(day) && day >= -657434.0 && day < 2958466.0;  // years 100..9999
-}
-
-QDateTime FromDayNumber(double day) {
-    const double whole = std::floor(day);
-    const auto ms = static_cast<int>(std::lround((day - whole) * 86400000.0));
-    return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)),
-                     QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999)));
-}
-
-double TimeOfDay(const QTime& t) {
-    return t.msecsSinceStartOfDay() / 86400000.0;
-}
-
 // The hotkey pairs in the settings, by field.
 struct HotkeyPair {
     int32_t Settings::*key;
@@ -87,19 +70,6 @@ constexpr HotkeyPair kPairs[SettingsDialog::kHotkeyCount] = {
 };
 
 }  // namespace
-
-ColourSwatch::ColourSwatch(QWidget* parent) : QFrame(parent) {
-    setFrameStyle(QFrame::Box | QFrame::Plain);
-    setFixedSize(48, 20);
-    setAutoFillBackground(true);
-}
-
-void ColourSwatch::setColour(const QColor& colour) {
-    colour_ = colour;
-    // A style sheet of its own: the skin's sheet would paint over a palette.
-    setStyleSheet(
-        QStringLiteral("background-color: %1; border: 1px solid gray;").arg(colour.name()));
-}
 
 SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
                                std::unique_ptr<Autostart> autostart, std::vector<std::string> ports,
@@ -567,7 +537,7 @@ void SettingsDialog::Apply() {
     // value they could not hold.
     const QDateTime shown(c.targetDate->date(), c.targetTime->time());
     if (targetShowable_ || shown != filledTarget_) {
-        const double day = kDayZero.daysTo(c.targetDate->date());
+        const double day = DayNumber(c.targetDate->date());
         s.countdownTarget = c.daily->isChecked() ? TimeOfDay(c.targetTime->time())
                                                  : day + TimeOfDay(c.targetTime->time());
     }

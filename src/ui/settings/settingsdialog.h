@@ -12,6 +12,7 @@
 
 #include "clock/preset.h"
 #include "settings/settings.h"
+#include "ui/settings/colourswatch.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -41,18 +42,6 @@ class OthersPage;
 class ProfilesPage;
 class PresetDialog;
 class SettingsHost;
-
-// A small panel showing a colour.
-class ColourSwatch final : public QFrame {
-    Q_OBJECT
-  public:
-    explicit ColourSwatch(QWidget* parent);
-    void setColour(const QColor& colour);
-    QColor colour() const { return colour_; }
-
-  private:
-    QColor colour_;
-};
 
 // How one control shows one setting: FillControls and Apply walk a table of these.
 struct Binding {
