@@ -335,7 +335,7 @@ void Commands::ClearLapList() {
 
 void Commands::SignalCOM(int kind) {
     log_.LogEvent("SignalCOM()...");
-    host_.Post(AppMessage::SerialSignal, kind, std::string());
+    host_.SignalSerialLines(kind);
 }
 
 std::string Commands::ActionMessageText() {
@@ -350,9 +350,9 @@ void Commands::RunTargetActions() {
     host_.BringClockIntoView(settings_.transparent);
     if (!modalOpen) host_.BringToForeground();
     if (!settings_.actionProgram.empty()) host_.RunProgram(settings_.actionProgram);
-    if (!settings_.actionSound.empty()) host_.Post(AppMessage::Sound, 0, settings_.actionSound);
+    if (!settings_.actionSound.empty()) host_.PlayActionSound(settings_.actionSound);
     if (settings_.actionDtr || settings_.actionRts) SignalCOM(0);
-    if (settings_.actionMessage) host_.Post(AppMessage::ActionMessage, 0, std::string());
+    if (settings_.actionMessage) host_.ShowActionMessage();
     if (settings_.actionShutdown) host_.ShutDownWindows();
     actionsGuard_ = false;
 }

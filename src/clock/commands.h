@@ -14,12 +14,6 @@ namespace temparix {
 
 // Requests the command path queues for the window to handle after the
 // current event (the tick, a key) has finished.
-enum class AppMessage {
-    Sound = 5,           // play the action sound; text: the file
-    ActionMessage = 18,  // show the message window
-    SerialSignal = 21,   // set the serial output lines; value: 0 action time, 1 start, 2 stop
-};
-
 // Key codes as the program knows them (the Windows virtual-key codes); the
 // window maps its toolkit's keys to these.
 namespace vk {
@@ -66,9 +60,12 @@ class CommandHost {
     virtual void InsertIntoExcel(double seconds, bool stopEntry) { (void)seconds, (void)stopEntry; }
     virtual void RunProgram(const std::string& target) { (void)target; }
     virtual void ShutDownWindows() {}
-    virtual void Post(AppMessage message, int value, const std::string& text) {
-        (void)message, (void)value, (void)text;
-    }
+    // The action sound, the message window, and the serial output lines (0 at
+    // the action time, 1 at start, 2 at stop). The host runs the last two once
+    // the current command has returned.
+    virtual void PlayActionSound(const std::string& file) { (void)file; }
+    virtual void ShowActionMessage() {}
+    virtual void SignalSerialLines(int when) { (void)when; }
 
     // The target actions bring the clock into view: the overlay when the
     // transparent mode is on, the main window otherwise.

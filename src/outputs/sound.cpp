@@ -12,7 +12,7 @@ Sound::Sound(EventLog& log, std::unique_ptr<MediaPlayer> soundPlayer,
       hooks_(std::move(hooks)),
       speech_([this](const std::string& path) {
           speechRequest_ = path;
-          hooks_.post(16);
+          hooks_.post([this] { OnSpeech(); });
       }) {
     soundPlayer_->onFinished = [this] { hooks_.showStopButton(false); };
     soundPlayer_->onError = [this](const std::string& error) {
@@ -35,7 +35,7 @@ Sound::Sound(EventLog& log, std::unique_ptr<MediaPlayer> soundPlayer,
 void Sound::PlaySound(const std::string& path) {
     if (path.empty()) return;
     soundRequest_ = path;
-    hooks_.post(5);
+    hooks_.post([this] { OnSound(); });
 }
 
 void Sound::StopSound() {

@@ -17,7 +17,8 @@ class EventLog;
 class Sound {
   public:
     struct Hooks {
-        std::function<void(int message)> post;  // 5 or 16, handled by OnSound/OnSpeech
+        // Work for the event loop, run in the order it is posted.
+        std::function<void(std::function<void()>)> post;
         std::function<void(const std::string&)> showInfo;
         std::function<void(bool visible)> showStopButton;
     };

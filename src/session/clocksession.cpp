@@ -124,7 +124,7 @@ void ClockSession::ViewMinimised(bool minimised) {
     }
 }
 
-void ClockSession::ShowActionMessage() {
+void ClockSession::ShowActionMessageNow() {
     log_->LogEvent("ShowActionMessage()");
     view_.ShowInfo(commands_->ActionMessageText());
 }
@@ -274,17 +274,17 @@ void ClockSession::ShowMessageText(const std::string& text) {
     view_.ShowInfo(text);
 }
 
-void ClockSession::Post(AppMessage message, int value, const std::string& text) {
-    switch (message) {
-        case AppMessage::Sound:
-            return sound_->PlaySound(text);
-        case AppMessage::ActionMessage:
-            return PostWork([this] { ShowActionMessage(); });
-        case AppMessage::SerialSignal:
-            return PostWork([this, value] { serial_->WMDtrRts(value); });
-    }
+void ClockSession::PlayActionSound(const std::string& file) {
+    sound_->PlaySound(file);
 }
 
+void ClockSession::ShowActionMessage() {
+    PostWork([this] { ShowActionMessageNow(); });
+}
+
+void ClockSession::SignalSerialLines(int when) {
+    PostWork([this, when] { serial_->WMDtrRts(when); });
+}
 void ClockSession::SendKeyCode(int32_t key, int32_t modifiers) {
     hotkeys_->SendKeyCode(key, modifiers);
 }

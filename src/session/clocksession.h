@@ -103,10 +103,10 @@ class ClockSession final : public QObject,
     void CheckForUpdate();
     std::string UpdateServer();
     void Autostart();
+    void ShowActionMessageNow();
     // The view was minimised or brought back: a minimised clock runs in the
     // task bar's caption.
     void ViewMinimised(bool minimised);
-    void ShowActionMessage();
 
     // EngineHost
     void SetClockText(const char* text) override;
@@ -139,7 +139,9 @@ class ClockSession final : public QObject,
     void DockCompanions() override;
     std::string Translate(const std::string& key) override;
     void ShowMessageText(const std::string& text) override;
-    void Post(AppMessage message, int value, const std::string& text) override;
+    void PlayActionSound(const std::string& file) override;
+    void ShowActionMessage() override;          // queued
+    void SignalSerialLines(int when) override;  // queued
     void SendKeyCode(int32_t key, int32_t modifiers) override;
     void CopyTimeToClipboard() override;
     void InsertIntoExcel(double seconds, bool stopEntry) override;

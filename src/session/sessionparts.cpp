@@ -59,13 +59,7 @@ void ClockSession::CreateInputsAndOutputs() {
     auto speechPlayer = MediaPlayer::Create();
     sound_ = std::make_unique<Sound>(
         *log_, std::move(soundPlayer), std::move(speechPlayer),
-        Sound::Hooks{.post =
-                         [this](int message) {
-                             if (message == 16)  // the speech's; 5 is the sound's
-                                 PostWork([this] { sound_->OnSpeech(); });
-                             else
-                                 PostWork([this] { sound_->OnSound(); });
-                         },
+        Sound::Hooks{.post = [this](std::function<void()> work) { PostWork(std::move(work)); },
                      .showInfo = info,
                      .showStopButton = [this](bool on) { view_.SoundStopVisible(on); }});
     system_ = std::make_unique<SystemActions>(SystemActions::Hooks{

@@ -73,9 +73,12 @@ class FakeWindow : public RecordingHost, public CommandHost {
     }
     void RunProgram(const std::string& target) override { calls.push_back("Run(" + target + ")"); }
     void ShutDownWindows() override { calls.push_back("ShutDown"); }
-    void Post(AppMessage m, int value, const std::string& text) override {
-        calls.push_back("Post" + std::to_string(static_cast<int>(m)) + "(" + std::to_string(value) +
-                        "," + text + ")");
+    void PlayActionSound(const std::string& file) override {
+        calls.push_back("Sound(" + file + ")");
+    }
+    void ShowActionMessage() override { calls.push_back("Message"); }
+    void SignalSerialLines(int when) override {
+        calls.push_back("Serial(" + std::to_string(when) + ")");
     }
     void BringClockIntoView(bool transparent) override {
         calls.push_back(transparent ? "ShowOverlay" : "ShowMain");

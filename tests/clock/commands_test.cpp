@@ -70,12 +70,12 @@ TEST_F(CommandTest, StartAndStopCallTheirOutputsInOrder) {
     settings.copyAtStop = true;
     settings.sheetAtStop = true;
     commands->StartStop();
-    EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Post21(1,)"}));
+    EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Serial(1)"}));
     window.calls.clear();
     window.lapWindowVisible = true;
     Wait(2000);
     commands->StartStop();
-    EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Post21(2,)", "Clipboard", "Excel(2,stop)"}));
+    EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Serial(2)", "Clipboard", "Excel(2,stop)"}));
     ASSERT_EQ(laps.lines().size(), 1u) << "the final lap of a stop";
     EXPECT_EQ(LapList::Text(laps.lines()[0]), "01:\t00:00:02,00\t00:00:02,00");
 }
@@ -472,9 +472,8 @@ TEST_F(CommandTest, TargetActionsRunInTheirOrder) {
     commands->StartStop();
     window.calls.clear();
     Wait(2000);
-    EXPECT_EQ(window.calls,
-              (Lines{"ShowMain", "Foreground", "Run(/usr/bin/true)", "Post5(0,/tmp/gong.wav)",
-                     "Post21(0,)", "Post18(0,)", "ShutDown"}));
+    EXPECT_EQ(window.calls, (Lines{"ShowMain", "Foreground", "Run(/usr/bin/true)",
+                                   "Sound(/tmp/gong.wav)", "Serial(0)", "Message", "ShutDown"}));
     // The message is written when the window shows it.
     EXPECT_EQ(commands->ActionMessageText(), "Temparix: 00:00:02,00 ist erreicht!");
 }
@@ -498,7 +497,7 @@ TEST_F(CommandTest, RepeatedActionsRecurAndSayTheyElapsed) {
     commands->StartStop();
     Wait(3 * 60 * 1000 + 50);
     EXPECT_EQ(window.actions, 3);
-    EXPECT_EQ(window.calls.back(), "Post18(0,)");
+    EXPECT_EQ(window.calls.back(), "Message");
     EXPECT_EQ(commands->ActionMessageText(), "Temparix: 00:01:00,00 sind verstrichen!");
 }
 

@@ -7,6 +7,7 @@ reads them back over the office's UNO pipe.
   calc_helper.py PIPE read CELL...    each cell's value, then the selection ("sel B3")
   calc_helper.py PIPE ping            waits until the office answers
 """
+import os
 import sys
 import time
 
@@ -58,3 +59,8 @@ def main():
 
 
 main()
+# The office's bridge is left without a teardown: under load, pyuno's
+# interpreter shutdown crashed now and then while the office was still busy,
+# after the work here was done.
+sys.stdout.flush()
+os._exit(0)
