@@ -37,14 +37,13 @@ void BM_CalcStopEntry(benchmark::State& state) {
     int boxes = 0;
     temparix::Spreadsheet sheet({[](const std::string&) {}, [&](const std::string&) { ++boxes; }},
                                 [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
-    temparix::SheetCell firstLap;
     const temparix::CursorRule rule{1, 0, false};
-    sheet.InsertIntoExcel(1, false, false, rule, firstLap);  // the connection, made once
+    sheet.InsertIntoExcel(1, false, false, rule);  // the connection, made once
     if (boxes) return state.SkipWithError("no spreadsheet on the pipe");
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        sheet.InsertIntoExcel(90, false, false, rule, firstLap);
+        sheet.InsertIntoExcel(90, false, false, rule);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());

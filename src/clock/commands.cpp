@@ -155,8 +155,7 @@ void Commands::Start() {
     if (settings_.clearLapsAtStart) ClearLapList();
     timers_.setEnabled(TimerId::MinimisedTitle, true);
     engine_.RenderTime(s.currentSeconds);
-    firstLapRow = 0;
-    firstLapColumn = 0;
+    host_.ClockStarted();
     s.running = true;  // the caption reads "Stop" from here on
     host_.ButtonsChanged();
 }

@@ -65,6 +65,8 @@ class CommandHost {
     // the current command has returned.
     virtual void PlayActionSound(const std::string& file) { (void)file; }
     virtual void ShowActionMessage() {}
+    // The clock started a run (not a continuation): outputs that follow a run begin again.
+    virtual void ClockStarted() {}
     virtual void SignalSerialLines(int when) { (void)when; }
 
     // The target actions bring the clock into view: the overlay when the
@@ -139,9 +141,6 @@ class Commands {
 
     // A modal window of the program is open.
     bool modalOpen = false;
-    // The spreadsheet cursor after a Start.
-    int firstLapRow = 0;
-    int firstLapColumn = 0;
 
     // The preset in seconds as reset sets it: hours modulo 10^i70, and half a
     // millisecond so the truncating display shows it exactly.

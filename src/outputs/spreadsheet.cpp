@@ -104,8 +104,9 @@ Spreadsheet::Outcome Spreadsheet::NotAnswering(SheetCell firstLap) {
     return {{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap};
 }
 
-void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule,
-                                  SheetCell& firstLap) {
+void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running,
+                                  const CursorRule& rule) {
+    const SheetCell firstLap = firstLap_;
     if (!made_) {
         made_ = true;
         shared_->backend = factory_();
@@ -136,7 +137,7 @@ void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running, cons
     }
     const Outcome outcome = result.get();
     answered_ = outcome.connected;
-    firstLap = outcome.firstLap;
+    firstLap_ = outcome.firstLap;
     Report(outcome);
 }
 

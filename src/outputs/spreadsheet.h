@@ -76,8 +76,10 @@ class Spreadsheet {
                 std::chrono::milliseconds limit = std::chrono::seconds(2));
     ~Spreadsheet();
 
-    void InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule,
-                         SheetCell& firstLap);
+    // `atLap`: a lap's entry, else the stop's; `running`: the clock runs on.
+    void InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule);
+    // The clock started a new run: the first lap's cell is looked for again.
+    void NewRun() { firstLap_ = {}; }
 
     // The backend of the running system: the module beside the program, or
     // none when it or the spreadsheet program is not installed.
@@ -98,6 +100,7 @@ class Spreadsheet {
     std::thread worker_;
     bool made_ = false;
     bool answered_ = false;  // the last entry reached the office
+    SheetCell firstLap_;     // the cell of this run's first lap entry, once there is one
 };
 
 }  // namespace temparix

@@ -282,6 +282,10 @@ void ClockSession::ShowActionMessage() {
     PostWork([this] { ShowActionMessageNow(); });
 }
 
+void ClockSession::ClockStarted() {
+    spreadsheet_->NewRun();
+}
+
 void ClockSession::SignalSerialLines(int when) {
     PostWork([this, when] { serial_->WMDtrRts(when); });
 }
@@ -295,13 +299,9 @@ void ClockSession::CopyTimeToClipboard() {
 }
 
 void ClockSession::InsertIntoExcel(double seconds, bool stopEntry) {
-    SheetCell firstLap{commands_->firstLapRow, commands_->firstLapColumn};
     spreadsheet_->InsertIntoExcel(seconds, !stopEntry, engine_->state().running,
                                   CursorRule{settings_.sheetStopMove, settings_.sheetLapMove,
-                                             settings_.sheetNewLineAfterStop},
-                                  firstLap);
-    commands_->firstLapRow = firstLap.row;
-    commands_->firstLapColumn = firstLap.column;
+                                             settings_.sheetNewLineAfterStop});
 }
 
 void ClockSession::RunProgram(const std::string& target) {

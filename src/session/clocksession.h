@@ -142,6 +142,7 @@ class ClockSession final : public QObject,
     void PlayActionSound(const std::string& file) override;
     void ShowActionMessage() override;          // queued
     void SignalSerialLines(int when) override;  // queued
+    void ClockStarted() override;
     void SendKeyCode(int32_t key, int32_t modifiers) override;
     void CopyTimeToClipboard() override;
     void InsertIntoExcel(double seconds, bool stopEntry) override;

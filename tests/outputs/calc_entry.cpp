@@ -21,15 +21,14 @@ int main(int argc, char** argv) {
     temparix::Spreadsheet sheet({[](const std::string& t) { std::printf("log %s\n", t.c_str()); },
                                  [](const std::string& t) { std::printf("box %s\n", t.c_str()); }},
                                 [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
-    temparix::SheetCell firstLap;
     auto entry = [&](const std::string& arg) {
         const size_t colon = arg.find(':');
         const std::string kind = arg.substr(0, colon);
         const double seconds = colon == std::string::npos ? 0 : std::atof(arg.c_str() + colon + 1);
         if (kind == "start")
-            firstLap = {};
+            sheet.NewRun();
         else
-            sheet.InsertIntoExcel(seconds, kind != "stop", kind == "lap", rule, firstLap);
+            sheet.InsertIntoExcel(seconds, kind != "stop", kind == "lap", rule);
     };
     for (int i = 5; i < argc; ++i) {
         if (std::string(argv[i]) != "-") {

@@ -205,11 +205,10 @@ struct SheetRig {
 
 TEST(SpreadsheetTest, ValuesGoInAsNumbersAndTheCursorMovesOn) {
     SheetRig rig;
-    SheetCell firstLap;
     const CursorRule rule{0, 1, true};
-    rig.spreadsheet.InsertIntoExcel(90, true, true, rule, firstLap);
-    rig.spreadsheet.InsertIntoExcel(180, true, true, rule, firstLap);
-    rig.spreadsheet.InsertIntoExcel(200, true, false, rule, firstLap);  // the final lap
+    rig.spreadsheet.InsertIntoExcel(90, true, true, rule);
+    rig.spreadsheet.InsertIntoExcel(180, true, true, rule);
+    rig.spreadsheet.InsertIntoExcel(200, true, false, rule);  // the final lap
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(2, 2)], 90 / 86400.0);
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(3, 2)], 180 / 86400.0);
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(4, 2)], 200 / 86400.0);
@@ -219,14 +218,19 @@ TEST(SpreadsheetTest, ValuesGoInAsNumbersAndTheCursorMovesOn) {
     EXPECT_TRUE(rig.boxes.empty());
     EXPECT_EQ(rig.logs.front(), "InsertIntoExcel(0.00104166666666667): row 2, column 2");
     EXPECT_EQ(rig.logs.back(), "InsertIntoExcel: cursor to row 2, column 3");
+    // A new run looks for its own first lap.
+    rig.spreadsheet.NewRun();
+    rig.sheet.cursor = {10, 5};
+    rig.spreadsheet.InsertIntoExcel(30, true, true, rule);
+    rig.spreadsheet.InsertIntoExcel(60, true, false, rule);
+    EXPECT_EQ(rig.sheet.cursor, (SheetCell{10, 6}));
 }
 
 TEST(SpreadsheetTest, AMoveOffTheSheetLeavesTheCursor) {
     SheetRig rig;
     rig.sheet.cursor = {1, 1};
-    SheetCell firstLap;
     for (int move : {3, 7, 10}) {
-        rig.spreadsheet.InsertIntoExcel(1, false, false, CursorRule{move, 0, false}, firstLap);
+        rig.spreadsheet.InsertIntoExcel(1, false, false, CursorRule{move, 0, false});
         EXPECT_EQ(rig.sheet.cursor, (SheetCell{1, 1})) << move;
     }
 }
@@ -245,33 +249,30 @@ TEST(SpreadsheetTest, EachFailingStepNamesItsMarker) {
     for (const Case& c : cases) {
         SheetRig rig;
         rig.sheet.failAt = c.failAt;
-        SheetCell firstLap;
-        rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{1, 0, false}, firstLap);
+        rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{1, 0, false});
         ASSERT_EQ(rig.boxes.size(), 1u) << c.failAt;
         EXPECT_EQ(rig.boxes[0], c.box);
         EXPECT_EQ(rig.sheet.releases, 1) << "released after a failure too";
     }
     SheetRig absent;
     absent.present = false;
-    SheetCell firstLap;
-    absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{}, firstLap);
-    absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{}, firstLap);
+    absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{});
+    absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{});
     EXPECT_EQ(absent.boxes, (std::vector<std::string>(2, "Excel ist nicht aktiv!")));
     EXPECT_EQ(absent.made, 1) << "a missing module is looked for once";
 }
 
 TEST(SpreadsheetTest, AnOfficeThatHangsIsReportedAndHoldsNoEntry) {
     SheetRig rig(std::chrono::milliseconds(50));
-    SheetCell firstLap;
-    rig.spreadsheet.InsertIntoExcel(4, false, false, CursorRule{}, firstLap);
+    rig.spreadsheet.InsertIntoExcel(4, false, false, CursorRule{});
     {
         std::lock_guard<std::mutex> lock(rig.sheet.mutex);
         rig.sheet.hanging = true;
     }
-    rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{}, firstLap);
+    rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{});
     EXPECT_EQ(rig.boxes, std::vector<std::string>{"Excel antwortet nicht!"});
     // The next entry does not queue behind the hanging one.
-    rig.spreadsheet.InsertIntoExcel(6, false, false, CursorRule{}, firstLap);
+    rig.spreadsheet.InsertIntoExcel(6, false, false, CursorRule{});
     EXPECT_EQ(rig.boxes.size(), 2u);
     EXPECT_EQ(rig.sheet.connects, 2);
     {
@@ -283,7 +284,7 @@ TEST(SpreadsheetTest, AnOfficeThatHangsIsReportedAndHoldsNoEntry) {
     bool entered = false;
     for (int i = 0; i < 1000000 && !entered; ++i) {
         rig.boxes.clear();
-        rig.spreadsheet.InsertIntoExcel(7, false, false, CursorRule{}, firstLap);
+        rig.spreadsheet.InsertIntoExcel(7, false, false, CursorRule{});
         entered = rig.boxes.empty();
         std::this_thread::yield();
     }
