@@ -103,6 +103,14 @@ std::optional<OwnOffice> FindOwnOffice() {
         std::string name;
         std::getline(comm, name);
         if (name != "soffice.bin") continue;
+        // An office that was killed stays listed until its parent reaps it.
+        std::ifstream statFile(base + "/stat");
+        std::string statLine;
+        std::getline(statFile, statLine);
+        const size_t close = statLine.rfind(')');
+        if (close == std::string::npos || close + 2 >= statLine.size() ||
+            std::string("ZXx").find(statLine[close + 2]) != std::string::npos)
+            continue;
         char exe[4096];
         const ssize_t n = readlink((base + "/exe").c_str(), exe, sizeof exe - 1);
         if (n <= 0) continue;

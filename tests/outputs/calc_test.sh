@@ -85,7 +85,14 @@ series=$!
 exec 3>"$work/in"
 echo stop:1 >&3
 for _ in $(seq 200); do grep -q done "$work/series" && break; sleep 0.05; done
-kill -9 "$(office_of one)" || fail "the office was gone before the kill"
+killed=$(office_of one)
+kill -9 "$killed" || fail "the office was gone before the kill"
+# Killed means gone: until then (a loaded machine takes its time) it could still answer.
+for _ in $(seq 200); do
+    state=$(awk '{print $3}' "/proc/$killed/stat" 2>/dev/null || echo gone)
+    [ "$state" = Z ] || [ "$state" = gone ] && break
+    sleep 0.05
+done
 echo stop:2 >&3
 echo stop:3 >&3
 exec 3>&-

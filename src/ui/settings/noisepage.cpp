@@ -14,11 +14,10 @@ QWidget* SettingsPages::Noise(SettingsDialog& d) {
     return new NoisePage(d, d.host_);
 }
 
-NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host) : dialog_(d), host_(host) {
+NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
+    : SettingsPage("TabSheet8"), dialog_(d), host_(host) {
     using P = SettingsPages;
     QWidget* page = this;
-    setObjectName(QStringLiteral("TabSheet8"));
-    setFixedSize(456, 460);
     QVBoxLayout* col = P::Column(page);
     col->setSpacing(2);
     box_ = P::Box(d, page, col, "suiCheckBox22", "Geräusch-Steuerung aktivieren",

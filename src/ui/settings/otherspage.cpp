@@ -17,11 +17,10 @@ QWidget* SettingsPages::Others(SettingsDialog& d) {
     return new OthersPage(d, d.host_);
 }
 
-OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host) : host_(host) {
+OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
+    : SettingsPage("TabSheet10"), host_(host) {
     using P = SettingsPages;
     QWidget* page = this;
-    setObjectName(QStringLiteral("TabSheet10"));
-    setFixedSize(456, 460);
     QVBoxLayout* col = P::Column(page);
     col->setSpacing(3);
     P::Box(d, page, col, "suiCheckBox14", "Ereignis-Logging in Datei:", "Event-logging",

@@ -11,11 +11,10 @@ QWidget* SettingsPages::Profiles(SettingsDialog& d) {
     return new ProfilesPage(d, d.host_);
 }
 
-ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host) : dialog_(d), host_(host) {
+ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host)
+    : SettingsPage("TabSheet9"), dialog_(d), host_(host) {
     using P = SettingsPages;
     QWidget* page = this;
-    setObjectName(QStringLiteral("TabSheet9"));
-    setFixedSize(456, 460);
     QVBoxLayout* col = P::Column(page);
     auto* note = new QLabel(page);
     note->setObjectName(QStringLiteral("Memo2"));

@@ -12,7 +12,11 @@ namespace temparix {
 // covers stay in the dialog's table; a page keeps what needs rules of its own.
 class SettingsPage : public QWidget {
   public:
-    using QWidget::QWidget;
+    // `name`: the page's object name ("TabSheet8"); every page has the stack's size.
+    explicit SettingsPage(const char* name) {
+        setObjectName(QLatin1String(name));
+        setFixedSize(456, 460);
+    }
     virtual void Load(const Settings& settings) = 0;
     virtual void Apply(Settings& settings) = 0;
     virtual void Retranslate() {}
