@@ -98,12 +98,8 @@ class UpdateCheck::Exchange {
     void Finished() {
         if (reply_->error() != QNetworkReply::NoError)
             return Fail(reply_->errorString().toStdString(), ReasonFor(*reply_));
-        const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status >= 400)
-            return Fail("status " + std::to_string(status),
-                        Said("der Server antwortet mit Status %1").arg(status));
-        // The network library ends a chain of redirections that is too long
-        // without an error of its own.
+        // A status of 400 and above comes as an error (above). The network library ends a chain of
+        // redirections that is too long without an error of its own.
         if (!Succeeded() && redirects_ > 0)
             return Fail("too many redirections", Said("zu viele Umleitungen"));
         Read();

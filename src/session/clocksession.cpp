@@ -64,11 +64,15 @@ void ClockSession::LoadSettings() {
     // "-log" holds until the stored switch, if there is one, replaces it.
     settings_.eventLogging = log_->enabled();
     engine_->SetCountUp(true);
+    TakeStoredProfile();
+    engine_->SetWrapLimit(settings_.hourDigits);
+}
+
+void ClockSession::TakeStoredProfile() {
     const LoadResult loaded =
         store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
     log_->setEnabled(settings_.eventLogging);
     view_.TakeProfile(loaded.faceColoursRead);
-    engine_->SetWrapLimit(settings_.hourDigits);
 }
 
 void ClockSession::Start() {
@@ -388,10 +392,7 @@ void ClockSession::ShowMessage(const QString& text) {
 }
 
 void ClockSession::LoadProfile() {
-    const LoadResult loaded =
-        store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
-    log_->setEnabled(settings_.eventLogging);
-    view_.TakeProfile(loaded.faceColoursRead);
+    TakeStoredProfile();
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
 }
 

@@ -189,6 +189,9 @@ class ClockSession final : public QObject,
 
   private:
     void CreateInputsAndOutputs();
+    // The current profile from the store: the log switch, and the view takes
+    // its geometry and colours.
+    void TakeStoredProfile();
     void CreateNoiseInput();
 
     ClockView& view_;

@@ -32,27 +32,26 @@ FloatingWindows::~FloatingWindows() = default;
 
 void FloatingWindows::MirrorText(const QString& text) {
     clock_.label()->setText(text);
-    if (overlay_ && overlay_->isVisible()) overlay_->label()->setText(text);
+    if (overlay_->isVisible()) overlay_->label()->setText(text);
 }
 
 void FloatingWindows::MirrorFont() {
-    if (overlay_ && overlay_->isVisible())
-        overlay_->label()->setClockFont(clock_.label()->clockFont());
+    if (overlay_->isVisible()) overlay_->label()->setClockFont(clock_.label()->clockFont());
 }
 
 void FloatingWindows::MirrorColour(const QColor& colour) {
     clock_.label()->setColour(colour);
-    if (overlay_ && overlay_->isVisible()) overlay_->label()->setColour(colour);
+    if (overlay_->isVisible()) overlay_->label()->setColour(colour);
 }
 
 void FloatingWindows::SetDigitColour(const QColor& colour) {
-    MirrorColour(colour);
-    if (overlay_) overlay_->label()->setColour(colour);
+    clock_.label()->setColour(colour);
+    overlay_->label()->setColour(colour);
 }
 
 void FloatingWindows::RepaintNow() {
     clock_.label()->repaint();
-    if (overlay_ && overlay_->isVisible()) overlay_->label()->repaint();
+    if (overlay_->isVisible()) overlay_->label()->repaint();
 }
 
 void FloatingWindows::ApplyTransparentMode() {
@@ -122,7 +121,7 @@ void FloatingWindows::RaiseOwnWindows() {
 void FloatingWindows::Dock() {
     const QRect frame = window_.frameGeometry();
     if (laps_) laps_->move(frame.left(), frame.top() + frame.height() - 1);
-    if (overlay_ && !overlayDetached_) overlay_->move(frame.topLeft());
+    if (!overlayDetached_) overlay_->move(frame.topLeft());
 }
 
 void FloatingWindows::HideAll() {

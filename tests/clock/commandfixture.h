@@ -77,6 +77,7 @@ class FakeWindow : public RecordingHost, public CommandHost {
         calls.push_back("Sound(" + file + ")");
     }
     void ShowActionMessage() override { calls.push_back("Message"); }
+    void ClockStarted() override { ++runsStarted; }
     void SignalSerialLines(int when) override {
         calls.push_back("Serial(" + std::to_string(when) + ")");
     }
@@ -92,6 +93,8 @@ class FakeWindow : public RecordingHost, public CommandHost {
     double NowEpoch() const override { return nowEpoch; }
 
     std::vector<std::string> calls;
+
+    int runsStarted = 0;
     bool onTop = false;
     bool lapWindowVisible = false;
     bool dialogSawModal = false;

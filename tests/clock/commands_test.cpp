@@ -71,11 +71,13 @@ TEST_F(CommandTest, StartAndStopCallTheirOutputsInOrder) {
     settings.sheetAtStop = true;
     commands->StartStop();
     EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Serial(1)"}));
+    EXPECT_EQ(window.runsStarted, 1) << "the outputs that follow a run begin again";
     window.calls.clear();
     window.lapWindowVisible = true;
     Wait(2000);
     commands->StartStop();
     EXPECT_EQ(window.calls, (Lines{"SendKey(32,2)", "Serial(2)", "Clipboard", "Excel(2,stop)"}));
+    EXPECT_EQ(window.runsStarted, 1);
     ASSERT_EQ(laps.lines().size(), 1u) << "the final lap of a stop";
     EXPECT_EQ(LapList::Text(laps.lines()[0]), "01:\t00:00:02,00\t00:00:02,00");
 }
