@@ -177,10 +177,9 @@ void MainWindow::BuildUi() {
 
 void MainWindow::Retranslate() {
     menus_->Retranslate();
-    panel_->Retranslate(
-        QString::fromLatin1(session_ ? session_->commands().startStopCaption() : "Start"),
-        session_ ? tr(session_->commands().releaseCaption()) : tr("Freigeben"));
-    if (session_) UpdateTransparencyCaption();
+    panel_->Retranslate(QString::fromLatin1(session_->commands().startStopCaption()),
+                        tr(session_->commands().releaseCaption()));
+    UpdateTransparencyCaption();
 }
 
 void MainWindow::UpdateCaption() {
@@ -264,9 +263,9 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && session_) {
+    if (event->type() == QEvent::LanguageChange && menus_) {
         Retranslate();
-    } else if (event->type() == QEvent::WindowStateChange && session_) {
+    } else if (event->type() == QEvent::WindowStateChange) {
         session_->ViewMinimised(isMinimized());
     }
 }
