@@ -99,8 +99,7 @@ void EdgeToCommand(benchmark::State& state, bool busy) {
              return t;
          },
          [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); },
-         [](int, std::function<void()> step) { step(); },
-         {}});
+         [](int, std::function<void()> step) { step(); }});
     QTimer work;
     QObject::connect(&work, &QTimer::timeout, [] {
         const int64_t until = Now() + 2000000;

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "clock/countdown.h"
+#include "clock/texts.h"
 
 namespace temparix {
 
@@ -340,7 +341,9 @@ void Commands::SignalCOM(int kind) {
 std::string Commands::ActionMessageText() {
     const int32_t time[4] = {settings_.actionHours, settings_.actionMinutes,
                              settings_.actionSeconds, settings_.actionHundredths};
-    return FillNumbers(host_.Translate(settings_.actionMode == 1 ? "T4" : "T7"), time);
+    return FillNumbers(host_.Translate(settings_.actionMode == 1 ? QT_TRANSLATE_NOOP("Keys", "T4")
+                                                                 : QT_TRANSLATE_NOOP("Keys", "T7")),
+                       time);
 }
 
 void Commands::RunTargetActions() {

@@ -1,9 +1,17 @@
 #include "inputs/adapterinput.h"
 
+#include <QCoreApplication>
+
 #include "clock/commands.h"
 #include "inputs/adapterqueue.h"
 
 namespace temparix {
+namespace {
+// The boxes' texts, in the program's language.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(temparix::AdapterInput)
+};
+}  // namespace
 
 AdapterInput::AdapterInput(Commands& commands, std::string programDir, std::string marker,
                            Hooks hooks)
@@ -30,11 +38,11 @@ void AdapterInput::LoadAdapter(const std::string& name, const std::string& profi
             hooks_.showInfo("DllStart-Funktion gibt " + std::to_string(load.result) + " zurück.");
             break;
         case AdapterLoad::CrashedBefore:
-            hooks_.showInfo(hooks_.german()
-                                ? "Der Adapter " + name +
-                                      " ist beim letzten Start abgestürzt und wurde nicht geladen."
-                                : "The adapter " + name +
-                                      " crashed while starting last time and was not loaded.");
+            hooks_.showInfo(
+                Texts::tr(
+                    "Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.")
+                    .arg(QString::fromStdString(name))
+                    .toStdString());
             break;
         case AdapterLoad::None:
         case AdapterLoad::Started:

@@ -18,7 +18,6 @@ class AdapterInput {
         std::function<void(const std::string&)> showInfo;
         // Posts the window's payload-free wake-up; called from any thread.
         std::function<void()> wake;
-        std::function<bool()> german;  // the active language
     };
 
     AdapterInput(Commands& commands, std::string programDir, std::string marker, Hooks hooks);

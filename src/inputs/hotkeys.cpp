@@ -1,5 +1,6 @@
 #include "inputs/hotkeys.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +10,11 @@
 
 namespace temparix {
 namespace {
+
+// The boxes' texts, in the program's language; the log keeps German.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(temparix::Hotkeys)
+};
 
 constexpr const char* kNames[5] = {"WatchStartStop", "WatchReset", "WatchTransparent",
                                    "WatchZwischenzeit", "WatchZeit"};
@@ -88,10 +94,12 @@ void Hotkeys::Set(HotkeyFunction function, int32_t key, int32_t modifiers) {
             std::snprintf(text + used, sizeof text - used,
                           ": der gespeicherte Tastencode %d ist ungültig", key);
         log_.LogEvent("%s", text);
-        if (noKeyCode && hooks_.german && !hooks_.german())
-            std::snprintf(text + used, sizeof text - used, ": the stored key code %d is not valid",
-                          key);
-        hooks_.showInfo(text);
+        if (noKeyCode)
+            hooks_.showInfo(
+                std::string(text, used) + ": " +
+                Texts::tr("der gespeicherte Tastencode %1 ist ungültig").arg(key).toStdString());
+        else
+            hooks_.showInfo(text);
         return;
     }
     held_[n - 1] = {key, Modifiers(modifiers)};

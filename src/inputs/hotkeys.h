@@ -59,7 +59,6 @@ class Hotkeys {
         std::function<void()> flipTransparency;  // i49 flipped, window and overlay swapped
         std::function<void(const std::string&)> showInfo;          // the information box, posted
         std::function<void(int ms, std::function<void()>)> later;  // on the main thread
-        std::function<bool()> german;  // the program's language; German when not given
     };
 
     Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log, Hooks hooks);

@@ -35,7 +35,11 @@ SerialInput::~SerialInput() {
 
 bool SerialInput::OpenPort() {
     std::string message;
-    if (!port_.Open(settings_.serialPort, message, !hooks_.german || hooks_.german())) {
+    if (!port_.Open(settings_.serialPort, message)) {
+        if (!port_.deniedGroup().empty())
+            message += "\n" + tr("Der Benutzer gehört nicht zur Gruppe \"%1\" des Geräts.")
+                                  .arg(QString::fromStdString(port_.deniedGroup()))
+                                  .toStdString();
         hooks_.showInfo(message);
         return false;
     }

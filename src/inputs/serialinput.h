@@ -28,7 +28,6 @@ class SerialInput final : public QObject {
         std::function<std::optional<int64_t>()> now;  // the program's counter, any thread
         std::function<void(const std::string&)> showInfo;
         std::function<void(int ms, std::function<void()>)> later;  // a precise single-shot timer
-        std::function<bool()> german;  // the program's language; German when not given
     };
 
     SerialInput(Commands& commands, EventLog& log, const Settings& settings, Hooks hooks);

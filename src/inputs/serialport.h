@@ -25,10 +25,10 @@ class SerialPort {
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens the port `stored` names; false and the message to show when it
-    // cannot ("Error COM-Port %s: %s", with a second line for a device the
-    // user's groups may not use).
-    // `german`: the language of the program, for the hint at a denied device.
-    bool Open(const std::string& stored, std::string& message, bool german = true);
+    // cannot ("Error COM-Port %s: %s"). A device the user's groups may not
+    // use leaves its group in deniedGroup(), for a hint in the user's language.
+    bool Open(const std::string& stored, std::string& message);
+    const std::string& deniedGroup() const { return deniedGroup_; }
     // The line configuration built from zero, with the output lines in
     // `linesOn` (TIOCM_DTR, TIOCM_RTS) on and the others off. False and
     // "comPort configuration: %s" when refused; the port stays open.
@@ -48,6 +48,7 @@ class SerialPort {
     std::mutex mutex_;  // Close against Lines and SetLines
     std::atomic<int> fd_{-1};
     std::string path_;
+    std::string deniedGroup_;
 };
 
 }  // namespace temparix

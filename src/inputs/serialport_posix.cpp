@@ -60,8 +60,9 @@ bool SerialPort::SetLines(int on, int off) {
            (off == 0 || ::ioctl(fd_, TIOCMBIC, &off) == 0);
 }
 
-bool SerialPort::Open(const std::string& stored, std::string& message, bool german) {
+bool SerialPort::Open(const std::string& stored, std::string& message) {
     Close();
+    deniedGroup_.clear();
     path_ = SerialDevicePath(stored);
     // A name too long for a box (a store edited by hand) is shortened in its
     // middle, at whole characters, so the box stays readable.
@@ -82,10 +83,7 @@ bool SerialPort::Open(const std::string& stored, std::string& message, bool germ
         if (error == EACCES) {
             struct stat st {};
             const group* g = ::stat(path_.c_str(), &st) == 0 ? ::getgrgid(st.st_gid) : nullptr;
-            const std::string name = g ? g->gr_name : "dialout";
-            message += german
-                           ? "\nDer Benutzer gehört nicht zur Gruppe \"" + name + "\" des Geräts."
-                           : "\nThe user is not in the device's group \"" + name + "\".";
+            deniedGroup_ = g ? g->gr_name : "dialout";
         }
         Close();
         return false;

@@ -16,10 +16,10 @@
 namespace temparix {
 namespace {
 
-// The player's own reasons, in the program's language.
-QString Said(const char* text) {
-    return QCoreApplication::translate("temparix::MediaPlayer", text);
-}
+// The reasons a box gives, in the program's language.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(temparix::MediaPlayer)
+};
 
 // The samples and format of a plain PCM WAV file (8 or 16 bit); false for
 // anything else, which the media pipeline then plays.
@@ -63,7 +63,7 @@ class QtMediaPlayer final : public MediaPlayer {
             decoded_.append(buffer.constData<char>(), buffer.byteCount());
         });
         QObject::connect(&decoder_, &QAudioDecoder::finished, [this] {
-            if (decoded_.isEmpty()) return Fail(Said("die Datei enthält keinen Ton"));
+            if (decoded_.isEmpty()) return Fail(Texts::tr("die Datei enthält keinen Ton"));
             samples_ = decoded_;
             decoded_.clear();
             StartSink(decodedFormat_);
@@ -88,7 +88,7 @@ class QtMediaPlayer final : public MediaPlayer {
         const QString file = QString::fromStdString(path);
         if (!QFileInfo(file).isFile()) {
             // The media layer would say nothing useful about a missing file.
-            Fail(Said("Die Datei \"%1\" gibt es nicht.").arg(file));
+            Fail(Texts::tr("Die Datei \"%1\" gibt es nicht.").arg(file));
             return;
         }
         // Plain WAV straight to the default output: a clip starts at once and
@@ -157,7 +157,7 @@ class QtMediaPlayer final : public MediaPlayer {
         if (failed_) return;  // one error per request
         failed_ = true;
         if (onError)
-            onError((text.isEmpty() ? Said("die Datei lässt sich nicht abspielen") : text)
+            onError((text.isEmpty() ? Texts::tr("die Datei lässt sich nicht abspielen") : text)
                         .toStdString());
     }
 

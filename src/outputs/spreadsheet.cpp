@@ -96,7 +96,7 @@ Spreadsheet::~Spreadsheet() {
 }
 
 namespace {
-constexpr const char* kNotAnswering = "Excel antwortet nicht!";
+constexpr const char* kNotAnswering = QT_TRANSLATE_NOOP("Keys", "Excel antwortet nicht!");
 constexpr std::chrono::milliseconds kFirstContact{10000};
 }  // namespace
 
@@ -155,7 +155,7 @@ Spreadsheet::Outcome Spreadsheet::Enter(SheetBackend* backend, double seconds, b
     std::string error;
     auto fail = [&] {
         if (backend) backend->Release();
-        out.box = marker == "1" ? std::string("Excel ist nicht aktiv!")
+        out.box = marker == "1" ? std::string(QT_TRANSLATE_NOOP("Keys", "Excel ist nicht aktiv!"))
                                 : "Excel: (" + marker + ") " + error;
         out.log.push_back("InsertIntoExcel: " + out.box +
                           (marker == "1" ? " (" + error + ")" : ""));

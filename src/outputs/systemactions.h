@@ -28,7 +28,7 @@ class SystemActions {
         // Opens an existing file or folder in the desktop's program for it.
         std::function<bool(const std::string& absolutePath)> openInDesktop;
         // A text of the active language by its key ("T3").
-        std::function<std::string(const char*)> translate;
+        std::function<std::string(const char*)> inLanguage;
     };
 
     explicit SystemActions(Hooks hooks);

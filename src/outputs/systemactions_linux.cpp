@@ -72,7 +72,7 @@ void SystemActions::RunProgram(const std::string& path) {
     }
     if (failure.empty()) return;
     hooks_.log(Printf("RunProgram: %s", failure));
-    hooks_.showError(hooks_.translate("T3"));
+    hooks_.showError(hooks_.inLanguage(QT_TRANSLATE_NOOP("Keys", "T3")));
 }
 
 void SystemActions::ShutDownWindows() {

@@ -13,9 +13,9 @@ namespace temparix {
 
 namespace {
 // The reasons a box gives, in the program's language.
-QString Said(const char* text) {
-    return QCoreApplication::translate("temparix::UpdateCheck", text);
-}
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(temparix::UpdateCheck)
+};
 
 // What went wrong on the way, said for the user; the log keeps the network
 // library's own words, which are English and sometimes a chain of them.
@@ -24,25 +24,26 @@ QString ReasonFor(const QNetworkReply& reply) {
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     switch (reply.error()) {
         case QNetworkReply::ConnectionRefusedError:
-            return Said("%1 nimmt keine Verbindung an").arg(host);
+            return Texts::tr("%1 nimmt keine Verbindung an").arg(host);
         case QNetworkReply::HostNotFoundError:
-            return Said("den Server %1 gibt es nicht").arg(host);
+            return Texts::tr("den Server %1 gibt es nicht").arg(host);
         case QNetworkReply::RemoteHostClosedError:
-            return Said("%1 hat die Verbindung beendet").arg(host);
+            return Texts::tr("%1 hat die Verbindung beendet").arg(host);
         case QNetworkReply::TooManyRedirectsError:
         case QNetworkReply::InsecureRedirectError:
-            return Said("zu viele Umleitungen");
+            return Texts::tr("zu viele Umleitungen");
         case QNetworkReply::SslHandshakeFailedError:
-            return Said("keine sichere Verbindung zu %1 (das Zertifikat wurde nicht angenommen)")
+            return Texts::tr(
+                       "keine sichere Verbindung zu %1 (das Zertifikat wurde nicht angenommen)")
                 .arg(host);
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
-            return Said("das Netzwerk ist nicht erreichbar");
+            return Texts::tr("das Netzwerk ist nicht erreichbar");
         default:
             break;
     }
-    if (status >= 400) return Said("der Server antwortet mit Status %1").arg(status);
-    return Said("Netzwerkfehler %1").arg(int(reply.error()));
+    if (status >= 400) return Texts::tr("der Server antwortet mit Status %1").arg(status);
+    return Texts::tr("Netzwerkfehler %1").arg(int(reply.error()));
 }
 }  // namespace
 
@@ -70,7 +71,7 @@ class UpdateCheck::Exchange {
                 ms % 1000 == 0 ? QString::number(ms / 1000) : QString::number(ms / 1000.0, 'f', 1);
             Fail("no answer from " + url_.host().toStdString() + " within " +
                      seconds.toStdString() + " s",
-                 Said("keine Antwort von %1 innerhalb von %2 s").arg(url_.host(), seconds));
+                 Texts::tr("keine Antwort von %1 innerhalb von %2 s").arg(url_.host(), seconds));
         });
         timer_.start(owner_.timeoutMs_);
     }
@@ -91,7 +92,7 @@ class UpdateCheck::Exchange {
         if (answer_.size() > kMaxAnswerBytes)
             Fail("the answer's first line is longer than " +
                      std::to_string(kMaxAnswerBytes / 1024) + " KiB",
-                 Said("die erste Zeile der Antwort ist länger als %1 KiB")
+                 Texts::tr("die erste Zeile der Antwort ist länger als %1 KiB")
                      .arg(kMaxAnswerBytes / 1024));
     }
 
@@ -101,10 +102,11 @@ class UpdateCheck::Exchange {
         // A status of 400 and above comes as an error (above). The network library ends a chain of
         // redirections that is too long without an error of its own.
         if (!Succeeded() && redirects_ > 0)
-            return Fail("too many redirections", Said("zu viele Umleitungen"));
+            return Fail("too many redirections", Texts::tr("zu viele Umleitungen"));
         Read();
         if (!reply_) return;
-        if (answer_.isEmpty()) return Fail("the answer is empty", Said("die Antwort ist leer"));
+        if (answer_.isEmpty())
+            return Fail("the answer is empty", Texts::tr("die Antwort ist leer"));
         Answered(answer_);
     }
 
@@ -112,10 +114,10 @@ class UpdateCheck::Exchange {
         ++redirects_;
         if (to.host().compare(url_.host(), Qt::CaseInsensitive) != 0 || to.port() != url_.port())
             return Fail("redirected to another server: " + to.host().toStdString(),
-                        Said("umgeleitet auf einen anderen Server: %1").arg(to.host()));
+                        Texts::tr("umgeleitet auf einen anderen Server: %1").arg(to.host()));
         if (url_.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https"))
             return Fail("redirected from https to " + to.scheme().toStdString(),
-                        Said("umgeleitet von https auf %1").arg(to.scheme()));
+                        Texts::tr("umgeleitet von https auf %1").arg(to.scheme()));
         emit reply_->redirectAllowed();
     }
 
@@ -125,7 +127,7 @@ class UpdateCheck::Exchange {
         const std::optional<std::string> version = VersionFromAnswerLine(text);
         if (!version)
             return Fail("no version number in the answer",
-                        Said("keine Versionsnummer in der Antwort"));
+                        Texts::tr("keine Versionsnummer in der Antwort"));
         UpdateCheck& owner = owner_;
         Drop();
         owner.Finish([&owner, v = *version] {
@@ -185,7 +187,7 @@ void UpdateCheck::CheckForUpdate(const std::string& product, const std::string& 
         (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))) {
         hooks_.log("CheckForUpdate: not a web address");
         return hooks_.failed(
-            Said("keine Web-Adresse: %1").arg(QString::fromStdString(server)).toStdString());
+            Texts::tr("keine Web-Adresse: %1").arg(QString::fromStdString(server)).toStdString());
     }
     hooks_.busy(true);
     exchange_ = std::make_unique<Exchange>(*this, url);

@@ -271,7 +271,7 @@ void ClockSession::DockCompanions() {
 }
 
 std::string ClockSession::Translate(const std::string& key) {
-    return Tr(key.c_str()).toStdString();
+    return Language::Text(key.c_str()).toStdString();
 }
 
 void ClockSession::ShowMessageText(const std::string& text) {

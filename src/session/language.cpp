@@ -46,6 +46,11 @@ QString Language::Name() {
     return CurrentName();
 }
 
+QLocale Language::Locale() {
+    return IsGerman() ? QLocale(QLocale::German, QLocale::Germany)
+                      : QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
 bool Language::IsGerman() {
     return CurrentName() == QLatin1String("deutsch");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 #include <memory>
 
@@ -17,6 +19,8 @@ class Language {
     static void Set(const QString& name);
     static QString Name();  // "deutsch" or "english"
     static bool IsGerman();
+    // Dates and numbers as the active language writes them.
+    static QLocale Locale();
     // A keyed text of the active language.
     static QString Text(const char* key);
 
@@ -28,9 +32,11 @@ class Language {
     static QString& CurrentName();
 };
 
-// Shorthand for keyed texts.
-inline QString Tr(const char* key) {
-    return Language::Text(key);
-}
+// Keyed texts and the texts the parts below the views send up to be shown
+// ("Excel ist nicht aktiv!"): Keys::tr("T4") in the views; where a text
+// starts below them, QT_TRANSLATE_NOOP("Keys", ...) marks it.
+struct Keys {
+    Q_DECLARE_TR_FUNCTIONS(Keys)
+};
 
 }  // namespace temparix

@@ -26,7 +26,6 @@ void ClockSession::CreateInputsAndOutputs() {
     auto later = [this](int ms, std::function<void()> step) {
         QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
     };
-    auto german = [] { return Language::IsGerman(); };
     hotkeys_ = std::make_unique<Hotkeys>(
         HotkeyBackend::ForDisplay(), *commands_, *log_,
         Hotkeys::Hooks{.copyTime = [this] { CopyTimeToClipboard(); },
@@ -40,21 +39,19 @@ void ClockSession::CreateInputsAndOutputs() {
                            [this](const std::string& text) {
                                PostWork([this, text] { view_.ShowInfo(text); });
                            },
-                       .later = later,
-                       .german = german});
+                       .later = later});
     hotkeys_->CreateIdentifiers();
     serial_ = std::make_unique<SerialInput>(*commands_, *log_, settings_,
                                             SerialInput::Hooks{
                                                 .now = [this] { return counter_.read(); },
                                                 .showInfo = info,
                                                 .later = later,
-                                                .german = german,
                                             });
     adapter_ = std::make_unique<AdapterInput>(
         *commands_, programDir_.toStdString(), EventLog::DefaultFallbackDir() + "/adapter-starting",
-        AdapterInput::Hooks{.showInfo = info,
-                            .wake = [this] { PostWork([this] { adapter_->OnAdapterCommand(); }); },
-                            .german = german});
+        AdapterInput::Hooks{.showInfo = info, .wake = [this] {
+                                PostWork([this] { adapter_->OnAdapterCommand(); });
+                            }});
     auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
     auto speechPlayer = MediaPlayer::Create();
     sound_ = std::make_unique<Sound>(
@@ -67,14 +64,15 @@ void ClockSession::CreateInputsAndOutputs() {
         .showError = [this](const std::string& t) { view_.ShowError(t); },
         .showInfo = info,
         .openInDesktop = [this](const std::string& path) { return view_.OpenInDesktop(path); },
-        .translate = [](const char* key) { return Tr(key).toStdString(); }});
+        .inLanguage = [](const char* key) { return Language::Text(key).toStdString(); }});
     clipboard_ = std::make_unique<Clipboard>(log);
     spreadsheet_ = std::make_unique<Spreadsheet>(
         // Its boxes are fixed texts, said in the program's language.
-        Spreadsheet::Hooks{
-            .log = log,
-            .showInfo =
-                [this](const std::string& t) { view_.ShowInfo(Tr(t.c_str()).toStdString()); }},
+        Spreadsheet::Hooks{.log = log,
+                           .showInfo =
+                               [this](const std::string& t) {
+                                   view_.ShowInfo(Language::Text(t.c_str()).toStdString());
+                               }},
         [dir = programDir_.toStdString()] { return Spreadsheet::LoadBackend(dir); });
     update_ = std::make_unique<UpdateCheck>(UpdateCheck::Hooks{
         .log = log,

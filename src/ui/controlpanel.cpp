@@ -14,12 +14,6 @@
 
 namespace temparix {
 
-namespace {
-QString Text(const char* source) {
-    return QCoreApplication::translate("temparix::MainWindow", source);
-}
-}  // namespace
-
 ControlPanel::ControlPanel(Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)) {
     setObjectName(QStringLiteral("central"));
@@ -95,14 +89,14 @@ bool ControlPanel::eventFilter(QObject* watched, QEvent* event) {
 
 void ControlPanel::Retranslate(const QString& startStop, const QString& release) {
     startStopButton->setText(startStop);
-    lapButton->setText(Text("Zwischenzeit"));
-    resetButton->setText(Text("Reset"));
+    lapButton->setText(tr("Zwischenzeit"));
+    resetButton->setText(tr("Reset"));
     releaseButton->setText(release);
-    upButton->setToolTip(Text("Vorwärts zählen"));
-    downButton->setToolTip(Text("Rückwärts zählen"));
-    noiseOffButton->setToolTip(Text("Geräusch-Steuerung Aus"));
-    noiseOnButton->setToolTip(Text("Geräusch-Steuerung Ein"));
-    soundStopButton->setToolTip(Text("Medienwiedergabe auschalten"));
+    upButton->setToolTip(tr("Vorwärts zählen"));
+    downButton->setToolTip(tr("Rückwärts zählen"));
+    noiseOffButton->setToolTip(tr("Geräusch-Steuerung Aus"));
+    noiseOnButton->setToolTip(tr("Geräusch-Steuerung Ein"));
+    soundStopButton->setToolTip(tr("Medienwiedergabe auschalten"));
 }
 
 void ControlPanel::ShowDirection(bool up) {

@@ -168,8 +168,10 @@ int Dialogs::AskWarning(QWidget* parent, const QString& caption, const QString& 
 }
 
 int Dialogs::AskQuestion(QWidget* parent, const QString& text) {
-    BoxRequest request{
-        BoxRequest::Question, Tr("Frage"), Cut(text), {Tr("Ja"), Tr("Nein"), Tr("Abbrechen")}};
+    BoxRequest request{BoxRequest::Question,
+                       Keys::tr("Frage"),
+                       Cut(text),
+                       {Keys::tr("Ja"), Keys::tr("Nein"), Keys::tr("Abbrechen")}};
     if (CurrentResponder()) return CurrentResponder()(request);
     QMessageBox box(QMessageBox::Information, request.caption, request.text, QMessageBox::NoButton,
                     parent);

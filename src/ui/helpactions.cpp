@@ -18,13 +18,14 @@ HelpActions::HelpActions(QWidget& owner, ClockSession& session, QString programD
       info_(std::move(info)) {}
 
 void HelpActions::ShowHelp() {
-    ShowHelpAt(Language::IsGerman() ? QStringLiteral("bedienung") : QStringLiteral("handling"));
+    // The section's anchor in the active language's manual.
+    ShowHelpAt(Keys::tr("bedienung"));
 }
 
 void HelpActions::ShowHelpAt(const QString& section) {
     // The manual of the active language beside the program; a missing page
     // or browser is no error worth a box, but the log says what was asked for.
-    const QString page = programDir_ + QLatin1Char('/') + Tr("Temparix.chm");
+    const QString page = programDir_ + QLatin1Char('/') + Keys::tr("Temparix.chm");
     QUrl url = QUrl::fromLocalFile(page);
     if (!section.isEmpty()) url.setFragment(section);
     if (!QFileInfo::exists(page)) {
@@ -41,7 +42,7 @@ void HelpActions::OpenForum() {
 }
 
 void HelpActions::UpToDate() {
-    info_(Tr("Es gibt zur Zeit keine aktuellere Version."));
+    info_(Keys::tr("Es gibt zur Zeit keine aktuellere Version."));
 }
 
 void HelpActions::UpdateFailed(const std::string& reason) {
@@ -51,7 +52,7 @@ void HelpActions::UpdateFailed(const std::string& reason) {
 
 void HelpActions::OfferNewerVersion(const std::string& version) {
     // The version goes in as text: nothing in it is read as a format.
-    QString text = Tr("T5");
+    QString text = Keys::tr("T5");
     const qsizetype at = text.indexOf(QLatin1String("%s"));
     if (at >= 0) text.replace(at, 2, QString::fromStdString(version));
     if (Dialogs::AskQuestion(&owner_, text) != Dialogs::Yes) return;

@@ -11,12 +11,6 @@
 
 namespace temparix {
 
-namespace {
-QString Text(const char* source) {
-    return QCoreApplication::translate("temparix::MainWindow", source);
-}
-}  // namespace
-
 MainMenus::MainMenus(QMainWindow& window, Actions actions)
     : QObject(&window), actions_(std::move(actions)) {
     QMenuBar* bar = window.menuBar();
@@ -75,22 +69,22 @@ MainMenus::MainMenus(QMainWindow& window, Actions actions)
 }
 
 void MainMenus::Retranslate() {
-    fileMenu_->setTitle(Text("&Datei"));
-    quitAction_->setText(Text("&Beenden"));
-    editMenu_->setTitle(Text("&Bearbeiten"));
-    copyAction_->setText(Text("&Kopieren"));
-    toolsMenu_->setTitle(Text("&Extras"));
-    settingsAction_->setText(Text("&Einstellungen"));
-    languageMenu_->setTitle(Text("Sprache"));
-    skinMenu_->setTitle(Text("Oberfläche"));
-    transparencyAction_->setText(Text("Transparenz ein/aus"));
-    helpMenu_->setTitle(Text("&?"));
-    helpAction_->setText(Text("Hilfe"));
-    forumAction_->setText(Text("Internet-Forum"));
-    updateAction_->setText(Text("Neue Version suchen"));
-    infoAction_->setText(Text("&Info"));
-    digitsSettingsAction_->setText(Text("Einstellungen"));
-    digitsCopyAction_->setText(Text("Kopieren"));
+    fileMenu_->setTitle(tr("&Datei"));
+    quitAction_->setText(tr("&Beenden"));
+    editMenu_->setTitle(tr("&Bearbeiten"));
+    copyAction_->setText(tr("&Kopieren"));
+    toolsMenu_->setTitle(tr("&Extras"));
+    settingsAction_->setText(tr("&Einstellungen"));
+    languageMenu_->setTitle(tr("Sprache"));
+    skinMenu_->setTitle(tr("Oberfläche"));
+    transparencyAction_->setText(tr("Transparenz ein/aus"));
+    helpMenu_->setTitle(tr("&?"));
+    helpAction_->setText(tr("Hilfe"));
+    forumAction_->setText(tr("Internet-Forum"));
+    updateAction_->setText(tr("Neue Version suchen"));
+    infoAction_->setText(tr("&Info"));
+    digitsSettingsAction_->setText(tr("Einstellungen"));
+    digitsCopyAction_->setText(tr("Kopieren"));
 }
 
 void MainMenus::ShowLanguage(bool german) {

@@ -197,8 +197,8 @@ void MainWindow::SetLanguage(const QString& name) {
 }
 
 void MainWindow::UpdateTransparencyCaption() {
-    menus_->SetTransparencyCaption(Tr("Transparenz") + QLatin1Char(' ') +
-                                   (settings_.transparent ? Tr("Off") : Tr("On")));
+    menus_->SetTransparencyCaption(Keys::tr("Transparenz") + QLatin1Char(' ') +
+                                   (settings_.transparent ? Keys::tr("Off") : Keys::tr("On")));
 }
 
 void MainWindow::SetNoiseControl(bool on) {
@@ -357,7 +357,7 @@ bool MainWindow::ShowPresetDialog(PresetTime& time) {
 }
 
 void MainWindow::ShowNotice(int bit) {
-    const QString text = bit == 1 ? Tr("T6") : QString();
+    const QString text = bit == 1 ? Keys::tr("T6") : QString();
     if (settings_.noticesHidden & bit) return;
     if (notice_->ShowNotice(text)) settings_.noticesHidden |= bit;
     floating_->UpdateOverlay();

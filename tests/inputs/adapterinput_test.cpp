@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "clock/commandfixture.h"
+#include "fakes/language.h"
 #include "inputs/adapterinput.h"
 #include "inputs/adapterqueue.h"
 
@@ -22,10 +23,9 @@ class AdapterInputTest : public CommandTest {
     }
     std::vector<std::string> boxes;
     int wakes = 0;
-    bool german = true;
     AdapterInput input{*commands, dir.path(), dir / "adapter-starting",
                        AdapterInput::Hooks{[this](const std::string& t) { boxes.push_back(t); },
-                                           [this] { ++wakes; }, [this] { return german; }}};
+                                           [this] { ++wakes; }}};
 };
 
 TEST_F(AdapterInputTest, CommandsActOnTheClockAsTheirNumberSays) {
@@ -83,9 +83,10 @@ TEST_F(AdapterInputTest, LoadsThatFailShowTheirBox) {
     input.LoadAdapter(adapters + "/good_adapter.so", "");
     WriteFile(dir / "adapter-starting", adapters + "/good_adapter.so");
     input.LoadAdapter(adapters + "/good_adapter.so", "");
-    german = false;
+    UseLanguage("english");
     WriteFile(dir / "adapter-starting", adapters + "/good_adapter.so");
     input.LoadAdapter(adapters + "/good_adapter.so", "");
+    UseLanguage("deutsch");
     ASSERT_EQ(boxes.size(), 5u);
     EXPECT_EQ(boxes[0].rfind("Fehler beim Laden der AdapterDll: " + dir / "text.so", 0), 0u)
         << boxes[0];

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "clock/commandfixture.h"
+#include "fakes/language.h"
 #include "inputs/hotkeys.h"
 #include "inputs/hotkeytext.h"
 #include "inputs/x11keysyms.h"
@@ -78,8 +79,7 @@ class HotkeysTest : public CommandTest {
                            [this](const std::string& t) { hooks.push_back("info " + t); },
                            [this](int ms, std::function<void()> step) {
                                later.emplace_back(ms, std::move(step));
-                           },
-                           [this] { return german; }});
+                           }});
         hotkeys->CreateIdentifiers();
     }
     // Runs the scheduled steps in time order, as the event loop would.
@@ -100,7 +100,6 @@ class HotkeysTest : public CommandTest {
     FakeBackend* backend = nullptr;
     std::unique_ptr<Hotkeys> hotkeys;
     std::vector<std::string> hooks;
-    bool german = true;
     std::vector<std::pair<int, std::function<void()>>> later;
 };
 
@@ -183,9 +182,10 @@ TEST_F(HotkeysTest, RefusedHotkeyIsLoggedAndShownAndKeyZeroClears) {
     EXPECT_EQ(hooks,
               (std::vector<std::string>{"info " + said[0], "info " + said[1], "info " + said[2]}));
     // The English program says it in English; the log keeps its one language.
-    german = false;
+    UseLanguage("english");
     hooks.clear();
     hotkeys->Set(HotkeyFunction::Lap, 300, 0);
+    UseLanguage("deutsch");
     EXPECT_EQ(TakeLog(), std::vector<std::string>{said[1]});
     EXPECT_EQ(hooks,
               std::vector<std::string>{

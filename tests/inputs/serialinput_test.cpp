@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include "clock/commandfixture.h"
+#include "fakes/language.h"
 #include "fakes/modemlines.h"
 #include "fakes/tempdir.h"
 #include "inputs/serialinput.h"
@@ -65,7 +66,6 @@ class SerialInputTest : public CommandTest {
     std::string tty;
     std::vector<std::string> boxes;
     bool timersAtOnce = true;  // the pauses pass at once, or on real timers
-    bool german = true;
     SerialInput input{*commands, log, settings,
                       SerialInput::Hooks{[this] { return std::optional<int64_t>(counter.now); },
                                          [this](const std::string& t) { boxes.push_back(t); },
@@ -75,8 +75,7 @@ class SerialInputTest : public CommandTest {
                                              else
                                                  QTimer::singleShot(ms, Qt::PreciseTimer,
                                                                     std::move(step));
-                                         },
-                                         [this] { return german; }}};
+                                         }}};
 };
 
 // The output lines the program set, change by change.
@@ -150,7 +149,7 @@ TEST_F(SerialInputTest, DeniedDeviceNamesItsGroupInTheProgramsLanguage) {
     ASSERT_NE(g, nullptr);
     const std::string head = "Error COM-Port " + tty + ": " + std::strerror(EACCES) + "\n";
     for (const bool inGerman : {true, false}) {
-        german = inGerman;
+        UseLanguage(inGerman ? "deutsch" : "english");
         boxes.clear();
         input.PortRequest(1);
         EXPECT_FALSE(input.watching());

@@ -325,7 +325,7 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     EXPECT_EQ(bar->actions()[0]->text(), QStringLiteral("File"));
     EXPECT_EQ(Find<QPushButton>("suiButton2")->text(), QStringLiteral("Interim"));
     EXPECT_EQ(Find<QRadioButton>("suiRadioButton1")->toolTip(), QStringLiteral("Count forwards"));
-    EXPECT_EQ(Tr("Ja"), QStringLiteral("Yes"));
+    EXPECT_EQ(Keys::tr("Ja"), QStringLiteral("Yes"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     deepBlue->trigger();
     EXPECT_EQ(w.settings().skin, 3);
@@ -464,7 +464,7 @@ TEST_F(WindowTest, AskQuestionUsesTheTranslatedAnswers) {
     std::vector<QStringList> seen;
     Dialogs::SetResponder([&](const BoxRequest& box) {
         seen.push_back(box.buttons);
-        EXPECT_EQ(box.caption, Tr("Frage"));
+        EXPECT_EQ(box.caption, Keys::tr("Frage"));
         return static_cast<int>(Dialogs::No);
     });
     EXPECT_EQ(Dialogs::AskQuestion(window.get(), QStringLiteral("?")), Dialogs::No);

@@ -20,17 +20,17 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
     QWidget* page = this;
     QVBoxLayout* col = P::Column(page);
     col->setSpacing(2);
-    box_ = P::Box(d, page, col, "suiCheckBox22", "Geräusch-Steuerung aktivieren",
-                  "Enable noise control", &Settings::noiseControl);
+    box_ = P::Box(d, page, col, "suiCheckBox22",
+                  QT_TRANSLATE_NOOP("Settings", "Geräusch-Steuerung aktivieren"),
+                  &Settings::noiseControl);
     QHBoxLayout* channel = P::Row(col);
-    P::Text(page, channel, "Auszuwertender Kanal:", "Channel to be checked:");
+    P::Text(page, channel, QT_TRANSLATE_NOOP("Settings", "Auszuwertender Kanal:"));
     input_ = P::List(d, page, channel, "InputChannelsComboBox", {}, &Settings::noiseInput);
     input_->setMinimumWidth(200);
     channel->addStretch();
-    auto slider = [&](const char* name, int max, int32_t Settings::*value, const char* de,
-                      const char* en) {
+    auto slider = [&](const char* name, int max, int32_t Settings::*value, const char* text) {
         QHBoxLayout* row = P::Row(col);
-        QLabel* label = P::Text(page, row, de, en);
+        QLabel* label = P::Text(page, row, text);
         label->setFixedWidth(120);
         auto* s = new QSlider(Qt::Horizontal, page);
         s->setObjectName(QLatin1String(name));
@@ -43,9 +43,10 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
         d.bindings_.push_back(b);
         return s;
     };
-    volume_ = slider("noiseVolume", 20, &Settings::noiseVolume, "Lautstärke:", "Volume:");
-    threshold_ =
-        slider("noiseLevel", 50, &Settings::noiseThreshold, "Schaltschwelle:", "Switching level");
+    volume_ = slider("noiseVolume", 20, &Settings::noiseVolume,
+                     QT_TRANSLATE_NOOP("Settings", "Lautstärke:"));
+    threshold_ = slider("noiseLevel", 50, &Settings::noiseThreshold,
+                        QT_TRANSLATE_NOOP("Settings", "Schaltschwelle:"));
     QObject::connect(box_, &QCheckBox::clicked, this, [this] { BoxClicked(); });
     QObject::connect(volume_, &QSlider::valueChanged, this, [this](int value) {
         if (box_->isChecked()) host_.SetRecordingInput(input_->currentIndex(), value);
@@ -71,55 +72,59 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
     red_ = lamp("Red", "#d02020");
 
     // Every radio button here is its own: the exclusions are the page's rules.
-    auto radio = [&](QWidget* parent, QBoxLayout* into, const char* name, const char* de,
-                     const char* en) {
-        QRadioButton* r = P::Radio(parent, into, name, de, en);
+    auto radio = [&](QWidget* parent, QBoxLayout* into, const char* name, const char* text) {
+        QRadioButton* r = P::Radio(parent, into, name, text);
         r->setAutoExclusive(false);
         P::Watch(d, r);
         QObject::connect(r, &QRadioButton::clicked, this, [this, r] { Click(r); });
         return r;
     };
     auto* startStop = new QGroupBox(page);
-    Say(startStop, " Start/Stop-Aktionen ", "Start/Stop actions");
+    Say(startStop, QT_TRANSLATE_NOOP("Settings", " Start/Stop-Aktionen "));
     auto* sl = new QGridLayout(startStop);
     sl->setVerticalSpacing(0);
     auto* modes = new QVBoxLayout;
-    ssNone_ = radio(startStop, modes, "suiRadioButton21", "Keine Aktion", "No action");
-    ssOnce_ = radio(startStop, modes, "suiRadioButton15", "Einmalige Aktion:", "One-time action:");
-    ssRepeat_ =
-        radio(startStop, modes, "suiRadioButton16", "Wiederholte Aktion:", "Repeated action:");
+    ssNone_ =
+        radio(startStop, modes, "suiRadioButton21", QT_TRANSLATE_NOOP("Settings", "Keine Aktion"));
+    ssOnce_ = radio(startStop, modes, "suiRadioButton15",
+                    QT_TRANSLATE_NOOP("Settings", "Einmalige Aktion:"));
+    ssRepeat_ = radio(startStop, modes, "suiRadioButton16",
+                      QT_TRANSLATE_NOOP("Settings", "Wiederholte Aktion:"));
     sl->addLayout(modes, 0, 0, 2, 1);
     auto* above = new QGroupBox(startStop);
-    Say(above, " Bei Überschreiten des Pegels ", "In case of level overrun");
+    Say(above, QT_TRANSLATE_NOOP("Settings", " Bei Überschreiten des Pegels "));
     auto* al = new QHBoxLayout(above);
-    aboveStart_ = radio(above, al, "suiRadioButton17", "Starten", "Start");
-    aboveStop_ = radio(above, al, "suiRadioButton18", "Stoppen", "Stop");
+    aboveStart_ = radio(above, al, "suiRadioButton17", QT_TRANSLATE_NOOP("Settings", "Starten"));
+    aboveStop_ = radio(above, al, "suiRadioButton18", QT_TRANSLATE_NOOP("Settings", "Stoppen"));
     sl->addWidget(above, 0, 1);
     auto* below = new QGroupBox(startStop);
-    Say(below, " Bei Unterschreiten des Pegels ", "In case of level underrun");
+    Say(below, QT_TRANSLATE_NOOP("Settings", " Bei Unterschreiten des Pegels "));
     auto* bl = new QHBoxLayout(below);
-    belowStart_ = radio(below, bl, "suiRadioButton19", "Starten", "Start");
-    belowStop_ = radio(below, bl, "suiRadioButton20", "Stoppen", "Stop");
+    belowStart_ = radio(below, bl, "suiRadioButton19", QT_TRANSLATE_NOOP("Settings", "Starten"));
+    belowStop_ = radio(below, bl, "suiRadioButton20", QT_TRANSLATE_NOOP("Settings", "Stoppen"));
     sl->addWidget(below, 1, 1);
     col->addWidget(startStop);
 
     auto* lap = new QGroupBox(page);
-    Say(lap, " Zwischenzeit-Aktionen ", "Interim actions");
+    Say(lap, QT_TRANSLATE_NOOP("Settings", " Zwischenzeit-Aktionen "));
     auto* ll = new QGridLayout(lap);
     ll->setVerticalSpacing(0);
     auto* lapModes = new QVBoxLayout;
-    lapNone_ = radio(lap, lapModes, "suiRadioButton22", "Keine Aktion", "No action");
-    lapOnce_ = radio(lap, lapModes, "suiRadioButton23", "Einmalige Aktion:", "One-time action:");
-    lapRepeat_ =
-        radio(lap, lapModes, "suiRadioButton24", "Wiederholte Aktion:", "Repeated action:");
+    lapNone_ =
+        radio(lap, lapModes, "suiRadioButton22", QT_TRANSLATE_NOOP("Settings", "Keine Aktion"));
+    lapOnce_ = radio(lap, lapModes, "suiRadioButton23",
+                     QT_TRANSLATE_NOOP("Settings", "Einmalige Aktion:"));
+    lapRepeat_ = radio(lap, lapModes, "suiRadioButton24",
+                       QT_TRANSLATE_NOOP("Settings", "Wiederholte Aktion:"));
     ll->addLayout(lapModes, 0, 0, 3, 1);
     auto* levels = new QVBoxLayout;
-    lapAbove_ = radio(lap, levels, "suiRadioButton25", "Bei Überschreiten des Pegels",
-                      "In case of level overrun");
-    lapBelow_ = radio(lap, levels, "suiRadioButton26", "Bei Unterschreiten des Pegels",
-                      "In case of level underrun");
-    notFirst_ = P::Box(d, lap, levels, "suiCheckBox23", "Nicht beim ersten mal",
-                       "Not for the first time", &Settings::noiseLapSkipFirst);
+    lapAbove_ = radio(lap, levels, "suiRadioButton25",
+                      QT_TRANSLATE_NOOP("Settings", "Bei Überschreiten des Pegels"));
+    lapBelow_ = radio(lap, levels, "suiRadioButton26",
+                      QT_TRANSLATE_NOOP("Settings", "Bei Unterschreiten des Pegels"));
+    notFirst_ = P::Box(d, lap, levels, "suiCheckBox23",
+                       QT_TRANSLATE_NOOP("Settings", "Nicht beim ersten mal"),
+                       &Settings::noiseLapSkipFirst);
     ll->addLayout(levels, 0, 1, 3, 1);
     col->addWidget(lap);
     col->addStretch();

@@ -23,24 +23,27 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
     QWidget* page = this;
     QVBoxLayout* col = P::Column(page);
     col->setSpacing(3);
-    P::Box(d, page, col, "suiCheckBox14", "Ereignis-Logging in Datei:", "Event-logging",
-           &Settings::eventLogging);
+    P::Box(d, page, col, "suiCheckBox14",
+           QT_TRANSLATE_NOOP("Settings", "Ereignis-Logging in Datei:"), &Settings::eventLogging);
     logPath_ = new QLabel(page);
     logPath_->setObjectName(QStringLiteral("Label22"));
     logPath_->setContentsMargins(24, 0, 0, 0);
     logPath_->setWordWrap(true);
     col->addWidget(logPath_);
     QCheckBox* resetNoDialog =
-        P::Box(d, page, col, "suiCheckBox15", "Reset-Button setzt zurück ohne Eingabefenster",
-               "Reset-Button resets without opening a form", &Settings::resetWithoutPreset);
+        P::Box(d, page, col, "suiCheckBox15",
+               QT_TRANSLATE_NOOP("Settings", "Reset-Button setzt zurück ohne Eingabefenster"),
+               &Settings::resetWithoutPreset);
     QObject::connect(resetNoDialog, &QCheckBox::clicked, this, [this](bool on) {
         if (on && host_.MainWindowVisible()) host_.ResetClockWithDialog();
     });
-    release_ = P::Box(d, page, col, "suiCheckBox24", "Freigabe-Taste für alle Start-Stopp-Aktionen",
-                      "Enable-button for all start/stop actions", &Settings::releaseRequired);
+    release_ = P::Box(d, page, col, "suiCheckBox24",
+                      QT_TRANSLATE_NOOP("Settings", "Freigabe-Taste für alle Start-Stopp-Aktionen"),
+                      &Settings::releaseRequired);
     releaseByStop_ =
-        P::Box(d, page, col, "suiCheckBox25", "Stopp-Taste setzt die Freigabe automatisch zurück",
-               "Stop-button resets enable button", &Settings::stopWithdrawsRelease);
+        P::Box(d, page, col, "suiCheckBox25",
+               QT_TRANSLATE_NOOP("Settings", "Stopp-Taste setzt die Freigabe automatisch zurück"),
+               &Settings::stopWithdrawsRelease);
     QObject::connect(release_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
 
     const QStringList seconds = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
@@ -48,21 +51,20 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
     struct LockOut {
         const char* name;
         bool editable;
-        const char *de, *en, *deAfter, *enAfter;
+        const char *text, *after;
     };
     const LockOut lists[4] = {
-        {"suiComboBox5", false, "Start/Stopp nach Start/Stopp für",
-         "Disable start/stop after start/stop for", "Sekunden sperren", "seconds"},
-        {"suiComboBox9", true, "Zwischenzeit nach Start/Stopp für",
-         "Disable interim after start/stop for", "Sekunden sperren", "seconds"},
-        {"suiComboBox7", false, "Zwischenzeit nach Zwischenzeit für",
-         "Disable interim after interim for", "Sekunden sperren", "seconds"},
-        {"suiComboBox8", true, "Zeitanzeige nach Zwischenzeit für",
-         "Freeze display after interim for", "Sekunden einfrieren (Uhr läuft weiter)",
-         "seconds (while the clock runs)"},
+        {"suiComboBox5", false, QT_TRANSLATE_NOOP("Settings", "Start/Stopp nach Start/Stopp für"),
+         QT_TRANSLATE_NOOP("Settings", "Sekunden sperren")},
+        {"suiComboBox9", true, QT_TRANSLATE_NOOP("Settings", "Zwischenzeit nach Start/Stopp für"),
+         QT_TRANSLATE_NOOP("Settings", "Sekunden sperren")},
+        {"suiComboBox7", false, QT_TRANSLATE_NOOP("Settings", "Zwischenzeit nach Zwischenzeit für"),
+         QT_TRANSLATE_NOOP("Settings", "Sekunden sperren")},
+        {"suiComboBox8", true, QT_TRANSLATE_NOOP("Settings", "Zeitanzeige nach Zwischenzeit für"),
+         QT_TRANSLATE_NOOP("Settings", "Sekunden einfrieren (Uhr läuft weiter)")},
     };
     for (int i = 0; i < 4; ++i) {
-        P::Text(page, col, lists[i].de, lists[i].en);
+        P::Text(page, col, lists[i].text);
         QHBoxLayout* row = P::Row(col);
         row->addSpacing(24);
         auto* list = new QComboBox(page);
@@ -74,17 +76,19 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
         if (lists[i].editable) list->setInsertPolicy(QComboBox::NoInsert);
         P::Watch(d, list);
         row->addWidget(list);
-        P::Text(page, row, lists[i].deAfter, lists[i].enAfter);
+        P::Text(page, row, lists[i].after);
         row->addStretch();
         lockOuts_[i] = list;
     }
-    P::Box(d, page, col, "suiCheckBox26", "Zeit Excel-kompatibel in die Zwischenablage kopieren",
-           "Copy the time value Excel-like to the clipboard", &Settings::clipboardSheetForm);
+    P::Box(d, page, col, "suiCheckBox26",
+           QT_TRANSLATE_NOOP("Settings", "Zeit Excel-kompatibel in die Zwischenablage kopieren"),
+           &Settings::clipboardSheetForm);
     P::Box(d, page, col, "suiCheckBox31",
            // The caption as one text, broken where the page ends.
-           "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\nsondern mit "
-           "-00:01",
-           "At zero the countdown goes on with -00:01, not with 59:59", &Settings::countPastZero);
+           QT_TRANSLATE_NOOP("Settings",
+                             "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\n"
+                             "sondern mit -00:01"),
+           &Settings::countPastZero);
     col->addStretch();
 }
 
@@ -115,12 +119,12 @@ void OthersPage::Apply(Settings& s) {
             const QString typed = list->currentText().trimmed();
             entry = LockOutEntries().indexOf(typed);
             if (entry < 0 && !typed.isEmpty()) {
-                host_.ShowMessage(
-                    Said("Ungültige Sperrzeit \"%1\": erlaubt sind 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
-                         "10, 15, 20, 25, 30, 40, 50 oder 60 Sekunden. Der bisherige Wert bleibt.",
-                         "Invalid lock-out time \"%1\": allowed are 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
-                         "10, 15, 20, 25, 30, 40, 50 or 60 seconds. The value in force stays.")
-                        .arg(typed.left(40)));
+                host_.ShowMessage(Said(QT_TRANSLATE_NOOP("Settings",
+                                                         "Ungültige Sperrzeit \"%1\": erlaubt sind "
+                                                         "0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+                                                         "10, 15, 20, 25, 30, 40, 50 oder 60 "
+                                                         "Sekunden. Der bisherige Wert bleibt."))
+                                      .arg(typed.left(40)));
             }
         }
         if (entry >= 0) *values[i] = LockOutEntries()[entry].toInt();

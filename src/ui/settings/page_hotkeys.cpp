@@ -9,39 +9,41 @@ namespace temparix {
 QWidget* SettingsPages::Hotkeys(SettingsDialog& d) {
     QWidget* page = NewPage(d, "TabSheet4");
     QVBoxLayout* col = Column(page);
-    Text(page, col, "Stellen Sie hier systemweite Tastenkombinationen",
-         "Configure here systemwide key shortcuts");
-    Text(page, col, "zum Bedienen der Uhr ein:", "for controlling the watch");
+    Text(page, col,
+         QT_TRANSLATE_NOOP("Settings", "Stellen Sie hier systemweite Tastenkombinationen"));
+    Text(page, col, QT_TRANSLATE_NOOP("Settings", "zum Bedienen der Uhr ein:"));
     col->addSpacing(8);
     struct Field {
         SettingsDialog::Hotkey which;
         const char* field;
         const char* button;
-        const char* de;
-        const char* en;
+        const char* text;
     };
     // Page order; the numbers are the functions'.
     const Field fields[] = {
         {SettingsDialog::kStartStop, "suiEdit3", "suiButton6",
-         "Starten und Stoppen:", "Start and stop:"},
+         QT_TRANSLATE_NOOP("Settings", "Starten und Stoppen:")},
         {SettingsDialog::kSendKey, "suiEdit8", "suiButton16",
-         "Tastencode senden bei Start/Stop:", "Send key code at start/stop"},
-        {SettingsDialog::kReset, "suiEdit4", "suiButton7", "Zurücksetzen:", "Reset:"},
-        {SettingsDialog::kLap, "suiEdit7", "suiButton15", "Zwischenzeit nehmen:", "Interim time:"},
+         QT_TRANSLATE_NOOP("Settings", "Tastencode senden bei Start/Stop:")},
+        {SettingsDialog::kReset, "suiEdit4", "suiButton7",
+         QT_TRANSLATE_NOOP("Settings", "Zurücksetzen:")},
+        {SettingsDialog::kLap, "suiEdit7", "suiButton15",
+         QT_TRANSLATE_NOOP("Settings", "Zwischenzeit nehmen:")},
         {SettingsDialog::kTransparent, "suiEdit5", "suiButton11",
-         "Umschalten Transparent ja/nein:", "Switch transparency yes/no"},
+         QT_TRANSLATE_NOOP("Settings", "Umschalten Transparent ja/nein:")},
         {SettingsDialog::kCopyTime, "suiEdit9", "suiButton18",
-         "Zeit in die Zwischenablage übernehmen:", "Copy time value to clipboard"},
+         QT_TRANSLATE_NOOP("Settings", "Zeit in die Zwischenablage übernehmen:")},
     };
     for (const Field& f : fields) {
-        Text(page, col, f.de, f.en);
+        Text(page, col, f.text);
         QHBoxLayout* row = Row(col);
         auto* field = new QLineEdit(page);
         field->setObjectName(QLatin1String(f.field));
         field->setReadOnly(true);
         field->setFocusPolicy(Qt::NoFocus);
         row->addWidget(field);
-        QPushButton* button = Dots(page, row, f.button, "Hotkey wählen", "Select a shortcut");
+        QPushButton* button =
+            Dots(page, row, f.button, QT_TRANSLATE_NOOP("Settings", "Hotkey wählen"));
         d.c.hotkeyFields[f.which] = field;
         d.c.hotkeyButtons[f.which] = button;
         const SettingsDialog::Hotkey which = f.which;
@@ -55,27 +57,31 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
     QWidget* page = NewPage(d, "TabSheet5");
     QVBoxLayout* col = Column(page);
     auto& c = d.c;
-    c.autostart = Box(d, page, col, "suiCheckBox8", "Temparix mit Windows starten",
-                      "Start the stopwatch with windows", nullptr);
+    c.autostart = Box(d, page, col, "suiCheckBox8",
+                      QT_TRANSLATE_NOOP("Settings", "Temparix mit Windows starten"), nullptr);
     col->addSpacing(8);
     QHBoxLayout* start = Row(col);
-    c.startWith = Box(d, page, start, "suiCheckBox9", "Uhr beginnt bei Programmstart mit",
-                      "The watch beginns at start with", &Settings::autostart);
-    Time(d, page, start, 1, "Label13", "suiButton9", "Startzeit wählen", "Select start time");
+    c.startWith = Box(d, page, start, "suiCheckBox9",
+                      QT_TRANSLATE_NOOP("Settings", "Uhr beginnt bei Programmstart mit"),
+                      &Settings::autostart);
+    Time(d, page, start, 1, "Label13", "suiButton9",
+         QT_TRANSLATE_NOOP("Settings", "Startzeit wählen"));
     start->addStretch();
     QHBoxLayout* direction = Row(col);
     direction->addSpacing(24);
-    Text(page, direction, "und zählt dann automatisch", "and counts automatically");
-    c.up = Radio(page, direction, "suiRadioButton1", "hoch", "Up");
-    c.down = Radio(page, direction, "suiRadioButton2", "runter (Countdown)", "Down");
+    Text(page, direction, QT_TRANSLATE_NOOP("Settings", "und zählt dann automatisch"));
+    c.up = Radio(page, direction, "suiRadioButton1", QT_TRANSLATE_NOOP("Settings", "hoch"));
+    c.down = Radio(page, direction, "suiRadioButton2",
+                   QT_TRANSLATE_NOOP("Settings", "runter (Countdown)"));
     direction->addStretch();
     Radios(d, {c.up, c.down}, {1, 2}, &Settings::autostartDirection,
            [](int32_t v) { return v == 1 ? 0 : 1; });
     QObject::connect(c.startWith, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
 
     col->addSpacing(8);
-    c.target = Box(d, page, col, "suiCheckBox17", "Countdown zählen, der zu dieser Zeit endet:",
-                   "Start with countdown that ends at this time:", &Settings::countdownToTarget);
+    c.target = Box(d, page, col, "suiCheckBox17",
+                   QT_TRANSLATE_NOOP("Settings", "Countdown zählen, der zu dieser Zeit endet:"),
+                   &Settings::countdownToTarget);
     QHBoxLayout* pickers = Row(col);
     pickers->addSpacing(24);
     c.targetDate = new QDateEdit(page);
@@ -86,7 +92,7 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
     c.targetTime->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     pickers->addWidget(c.targetDate);
     pickers->addWidget(c.targetTime);
-    c.daily = Box(d, page, pickers, "suiCheckBox30", "Täglich neu", "Daily new",
+    c.daily = Box(d, page, pickers, "suiCheckBox30", QT_TRANSLATE_NOOP("Settings", "Täglich neu"),
                   &Settings::countdownDaily);
     pickers->addStretch();
     Watch(d, c.targetDate);
@@ -100,10 +106,11 @@ QWidget* SettingsPages::Autostart(SettingsDialog& d) {
     QObject::connect(c.daily, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
 
     col->addSpacing(8);
-    Box(d, page, col, "suiCheckBox29", "Uhr Startet immer von 00:00",
-        "Clock allways starts at 00:00", &Settings::startFromZero);
-    Box(d, page, col, "suiCheckBox32", "Uhr beginnt bei erreichen von 00:00 automatisch neu",
-        "Clock restarts automatically if 00:00 was reached", &Settings::restartAtZero);
+    Box(d, page, col, "suiCheckBox29", QT_TRANSLATE_NOOP("Settings", "Uhr Startet immer von 00:00"),
+        &Settings::startFromZero);
+    Box(d, page, col, "suiCheckBox32",
+        QT_TRANSLATE_NOOP("Settings", "Uhr beginnt bei erreichen von 00:00 automatisch neu"),
+        &Settings::restartAtZero);
     col->addStretch();
     return page;
 }
@@ -116,10 +123,10 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     QHBoxLayout* top = Row(col);
     c.serial =
         Box(d, page, top, "suiCheckBox10",
-            "Seriellen Eingang aktivieren:", "Activate serial interface:", &Settings::serialInput);
+            QT_TRANSLATE_NOOP("Settings", "Seriellen Eingang aktivieren:"), &Settings::serialInput);
     c.port = new QComboBox(page);
     c.port->setObjectName(QStringLiteral("suiComboBox2"));
-    Hint(c.port, "COM-Port hier wählen", "Select a COM-Port");
+    Hint(c.port, QT_TRANSLATE_NOOP("Settings", "COM-Port hier wählen"));
     c.port->setMinimumWidth(160);
     top->addWidget(c.port);
     top->addStretch();
@@ -127,38 +134,37 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     QObject::connect(c.serial, &QCheckBox::toggled, &d, [&d] { d.UpdateEnabling(); });
 
     auto* condition = new QGroupBox(page);
-    Say(condition, " Auswahl der Start-/Stop-Bedingung ", "Select the start/stop condition");
+    Say(condition, QT_TRANSLATE_NOOP("Settings", " Auswahl der Start-/Stop-Bedingung "));
     auto* cl = new QVBoxLayout(condition);
     cl->setSpacing(0);
     QList<QAbstractButton*> dsr;
     const char* dsrTexts[4] = {
-        "Start bei DSR = 1 und Stop bei DSR = 0", "Start bei DSR = 0 und Stop bei DSR = 1",
-        "Start/Stop  bei Wechsel von DSR 0 -> 1", "Start/Stop  bei Wechsel von DSR 1 -> 0"};
-    const char* dsrEnglish[4] = {
-        "Start at DSR = 1 and stop at DSR = 0", "Start at DSR = 0 and stop at DSR = 1",
-        "Start/Stop at a change of DSR 0 -> 1", "Start/Stop at a change of DSR 1 -> 0"};
+        QT_TRANSLATE_NOOP("Settings", "Start bei DSR = 1 und Stop bei DSR = 0"),
+        QT_TRANSLATE_NOOP("Settings", "Start bei DSR = 0 und Stop bei DSR = 1"),
+        QT_TRANSLATE_NOOP("Settings", "Start/Stop  bei Wechsel von DSR 0 -> 1"),
+        QT_TRANSLATE_NOOP("Settings", "Start/Stop  bei Wechsel von DSR 1 -> 0")};
     for (int i = 0; i < 4; ++i)
         dsr << Radio(condition, cl, QString("suiRadioButton%1").arg(3 + i).toLatin1().constData(),
-                     dsrTexts[i], dsrEnglish[i]);
+                     dsrTexts[i]);
     Radios(d, dsr, {1, 2, 3, 4}, &Settings::dsrRule);
-    Box(d, condition, cl, "suiCheckBox21", "Start einmalig ausführ. bis Zurücksetzen",
-        "Start once und count until Reset", &Settings::serialStartOnce);
+    Box(d, condition, cl, "suiCheckBox21",
+        QT_TRANSLATE_NOOP("Settings", "Start einmalig ausführ. bis Zurücksetzen"),
+        &Settings::serialStartOnce);
     col->addWidget(condition);
 
     auto* cts = new QGroupBox(page);
-    Say(cts, " Auswertung einer Signaländerung am CTS-Eingang ",
-        " Action triggered by changing signal at CTS-Pin");
+    Say(cts, QT_TRANSLATE_NOOP("Settings", " Auswertung einer Signaländerung am CTS-Eingang "));
     auto* ctl = new QVBoxLayout(cts);
     ctl->setSpacing(0);
     QList<QAbstractButton*> ctsButtons;
-    ctsButtons << Radio(cts, ctl, "suiRadioButton7", "Zurücksetzen der Uhr bei 0 -> 1",
-                        "Reset the clock at 0 -> 1")
-               << Radio(cts, ctl, "suiRadioButton9", "Zurücksetzen der Uhr bei 1 -> 0",
-                        "Reset the clock at 1 -> 0")
-               << Radio(cts, ctl, "suiRadioButton8", "Zwischenzeit nehmen bei 0 -> 1",
-                        "Take an interim time at 0 -> 1")
-               << Radio(cts, ctl, "suiRadioButton10", "Zwischenzeit nehmen bei 1 -> 0",
-                        "Take an interim time at 1 -> 0");
+    ctsButtons << Radio(cts, ctl, "suiRadioButton7",
+                        QT_TRANSLATE_NOOP("Settings", "Zurücksetzen der Uhr bei 0 -> 1"))
+               << Radio(cts, ctl, "suiRadioButton9",
+                        QT_TRANSLATE_NOOP("Settings", "Zurücksetzen der Uhr bei 1 -> 0"))
+               << Radio(cts, ctl, "suiRadioButton8",
+                        QT_TRANSLATE_NOOP("Settings", "Zwischenzeit nehmen bei 0 -> 1"))
+               << Radio(cts, ctl, "suiRadioButton10",
+                        QT_TRANSLATE_NOOP("Settings", "Zwischenzeit nehmen bei 1 -> 0"));
     // An unset value shows the first button, which Apply then stores.
     Radios(d, ctsButtons, {1, 2, 3, 4}, &Settings::ctsRule, [](int32_t v) {
         return v == 0 ? 0 : v >= 1 && v <= 4 ? v - 1 : -1;
@@ -166,13 +172,12 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     col->addWidget(cts);
 
     auto* output = new QGroupBox(page);
-    Say(output, "Ausgangssignal beim Starten und Stoppen der Uhr ",
-        "Signal output when clock starts/stops");
+    Say(output, QT_TRANSLATE_NOOP("Settings", "Ausgangssignal beim Starten und Stoppen der Uhr "));
     auto* ol = new QGridLayout(output);
     ol->setVerticalSpacing(0);
     auto* activate = new QCheckBox(output);
     activate->setObjectName(QStringLiteral("suiCheckBox20"));
-    Say(activate, "Aktivieren", "Activate");
+    Say(activate, QT_TRANSLATE_NOOP("Settings", "Aktivieren"));
     Watch(d, activate);
     Binding b{Binding::Box};
     b.control = activate;
@@ -183,8 +188,10 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     auto* ll = new QVBoxLayout(lineGroup);
     ll->setContentsMargins(0, 0, 0, 0);
     ll->setSpacing(0);
-    QRadioButton* dtr = Radio(lineGroup, ll, "suiRadioButton11", "Signal an DTR", "Signal DTR");
-    QRadioButton* rts = Radio(lineGroup, ll, "suiRadioButton12", "Signal an RTS", "Signal RTS");
+    QRadioButton* dtr =
+        Radio(lineGroup, ll, "suiRadioButton11", QT_TRANSLATE_NOOP("Settings", "Signal an DTR"));
+    QRadioButton* rts =
+        Radio(lineGroup, ll, "suiRadioButton12", QT_TRANSLATE_NOOP("Settings", "Signal an RTS"));
     Radios(d, {dtr, rts}, {1, 2}, &Settings::serialOutputLine,
            [](int32_t v) { return v == 1 ? 0 : 1; });
     ol->addWidget(lineGroup, 0, 1, 2, 1);
@@ -192,10 +199,10 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
     auto* pl = new QVBoxLayout(polarityGroup);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setSpacing(0);
-    QRadioButton* rising = Radio(polarityGroup, pl, "suiRadioButton13", "Start 0->1, Stop 1->0",
-                                 "Start 0->1, Stop 1->0");
-    QRadioButton* falling = Radio(polarityGroup, pl, "suiRadioButton14", "Start 1->0, Stop 0->1",
-                                  "Start 1->0, Stop 0->1");
+    QRadioButton* rising = Radio(polarityGroup, pl, "suiRadioButton13",
+                                 QT_TRANSLATE_NOOP("Settings", "Start 0->1, Stop 1->0"));
+    QRadioButton* falling = Radio(polarityGroup, pl, "suiRadioButton14",
+                                  QT_TRANSLATE_NOOP("Settings", "Start 1->0, Stop 0->1"));
     Binding polarity{Binding::Radio};
     polarity.radios = {rising, falling};
     polarity.values = {1, 0};
@@ -209,14 +216,11 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
 
     auto* pins = new QLabel(page);
     Say(pins,
-        "Pinbelegung der üblichen seriellen Anschlüsse:  "
-        "<span style='color:#e00000'>DSR</span> 9-pol. 6, 25-pol. 6 · "
-        "<span style='color:#00b000'>CTS</span> 9-pol. 8, 25-pol. 5 · "
-        "<span style='color:#0060ff'>GND/Masse</span> 9-pol. 5, 25-pol. 7",
-        "Pin assignment of common serial interfaces:  "
-        "<span style='color:#e00000'>DSR</span> 9-pin 6, 25-pin 6 · "
-        "<span style='color:#00b000'>CTS</span> 9-pin 8, 25-pin 5 · "
-        "<span style='color:#0060ff'>Ground</span> 9-pin 5, 25-pin 7");
+        QT_TRANSLATE_NOOP("Settings",
+                          "Pinbelegung der üblichen seriellen Anschlüsse:  "
+                          "<span style='color:#e00000'>DSR</span> 9-pol. 6, 25-pol. 6 · "
+                          "<span style='color:#00b000'>CTS</span> 9-pol. 8, 25-pol. 5 · "
+                          "<span style='color:#0060ff'>GND/Masse</span> 9-pol. 5, 25-pol. 7"));
     pins->setWordWrap(true);
     col->addWidget(pins);
     col->addStretch();
@@ -226,17 +230,18 @@ QWidget* SettingsPages::Serial(SettingsDialog& d) {
 QWidget* SettingsPages::Adapter(SettingsDialog& d) {
     QWidget* page = NewPage(d, "TabSheet7");
     QVBoxLayout* col = Column(page);
-    QLabel* label = Text(page, col,
-                         "Name eines Plugins (DLL, zum Einbinden spezieller Hardware in die "
-                         "Temparix):",
-                         "Name of a PlugIn (DLL, to connect to various hardware):");
+    QLabel* label =
+        Text(page, col,
+             QT_TRANSLATE_NOOP("Settings",
+                               "Name eines Plugins (DLL, zum Einbinden spezieller Hardware in die "
+                               "Temparix):"));
     label->setWordWrap(true);
     QHBoxLayout* row = Row(col);
     d.c.adapter = FileField(d, page, row, "suiEdit6", &Settings::adapterPath);
     QPushButton* pick = Dots(page, row, "suiButton13");
     QObject::connect(pick, &QPushButton::clicked, &d, [&d] {
         d.PickFile(d.c.adapter, nullptr,
-                   {Said("Programmbibliotheken (*.so)", "Shared libraries (*.so)")}, 0);
+                   {Said(QT_TRANSLATE_NOOP("Settings", "Programmbibliotheken (*.so)"))}, 0);
     });
     col->addStretch();
     return page;

@@ -7,20 +7,23 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
     QVBoxLayout* col = Column(page);
     auto& c = d.c;
     c.decimal =
-        Radio(page, col, "suiRadioButton27", "Anzeige in Sekunden-Zehnerunterteilung (Standard):",
-              "Display in second-decimal-parts (default):");
+        Radio(page, col, "suiRadioButton27",
+              QT_TRANSLATE_NOOP("Settings", "Anzeige in Sekunden-Zehnerunterteilung (Standard):"));
     auto* boxes = new QVBoxLayout;
     boxes->setContentsMargins(24, 0, 0, 0);
     col->addLayout(boxes);
-    c.tenths = Box(d, page, boxes, "suiCheckBox1", "Anzeige zehntel Sekunden",
-                   "Display tenth seconds", &Settings::showTenths);
-    c.hundredths = Box(d, page, boxes, "suiCheckBox2", "Anzeige hundertstel Sekunden",
-                       "Display hundredth seconds", &Settings::showHundredths);
-    c.thousandths = Box(d, page, boxes, "suiCheckBox5", "Anzeige tausendstel Sekunden",
-                        "Display milliseconds", &Settings::showThousandths);
+    c.tenths =
+        Box(d, page, boxes, "suiCheckBox1",
+            QT_TRANSLATE_NOOP("Settings", "Anzeige zehntel Sekunden"), &Settings::showTenths);
+    c.hundredths = Box(d, page, boxes, "suiCheckBox2",
+                       QT_TRANSLATE_NOOP("Settings", "Anzeige hundertstel Sekunden"),
+                       &Settings::showHundredths);
+    c.thousandths = Box(d, page, boxes, "suiCheckBox5",
+                        QT_TRANSLATE_NOOP("Settings", "Anzeige tausendstel Sekunden"),
+                        &Settings::showThousandths);
     c.forty =
-        Radio(page, col, "suiRadioButton28", "Anzeige in 40 ms Sekunden-Unterteilung (25/Sek)",
-              "Display in 40ms-parts (25/sec):");
+        Radio(page, col, "suiRadioButton28",
+              QT_TRANSLATE_NOOP("Settings", "Anzeige in 40 ms Sekunden-Unterteilung (25/Sek)"));
     Radios(d, {c.decimal, c.forty}, {1, 25}, &Settings::secondSubdivision,
            [](int32_t v) { return v == 1 ? 0 : 1; });
     for (QRadioButton* r : {c.decimal, c.forty})
@@ -34,10 +37,10 @@ QWidget* SettingsPages::Precision(SettingsDialog& d) {
 
     col->addSpacing(12);
     QHBoxLayout* digits = Row(col);
-    Text(page, digits, "Anzahl Stellen der Stundenanzeige:", "Number of digits for hours");
+    Text(page, digits, QT_TRANSLATE_NOOP("Settings", "Anzahl Stellen der Stundenanzeige:"));
     c.hourDigits = List(d, page, digits, "suiComboBox4", {"0", "1", "2", "3", "4", "5"},
                         &Settings::hourDigits);
-    Text(page, digits, "Stelle(n)", "Digit(s)");
+    Text(page, digits, QT_TRANSLATE_NOOP("Settings", "Stelle(n)"));
     digits->addStretch();
     QObject::connect(c.hourDigits, &QComboBox::currentIndexChanged, &d, [&d] {
         if (d.armed_) d.digitsChanged_ = true;

@@ -12,30 +12,31 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     QVBoxLayout* col = Column(page);
     auto& c = d.c;
     c.digits = Swatch(d, page, col, "Panel2", "suiButton19",
-                      "Schriftfarbe:", "Text color:", "Schriftfarbe wählen",
-                      "Select the text colour", &Settings::digitColour);
-    c.background = Swatch(d, page, col, "Panel3", "suiButton20",
-                          "Hintergrundfarbe:", "Background color:", "Hintergrundfarbe wählen",
-                          "Select the background colour", &Settings::faceBackground);
-    c.blink = Swatch(d, page, col, "Panel4", "suiButton21",
-                     "Blinkfarbe:", "Blink color:", "Blinkfarbe wählen", "Select the blink colour",
-                     &Settings::blinkColour);
-    Box(d, page, col, "suiCheckBox4", "Temparix immer das oberstes Fenster",
-        "Stopwatch allways top window", &Settings::stayOnTop);
+                      QT_TRANSLATE_NOOP("Settings", "Schriftfarbe:"),
+                      QT_TRANSLATE_NOOP("Settings", "Schriftfarbe wählen"), &Settings::digitColour);
+    c.background = Swatch(
+        d, page, col, "Panel3", "suiButton20", QT_TRANSLATE_NOOP("Settings", "Hintergrundfarbe:"),
+        QT_TRANSLATE_NOOP("Settings", "Hintergrundfarbe wählen"), &Settings::faceBackground);
+    c.blink =
+        Swatch(d, page, col, "Panel4", "suiButton21", QT_TRANSLATE_NOOP("Settings", "Blinkfarbe:"),
+               QT_TRANSLATE_NOOP("Settings", "Blinkfarbe wählen"), &Settings::blinkColour);
+    Box(d, page, col, "suiCheckBox4",
+        QT_TRANSLATE_NOOP("Settings", "Temparix immer das oberstes Fenster"), &Settings::stayOnTop);
 
     QHBoxLayout* fontRow = Row(col);
-    Text(page, fontRow, "Font:    (", "Font:    (");
+    Text(page, fontRow, QT_TRANSLATE_NOOP("Settings", "Font:    ("));
     c.font = new QFontComboBox(page);
     c.font->setObjectName(QStringLiteral("suiFontComboBox1"));
     c.font->setFontFilters(QFontComboBox::ScalableFonts);
     c.font->setMaximumWidth(220);
     fontRow->addWidget(c.font);
     Watch(d, c.font);
-    Box(d, page, fontRow, "suiCheckBox7", "bold)", "bold)", &Settings::digitFontBold);
+    Box(d, page, fontRow, "suiCheckBox7", QT_TRANSLATE_NOOP("Settings", "bold)"),
+        &Settings::digitFontBold);
     fontRow->addStretch();
 
     QHBoxLayout* skinRow = Row(col);
-    Text(page, skinRow, "Skin:", "Skin:");
+    Text(page, skinRow, QT_TRANSLATE_NOOP("Settings", "Skin:"));
     c.skin = List(d, page, skinRow, "suiComboBox1",
                   {"BlueGlass", "DeepBlue", "MacOS", "Protein", "WinXP"}, nullptr);
     skinRow->addStretch();
@@ -45,8 +46,9 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     });
 
     QHBoxLayout* coverRow = Row(col);
-    c.cover = Box(d, page, coverRow, "suiCheckBox16", "Desktop verstecken mit dieser Farbe/Bild:",
-                  "Hide desktop and fill with this colour/image:", nullptr);
+    c.cover =
+        Box(d, page, coverRow, "suiCheckBox16",
+            QT_TRANSLATE_NOOP("Settings", "Desktop verstecken mit dieser Farbe/Bild:"), nullptr);
     QObject::connect(c.cover, &QCheckBox::clicked, &d, [&d](bool on) {
         if (on && d.coverMode_ == 0) d.coverMode_ = 1;
     });
@@ -60,9 +62,9 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     c.thumbnail->hide();
     coverRow->addWidget(c.thumbnail);
     QPushButton* colourButton =
-        Dots(page, coverRow, "suiButton12", "Desktopfarbe wählen", "Select a desktop colour");
+        Dots(page, coverRow, "suiButton12", QT_TRANSLATE_NOOP("Settings", "Desktopfarbe wählen"));
     c.coverPicture =
-        Dots(page, coverRow, "suiButton14", "Desktopbild wählen", "Select a desktop image");
+        Dots(page, coverRow, "suiButton14", QT_TRANSLATE_NOOP("Settings", "Desktopbild wählen"));
     c.coverPicture->setText(QStringLiteral("▣"));
     coverRow->addStretch();
     Binding cover{Binding::Colour};
@@ -94,10 +96,10 @@ QWidget* SettingsPages::Surface(SettingsDialog& d) {
     note->setObjectName(QStringLiteral("Memo1"));
     note->setWordWrap(true);
     Say(note,
-        "Hinweis: Die Größe der Zahlen der Uhr verändern Sie, indem Sie das Fenster der Uhr am "
-        "Rand klicken und es dann auf die gewünschte Größe ziehen.",
-        "Hint: You change the size of the digits by clicking the border of the clock's window "
-        "and dragging it to the size you want.");
+        QT_TRANSLATE_NOOP(
+            "Settings",
+            "Hinweis: Die Größe der Zahlen der Uhr verändern Sie, indem Sie das Fenster der Uhr am "
+            "Rand klicken und es dann auf die gewünschte Größe ziehen."));
     col->addWidget(note);
     return page;
 }

@@ -4,55 +4,56 @@
 #include <QFontComboBox>
 #include <QSlider>
 
-#include "session/language.h"
+#include <QCoreApplication>
 
 namespace temparix {
 
-void Say(QObject* control, const char* german, const char* english) {
-    control->setProperty("de", QString::fromUtf8(german));
-    control->setProperty("en", QString::fromUtf8(english));
+void Say(QObject* control, const char* text) {
+    control->setProperty("textSource", QByteArray(text));
 }
 
-void Hint(QWidget* control, const char* german, const char* english) {
-    control->setProperty("hintDe", QString::fromUtf8(german));
-    control->setProperty("hintEn", QString::fromUtf8(english));
+void Hint(QWidget* control, const char* text) {
+    control->setProperty("hintSource", QByteArray(text));
 }
 
-QString Said(const char* german, const char* english) {
-    return QString::fromUtf8(Language::IsGerman() ? german : english);
+QString Said(const char* text) {
+    return QCoreApplication::translate(kPageTexts, text);
 }
 
-void SayEntries(QComboBox* list, const QStringList& german, const QStringList& english) {
-    list->setProperty("entriesDe", german);
-    list->setProperty("entriesEn", english);
+void SayEntries(QComboBox* list, const std::vector<const char*>& texts) {
+    QList<QByteArray> sources;
+    for (const char* t : texts) sources << QByteArray(t);
+    list->setProperty("entrySources", QVariant::fromValue(sources));
     const QSignalBlocker quiet(list);
     const int selected = list->currentIndex();
-    if (list->count() == 0) list->addItems(Language::IsGerman() ? german : english);
+    if (list->count() == 0)
+        for (const char* t : texts) list->addItem(Said(t));
     list->setCurrentIndex(selected);
 }
 
 void SayAll(QWidget* root) {
-    const bool german = Language::IsGerman();
     QList<QWidget*> all = root->findChildren<QWidget*>();
     all.prepend(root);
     for (QWidget* w : all) {
-        const QVariant text = w->property(german ? "de" : "en");
-        if (text.isValid()) {
+        const QVariant text = w->property("textSource");
+        if (text.typeId() == QMetaType::QByteArray) {
+            const QString said = Said(text.toByteArray().constData());
             if (auto* b = qobject_cast<QAbstractButton*>(w))
-                b->setText(text.toString());
+                b->setText(said);
             else if (auto* l = qobject_cast<QLabel*>(w))
-                l->setText(text.toString());
+                l->setText(said);
             else if (auto* g = qobject_cast<QGroupBox*>(w))
-                g->setTitle(text.toString());
+                g->setTitle(said);
         }
-        const QVariant entries = w->property(german ? "entriesDe" : "entriesEn");
+        const QVariant entries = w->property("entrySources");
         if (auto* list = qobject_cast<QComboBox*>(w); list && entries.isValid()) {
-            const QStringList texts = entries.toStringList();
+            const auto texts = entries.value<QList<QByteArray>>();
             for (int i = 0; i < texts.size() && i < list->count(); ++i)
-                list->setItemText(i, texts[i]);
+                list->setItemText(i, Said(texts[i].constData()));
         }
-        const QVariant hint = w->property(german ? "hintDe" : "hintEn");
-        if (hint.isValid()) w->setToolTip(hint.toString());
+        const QVariant hint = w->property("hintSource");
+        if (hint.typeId() == QMetaType::QByteArray)
+            w->setToolTip(Said(hint.toByteArray().constData()));
     }
 }
 
@@ -77,9 +78,9 @@ QHBoxLayout* SettingsPages::Row(QBoxLayout* into) {
     return row;
 }
 
-QLabel* SettingsPages::Text(QWidget* page, QBoxLayout* into, const char* de, const char* en) {
+QLabel* SettingsPages::Text(QWidget* page, QBoxLayout* into, const char* text) {
     auto* label = new QLabel(page);
-    Say(label, de, en);
+    Say(label, text);
     into->addWidget(label);
     return label;
 }
@@ -102,10 +103,10 @@ void SettingsPages::Watch(SettingsDialog& d, QWidget* control) {
 }
 
 QCheckBox* SettingsPages::Box(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
-                              const char* de, const char* en, bool Settings::*flag) {
+                              const char* text, bool Settings::*flag) {
     auto* box = new QCheckBox(page);
     box->setObjectName(QLatin1String(name));
-    Say(box, de, en);
+    Say(box, text);
     into->addWidget(box);
     Watch(d, box);
     if (flag) {
@@ -136,10 +137,10 @@ QComboBox* SettingsPages::List(SettingsDialog& d, QWidget* page, QBoxLayout* int
 }
 
 QRadioButton* SettingsPages::Radio(QWidget* page, QBoxLayout* into, const char* name,
-                                   const char* de, const char* en) {
+                                   const char* text) {
     auto* radio = new QRadioButton(page);
     radio->setObjectName(QLatin1String(name));
-    Say(radio, de, en);
+    Say(radio, text);
     into->addWidget(radio);
     return radio;
 }
@@ -157,28 +158,27 @@ void SettingsPages::Radios(SettingsDialog& d, QList<QAbstractButton*> buttons,
 }
 
 QPushButton* SettingsPages::Dots(QWidget* page, QBoxLayout* into, const char* name,
-                                 const char* hintDe, const char* hintEn) {
+                                 const char* hint) {
     auto* button = new QPushButton(QStringLiteral("..."), page);
     button->setObjectName(QLatin1String(name));
     button->setFixedWidth(32);
-    if (hintDe) Hint(button, hintDe, hintEn);
+    if (hint) Hint(button, hint);
     into->addWidget(button);
     return button;
 }
 
 ColourSwatch* SettingsPages::Swatch(SettingsDialog& d, QWidget* page, QBoxLayout* into,
-                                    const char* name, const char* button, const char* de,
-                                    const char* en, const char* hintDe, const char* hintEn,
-                                    int32_t Settings::*value) {
+                                    const char* name, const char* button, const char* text,
+                                    const char* hint, int32_t Settings::*value) {
     QHBoxLayout* row = Row(into);
-    if (de) {
-        QLabel* label = Text(page, row, de, en);
+    if (text) {
+        QLabel* label = Text(page, row, text);
         label->setFixedWidth(140);
     }
     auto* swatch = new ColourSwatch(page);
     swatch->setObjectName(QLatin1String(name));
     row->addWidget(swatch);
-    QPushButton* dots = Dots(page, row, button, hintDe, hintEn);
+    QPushButton* dots = Dots(page, row, button, hint);
     row->addStretch();
     Binding b{Binding::Colour};
     b.control = swatch;
@@ -204,13 +204,12 @@ QLineEdit* SettingsPages::FileField(SettingsDialog& d, QWidget* page, QBoxLayout
 }
 
 void SettingsPages::Time(SettingsDialog& d, QWidget* page, QBoxLayout* into, int which,
-                         const char* label, const char* button, const char* hintDe,
-                         const char* hintEn) {
+                         const char* label, const char* button, const char* hint) {
     TimeCopy& copy = d.times_[which];
     copy.label = new QLabel(QStringLiteral("000:00:00,00"), page);
     copy.label->setObjectName(QLatin1String(label));
     into->addWidget(copy.label);
-    copy.button = Dots(page, into, button, hintDe, hintEn);
+    copy.button = Dots(page, into, button, hint);
     QObject::connect(copy.button, &QPushButton::clicked, &d, [&d, &copy] { d.PickTime(copy); });
 }
 

@@ -14,13 +14,16 @@
 
 namespace temparix {
 
-// The pages' texts stand in both languages beside the control they belong
-// to; the dialog sets the active one at each showing and language change.
-void Say(QObject* control, const char* german, const char* english);
-void Hint(QWidget* control, const char* german, const char* english);
-QString Said(const char* german, const char* english);
-// A list's entries in both languages; the list keeps its selection when they change.
-void SayEntries(QComboBox* list, const QStringList& german, const QStringList& english);
+// The pages' texts are written in German beside the control they belong to,
+// marked for the catalogue with QT_TRANSLATE_NOOP("Settings", ...); the dialog
+// shows them in the active language at each showing and language change.
+inline constexpr char kPageTexts[] = "Settings";
+void Say(QObject* control, const char* text);
+void Hint(QWidget* control, const char* text);
+// A text of the pages in the active language.
+QString Said(const char* text);
+// A list's entries; the list keeps its selection when they change language.
+void SayEntries(QComboBox* list, const std::vector<const char*>& texts);
 // Sets every text and hint below `root` in the active language.
 void SayAll(QWidget* root);
 
@@ -44,26 +47,24 @@ class SettingsPages {
     static QWidget* NewPage(SettingsDialog& d, const char* name);
     static QVBoxLayout* Column(QWidget* page);
     static QHBoxLayout* Row(QBoxLayout* into);
-    static QLabel* Text(QWidget* page, QBoxLayout* into, const char* de, const char* en);
+    static QLabel* Text(QWidget* page, QBoxLayout* into, const char* text);
     static QCheckBox* Box(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
-                          const char* de, const char* en, bool Settings::*flag);
+                          const char* text, bool Settings::*flag);
     static QComboBox* List(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
                            const QStringList& entries, int32_t Settings::*value, int offset = 0);
-    static QRadioButton* Radio(QWidget* page, QBoxLayout* into, const char* name, const char* de,
-                               const char* en);
+    static QRadioButton* Radio(QWidget* page, QBoxLayout* into, const char* name, const char* text);
     static void Radios(SettingsDialog& d, QList<QAbstractButton*> buttons,
                        std::vector<int32_t> values, int32_t Settings::*value,
                        std::function<int(int32_t)> buttonFor = {});
     static ColourSwatch* Swatch(SettingsDialog& d, QWidget* page, QBoxLayout* into,
-                                const char* name, const char* button, const char* de,
-                                const char* en, const char* hintDe, const char* hintEn,
-                                int32_t Settings::*value);
+                                const char* name, const char* button, const char* text,
+                                const char* hint, int32_t Settings::*value);
     static QLineEdit* FileField(SettingsDialog& d, QWidget* page, QBoxLayout* into,
                                 const char* name, std::string Settings::*value);
     static QPushButton* Dots(QWidget* page, QBoxLayout* into, const char* name,
-                             const char* hintDe = nullptr, const char* hintEn = nullptr);
+                             const char* hint = nullptr);
     static void Time(SettingsDialog& d, QWidget* page, QBoxLayout* into, int which,
-                     const char* label, const char* button, const char* hintDe, const char* hintEn);
+                     const char* label, const char* button, const char* hint);
     // Every change of the control while armed enables Apply.
     static void Watch(SettingsDialog& d, QWidget* control);
 };

@@ -20,15 +20,15 @@ ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host)
     note->setObjectName(QStringLiteral("Memo2"));
     note->setWordWrap(true);
     Say(note,
-        "Ein Profil speichert alle Einstellungen der Uhr unter einem Namen. Sie können hier ein "
-        "Profil wählen oder beim Aufruf der Uhr das Profil angeben, mit dem die Uhr starten "
-        "soll. Sehen Sie dazu auch die Hilfeseiten (Taste F1).",
-        "A profile contains all settings of the program. Up to ten profiles can be saved and "
-        "retrieved. See help pages for additional informations (Press F1).");
+        QT_TRANSLATE_NOOP(
+            "Settings",
+            "Ein Profil speichert alle Einstellungen der Uhr unter einem Namen. Sie können hier "
+            "ein Profil wählen oder beim Aufruf der Uhr das Profil angeben, mit dem die Uhr "
+            "starten soll. Sehen Sie dazu auch die Hilfeseiten (Taste F1)."));
     col->addWidget(note);
     col->addSpacing(12);
     QHBoxLayout* row = P::Row(col);
-    P::Text(page, row, "Profil wählen:", "Select profile:");
+    P::Text(page, row, QT_TRANSLATE_NOOP("Settings", "Profil wählen:"));
     profile_ = new QComboBox(page);
     profile_->setObjectName(QStringLiteral("suiComboBox6"));
     profile_->addItem(QStringLiteral("Profil 0 (Standard)"));
@@ -42,7 +42,7 @@ ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host)
     });
     auto* saveProfile = new QPushButton(page);
     saveProfile->setObjectName(QStringLiteral("suiButton17"));
-    Say(saveProfile, "Profil speichern", "Save profile");
+    Say(saveProfile, QT_TRANSLATE_NOOP("Settings", "Profil speichern"));
     QHBoxLayout* save = P::Row(col);
     save->addWidget(saveProfile);
     save->addStretch();

@@ -42,17 +42,21 @@ int32_t ColorRefOf(const QColor& c) {
 
 // The tree's nodes: the root shows the first page.
 struct Node {
-    const char* de;
-    const char* en;
+    const char* text;
     int page;
 };
-constexpr Node kRoot{"Einstellungen", "Settings", 1};
+constexpr Node kRoot{QT_TRANSLATE_NOOP("Settings", "Einstellungen"), 1};
 constexpr Node kNodes[10] = {
-    {"Oberfläche", "Surface", 1},    {"Anzeige", "Precision", 2},
-    {"Aktionen", "Actions", 3},      {"Hotkeys", "Hotkeys", 4},
-    {"Autostart", "Autostart", 5},   {"Serielles Interface", "Serial Interface", 6},
-    {"PlugIn DLL", "PlugIn DLL", 7}, {"Geräusch-Steuerung", "Noise-Control", 8},
-    {"Profile", "Profiles", 9},      {"Sonstiges", "Others", 10},
+    {QT_TRANSLATE_NOOP("Settings", "Oberfläche"), 1},
+    {QT_TRANSLATE_NOOP("Settings", "Anzeige"), 2},
+    {QT_TRANSLATE_NOOP("Settings", "Aktionen"), 3},
+    {QT_TRANSLATE_NOOP("Settings", "Hotkeys"), 4},
+    {QT_TRANSLATE_NOOP("Settings", "Autostart"), 5},
+    {QT_TRANSLATE_NOOP("Settings", "Serielles Interface"), 6},
+    {QT_TRANSLATE_NOOP("Settings", "PlugIn DLL"), 7},
+    {QT_TRANSLATE_NOOP("Settings", "Geräusch-Steuerung"), 8},
+    {QT_TRANSLATE_NOOP("Settings", "Profile"), 9},
+    {QT_TRANSLATE_NOOP("Settings", "Sonstiges"), 10},
 };
 
 // The hotkey pairs in the settings, by field.
@@ -98,7 +102,7 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
 
     auto* selection = new QGroupBox(this);
     selection->setObjectName(QStringLiteral("suiGroupBox1"));
-    Say(selection, "Auswahl...", "Selection...");
+    Say(selection, QT_TRANSLATE_NOOP("Settings", "Auswahl..."));
     selection->setGeometry(8, 8, 173, 460);
     tree_ = new QTreeWidget(selection);
     tree_->setObjectName(QStringLiteral("TreeView1"));
@@ -126,13 +130,13 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
 
     cancel_ = new QPushButton(this);
     cancel_->setObjectName(QStringLiteral("suiButton1"));
-    Say(cancel_, "Abbrechen", "Cancel");
+    Say(cancel_, QT_TRANSLATE_NOOP("Settings", "Abbrechen"));
     apply_ = new QPushButton(this);
     apply_->setObjectName(QStringLiteral("suiButton2"));
-    Say(apply_, "Übernehmen", "Apply");
+    Say(apply_, QT_TRANSLATE_NOOP("Settings", "Übernehmen"));
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("suiButton3"));
-    Say(close_, "Schließen", "Close");
+    Say(close_, QT_TRANSLATE_NOOP("Settings", "Schließen"));
     cancel_->setGeometry(196, 496, 110, 30);
     apply_->setGeometry(369, 496, 110, 30);
     close_->setGeometry(542, 496, 110, 30);
@@ -191,11 +195,10 @@ void SettingsDialog::ShowPage(int page) {
 void SettingsDialog::Retranslate() {
     SayAll(this);
     QTreeWidgetItem* root = tree_->topLevelItem(0);
-    root->setText(0, Said(kRoot.de, kRoot.en));
-    for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].de, kNodes[i].en));
+    root->setText(0, Said(kRoot.text));
+    for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].text));
     // The date reads in the program's language, not the system's.
-    const QLocale locale(Language::IsGerman() ? QLocale::German : QLocale::English,
-                         Language::IsGerman() ? QLocale::Germany : QLocale::UnitedKingdom);
+    const QLocale locale = Language::Locale();
     c.targetDate->setLocale(locale);
     c.targetDate->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
     c.targetTime->setLocale(locale);
