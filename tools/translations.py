@@ -3,10 +3,11 @@
 
   translations.py own-german DE.ts   every unfinished German entry becomes its own text
   translations.py check TS...        lists entries without a finished translation
-  translations.py verify LUPDATE SRC TS...
-                                     reads the source into copies of the catalogues and
-                                     fails when a text is missing from one of them, or a
-                                     catalogue keeps a text the source no longer has
+  translations.py verify LUPDATE SRC DIRS TS...
+                                     reads the folders DIRS (comma-separated, below SRC)
+                                     into copies of the catalogues and fails when a text is
+                                     missing from one of them, or a catalogue keeps a text
+                                     the source no longer has
 """
 import os
 import shutil
@@ -14,9 +15,6 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
-
-SOURCE_DIRS = ["app", "clock", "inputs", "log", "outputs", "session", "settings", "ui"]
-
 
 def messages(path):
     root = ET.parse(path).getroot()
@@ -58,14 +56,14 @@ def check(paths):
     return bad
 
 
-def verify(lupdate, src, paths):
+def verify(lupdate, src, folders, paths):
     with tempfile.TemporaryDirectory() as tmp:
         copies = []
         for path in paths:
             copy = os.path.join(tmp, os.path.basename(path))
             shutil.copy(path, copy)
             copies.append(copy)
-        dirs = [os.path.join(src, d) for d in SOURCE_DIRS]
+        dirs = [os.path.join(src, d) for d in folders.split(",")]
         subprocess.run([lupdate, "-silent", "-locations", "none", "-I", src, *dirs, "-ts", *copies],
                        check=True)
         bad = check(copies)
@@ -81,8 +79,8 @@ def main(argv):
         return 0
     if len(argv) >= 3 and argv[1] == "check":
         return 1 if check(argv[2:]) else 0
-    if len(argv) >= 5 and argv[1] == "verify":
-        return 1 if verify(argv[2], argv[3], argv[4:]) else 0
+    if len(argv) >= 6 and argv[1] == "verify":
+        return 1 if verify(argv[2], argv[3], argv[4], argv[5:]) else 0
     print(__doc__)
     return 2
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "setup/setuplanguage.h"
 #include "setup/setuptexts.h"
 
 namespace temparix::setup {
@@ -15,13 +16,14 @@ AgreementDialog::AgreementDialog(int agreement, bool english, QWidget* owner)
     : QDialog(owner), english_(english) {
     setObjectName(QStringLiteral("Form5"));
     resize(524, 383);
-    setWindowTitle(QString::fromStdString(SetupText("Lizenzvereinbarung", english)));
+    setWindowTitle(SetupTr(QT_TRANSLATE_NOOP("Setup", "Lizenzvereinbarung"), english));
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
     accept_ = new QCheckBox(
-        QString::fromStdString(SetupText("Ich akzeptiere die Lizenzvereinbarung", english)), this);
+        SetupTr(QT_TRANSLATE_NOOP("Setup", "Ich akzeptiere die Lizenzvereinbarung"), english),
+        this);
     auto* ok = new QPushButton(QStringLiteral("Ok"), this);
-    auto* cancel = new QPushButton(QString::fromStdString(SetupText("Abbrechen", english)), this);
+    auto* cancel = new QPushButton(SetupTr(QT_TRANSLATE_NOOP("Setup", "Abbrechen"), english), this);
     connect(ok, &QPushButton::clicked, this, &AgreementDialog::Ok);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -35,7 +37,7 @@ AgreementDialog::AgreementDialog(int agreement, bool english, QWidget* owner)
 
     const std::string body = AgreementText(agreement, english);
     if (body.empty())
-        QMessageBox::information(owner, QString::fromStdString(SetupText("Notiz", english)),
+        QMessageBox::information(owner, SetupTr(QT_TRANSLATE_NOOP("Setup", "Notiz"), english),
                                  QStringLiteral("Error: 0 Bytes in Stringtable"));
     text_->setPlainText(QString::fromStdString(AgreementLines(body.substr(0, 20000))));
 }
@@ -56,10 +58,11 @@ void AgreementDialog::Ok() {
         return;
     }
     QMessageBox::information(
-        this, QString::fromStdString(SetupText("Notiz", english_)),
-        QString::fromStdString(SetupText("Die Software kann nicht installiert werden, weil Sie die "
-                                         "Lizenzvereinbarung nicht akzeptiert haben.",
-                                         english_)));
+        this, SetupTr(QT_TRANSLATE_NOOP("Setup", "Notiz"), english_),
+        SetupTr(QT_TRANSLATE_NOOP("Setup",
+                                  "Die Software kann nicht installiert werden, weil Sie die "
+                                  "Lizenzvereinbarung nicht akzeptiert haben."),
+                english_));
 }
 
 }  // namespace temparix::setup

@@ -141,11 +141,13 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
     }
     while (fd < 0) {
         const std::string question = FillText(
-            ui.Text("Fehler beim Schreiben von %s: %s\nVermutlich ist die Komponente gerade aktiv "
-                    "oder die Festplatte ist voll.\n\nBeenden Sie %s und klicken Sie auf 'Ja', um "
-                    "den Vorgang zu wiederholen;\n\nKlicken Sie auf 'Nein', um die Installation "
-                    "trotz des Fehlers fortzusetzen;\n\nKlicken Sie auf Abbrechen, um die "
-                    "Installation abzubrechen."),
+            ui.Text(QT_TRANSLATE_NOOP(
+                "Setup",
+                "Fehler beim Schreiben von %s: %s\nVermutlich ist die Komponente gerade aktiv "
+                "oder die Festplatte ist voll.\n\nBeenden Sie %s und klicken Sie auf 'Ja', um "
+                "den Vorgang zu wiederholen;\n\nKlicken Sie auf 'Nein', um die Installation "
+                "trotz des Fehlers fortzusetzen;\n\nKlicken Sie auf Abbrechen, um die "
+                "Installation abzubrechen.")),
             {entry, std::strerror(errno), programFile});
         const int answer = ui.Question(question);
         if (answer == SetupUi::Yes) {
@@ -154,7 +156,8 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
         }
         unzCloseCurrentFile(zip);
         if (answer == SetupUi::No) return UNZ_OK;  // skipped, not listed
-        ui.Note(ui.Text("Die Installation wurde unvollständig abgebrochen."));
+        ui.Note(ui.Text(
+            QT_TRANSLATE_NOOP("Setup", "Die Installation wurde unvollständig abgebrochen.")));
         return kInternalError;
     }
     fchmod(fd, mode);

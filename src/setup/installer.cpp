@@ -207,10 +207,11 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
         ui.Pause(50);
     };
     char text[2048];
-    ui.Status(ui.Text("ZIP-Archiv kopieren..."));
+    ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "ZIP-Archiv kopieren...")));
     std::FILE* self = std::fopen(choices.installerPath.c_str(), "rb");
     if (!self) {
-        ui.Note(FillText(ui.Text("Fehler beim Öffnen des Moduls: %s"), {std::strerror(errno)}));
+        ui.Note(FillText(ui.Text(QT_TRANSLATE_NOOP("Setup", "Fehler beim Öffnen des Moduls: %s")),
+                         {std::strerror(errno)}));
         return false;
     }
     std::fclose(self);
@@ -223,7 +224,7 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
         const std::string target = D + "/" + name;
         if (!CopyFile(choices.installerPath, offset, target, mode, &error)) {
             const size_t slash = error.find('/');
-            ui.Note(FillText(ui.Text("Fehler Schreiben %s: %d/%s"),
+            ui.Note(FillText(ui.Text(QT_TRANSLATE_NOOP("Setup", "Fehler Schreiben %s: %d/%s")),
                              {target, error.substr(0, slash), error.substr(slash + 1)}));
             failed = true;
         }
@@ -237,7 +238,7 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
         copy("setup.zip", config.archiveOffset, 0644);
     }
     if (!failed) {
-        ui.Status(ui.Text("Setup.exe kopieren..."));
+        ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Setup.exe kopieren...")));
         step(8);
         copy(kUninstallerName, 0, 0755);
     }
@@ -246,7 +247,7 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
         if (ExtractArchive(D + "/setup.zip", D, config.programFile, ui) != 0) failed = true;
     }
     if (failed) {
-        ui.Status(ui.Text("Abbruch nach Fehler."));
+        ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Abbruch nach Fehler.")));
         ui.Progress(0);
         return false;
     }
@@ -303,7 +304,7 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
     WriteText(places.applicationsFolder + "/" + config.product + "-uninstall.desktop",
               DesktopEntry(config.product + " deinstallieren", D + "/" + kUninstallerName, D,
                            "/u" + config.product));
-    ui.Status(ui.Text("Installation fertig."));
+    ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Installation fertig.")));
     ui.Progress(100);
     return true;
 }

@@ -147,12 +147,12 @@ void InstallerWindow::Retranslate() {
     auto t = [this](const char* german) { return QString::fromStdString(ui_->Text(german)); };
     setWindowTitle(QString::fromStdString(config_.product) + QStringLiteral(" - Setup V 2.1.0"));
     frame_->setTitle(QStringLiteral(" Setup "));
-    directoryLabel_->setText(t("Installations-Verzeichnis:"));
-    desktop_->setText(t("Desktop-Verknüpfung anlegen"));
-    menu_->setText(t("Eintrag im Start-Menü"));
-    start_->setText(t("Programm starten"));
-    begin_->setText(t("Installation beginnen"));
-    close_->setText(t("Schliessen"));
+    directoryLabel_->setText(t(QT_TRANSLATE_NOOP("Setup", "Installations-Verzeichnis:")));
+    desktop_->setText(t(QT_TRANSLATE_NOOP("Setup", "Desktop-Verknüpfung anlegen")));
+    menu_->setText(t(QT_TRANSLATE_NOOP("Setup", "Eintrag im Start-Menü")));
+    start_->setText(t(QT_TRANSLATE_NOOP("Setup", "Programm starten")));
+    begin_->setText(t(QT_TRANSLATE_NOOP("Setup", "Installation beginnen")));
+    close_->setText(t(QT_TRANSLATE_NOOP("Setup", "Schliessen")));
 }
 
 void InstallerWindow::Browse() {

@@ -9,6 +9,7 @@
 
 #include "setup/installerconfig.h"
 #include "setup/installerwindow.h"
+#include "setup/setuplanguage.h"
 #include "setup/setuptexts.h"
 #include "setup/uninstaller.h"
 #include "setup/uninstallwindow.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    LoadSetupCatalogue();
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     const SetupPlaces places = SetupPlaces::ForThisUser();
 
@@ -58,7 +60,7 @@ int main(int argc, char** argv) {
     if (!openError.empty())
         QMessageBox::information(
             nullptr, QStringLiteral("Notiz"),
-            QString::fromStdString(SetupText("Open Fehler Modul: %s", false))
+            QStringLiteral("Open Fehler Modul: %s")
                 .replace(QStringLiteral("%s"), QString::fromStdString(openError)));
     InstallerWindow::Options options;
     options.autostart = autostart;

@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QThread>
 
-#include "setup/setuptexts.h"
+#include "setup/setuplanguage.h"
 
 namespace temparix::setup {
 
@@ -25,14 +25,16 @@ void QtSetupUi::Progress(int value) {
 }
 
 void QtSetupUi::Note(const std::string& text) {
-    QMessageBox::information(owner_, QString::fromStdString(Text("Notiz")),
+    QMessageBox::information(owner_,
+                             QString::fromStdString(Text(QT_TRANSLATE_NOOP("Setup", "Notiz"))),
                              QString::fromStdString(text), QMessageBox::Ok);
 }
 
 int QtSetupUi::Question(const std::string& text) {
     const auto answer = QMessageBox::question(
-        owner_, QString::fromStdString(Text("Frage")), QString::fromStdString(text),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        owner_, QString::fromStdString(Text(QT_TRANSLATE_NOOP("Setup", "Frage"))),
+        QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
     return answer == QMessageBox::Yes ? Yes : answer == QMessageBox::No ? No : Cancel;
 }
 
@@ -41,7 +43,7 @@ void QtSetupUi::Pause(int milliseconds) {
 }
 
 std::string QtSetupUi::Text(const std::string& german) {
-    return SetupText(german, english_);
+    return SetupTr(german.c_str(), english_).toStdString();
 }
 
 }  // namespace temparix::setup

@@ -1,50 +1,6 @@
 #include "setup/setuptexts.h"
 
-#include <map>
-
 namespace temparix::setup {
-
-std::string SetupText(const std::string& german, bool english) {
-    static const std::map<std::string, std::string> table = {
-        {"Installations-Verzeichnis:", "Installation-directory"},
-        {"Desktop-Verknüpfung anlegen", "Create Desktop Icon"},
-        {"Eintrag im Start-Menü", "Entry in Start-Menu"},
-        {"Programm starten", "Start program"},
-        {"Installation beginnen", "Start installation"},
-        {"Schliessen", "Close"},
-        {"Notiz", "Note"},
-        {"Frage", "Question"},
-        {"Open Fehler Modul: %s", "Open Error Modul: %s"},
-        {"Lizenzvereinbarung", "License agreement"},
-        {"Ich akzeptiere die Lizenzvereinbarung", "I accept the license agreement"},
-        {"Abbrechen", "Cancel"},
-        {"Die Software kann nicht installiert werden, weil Sie die Lizenzvereinbarung nicht "
-         "akzeptiert haben.",
-         "The software cannot installed because you didn't confirmed the license agreement."},
-        {"ZIP-Archiv kopieren...", "Copying the ZIP-archive..."},
-        {"Fehler beim Öffnen des Moduls: %s", "Error while opening modul: %s"},
-        {"Fehler Schreiben %s: %d/%s", "Error writing %s: %d/%s"},
-        {"Setup.exe kopieren...", "Copying Setup.exe..."},
-        {"Abbruch nach Fehler.", "Aborted after error."},
-        {"Installation fertig.", "Installation finished."},
-        {"Fehler beim Schreiben von %s: %s\nVermutlich ist die Komponente gerade aktiv oder die "
-         "Festplatte ist voll.\n\nBeenden Sie %s und klicken Sie auf 'Ja', um den Vorgang zu "
-         "wiederholen;\n\nKlicken Sie auf 'Nein', um die Installation trotz des Fehlers "
-         "fortzusetzen;\n\nKlicken Sie auf Abbrechen, um die Installation abzubrechen.",
-         "Error whiel writing of %s: %s\nMay be the component is still active now or the drive is "
-         "full.\n\nStop %s and click 'Yes', to repeat;\n\nclick 'No', to continue instalation "
-         "despite the error;\n\nclick cancel to stop the installation process."},
-        {"Die Installation wurde unvollständig abgebrochen.",
-         "The installation process was canceled and is incomplete."},
-        {"Deinstallation beginnen", "Start deinstallation"},
-        {"Deinstallation starten...", "Starting deinstallation..."},
-        {"Lösche %s...", "Delete %s..."},
-        {"Deinstallation abgeschlossen.", "Deinstallation finished."},
-    };
-    if (!english) return german;
-    auto it = table.find(german);
-    return it == table.end() ? german : it->second;
-}
 
 std::string AgreementText(int agreement, bool english) {
     // Our own terms for agreement 3; the other entries are empty.

@@ -3,6 +3,12 @@
 #include <string>
 #include <vector>
 
+// Marks a text for the installer's catalogue; the window looks it up in the
+// "Setup" context. The steps use the mark without Qt; with Qt it is Qt's own.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, text) text
+#endif
+
 namespace temparix::setup {
 
 // What installing and uninstalling ask of the window that shows them.
@@ -15,7 +21,7 @@ class SetupUi {
     virtual void Note(const std::string& text) = 0;     // a note with an OK button
     virtual int Question(const std::string& text) = 0;  // Yes, No or Cancel
     virtual void Pause(int milliseconds) = 0;
-    // The active language's text for a German text (the table's key).
+    // The active language's text for a German text marked for the catalogue.
     virtual std::string Text(const std::string& german) = 0;
 };
 

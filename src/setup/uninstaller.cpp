@@ -78,7 +78,7 @@ void RemoveActivationFile(const std::string& product, const std::string& folder,
 
 void Uninstall(const std::string& product, const std::string& folder, const SetupPlaces& places,
                SetupUi& ui) {
-    ui.Status(ui.Text("Deinstallation starten..."));
+    ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Deinstallation starten...")));
     if (chdir(folder.c_str()) != 0) {
         // Nothing to do in a folder that is not there.
     }
@@ -93,7 +93,7 @@ void Uninstall(const std::string& product, const std::string& folder, const Setu
             if (line.size() > 1023) continue;  // longer than any path the installer lists
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty()) continue;
-            ui.Status(FillText(ui.Text("Lösche %s..."), {line}));
+            ui.Status(FillText(ui.Text(QT_TRANSLATE_NOOP("Setup", "Lösche %s...")), {line}));
             // Only what lies inside the folder is ever deleted.
             if (IsSafeRelativePath(folder, line)) unlink((folder + "/" + line).c_str());
         }
@@ -120,7 +120,7 @@ void Uninstall(const std::string& product, const std::string& folder, const Setu
         std::snprintf(key, sizeof key, kUninstallKeyFormat, product.c_str());
         if (hive.DeleteKey(key)) (void)machine.Write(hive);
     }
-    ui.Status(ui.Text("Deinstallation abgeschlossen."));
+    ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Deinstallation abgeschlossen.")));
 }
 
 bool StartSelfDeletion(const std::string& self) {

@@ -31,8 +31,8 @@ UninstallWindow::UninstallWindow(std::string product, std::string self, SetupPla
     auto t = [this](const char* german) { return QString::fromStdString(ui_->Text(german)); };
     setWindowTitle(QString::fromStdString(product_) + QStringLiteral(" - UnSetup [Setup V 2.1.0]"));
     auto* frame = new QGroupBox(QStringLiteral(" UnSetup "), this);
-    begin_ = new QPushButton(t("Deinstallation beginnen"), frame);
-    cancel_ = new QPushButton(t("Abbrechen"), frame);
+    begin_ = new QPushButton(t(QT_TRANSLATE_NOOP("Setup", "Deinstallation beginnen")), frame);
+    cancel_ = new QPushButton(t(QT_TRANSLATE_NOOP("Setup", "Abbrechen")), frame);
     status_->setParent(frame);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(begin_);
@@ -52,7 +52,7 @@ UninstallWindow::UninstallWindow(std::string product, std::string self, SetupPla
 void UninstallWindow::RunUninstallation() {
     Uninstall(product_, folder_, places_, *ui_);
     begin_->setEnabled(false);
-    cancel_->setText(QString::fromStdString(ui_->Text("Schliessen")));
+    cancel_->setText(QString::fromStdString(ui_->Text(QT_TRANSLATE_NOOP("Setup", "Schliessen"))));
     done_ = true;
 }
 

@@ -461,9 +461,6 @@ TEST(Texts, AgreementsLayOutTheirParagraphsAndBothLanguages) {
     EXPECT_NE(AgreementText(3, true).find("License agreement"), std::string::npos);
     EXPECT_EQ(AgreementText(1, false), "") << "no text for another product";
     EXPECT_EQ(AgreementText(99, true), "");
-    EXPECT_EQ(SetupText("Installation fertig.", true), "Installation finished.");
-    EXPECT_EQ(SetupText("Installation fertig.", false), "Installation fertig.");
-    EXPECT_EQ(SetupText("nicht im Verzeichnis", true), "nicht im Verzeichnis");
 }
 
 TEST(SelfDeletion, DeletesOnlyAnUninstallerFile) {
