@@ -35,11 +35,10 @@ HotkeyDialog::HotkeyDialog(QWidget* owner) : QDialog(owner) {
     for (QCheckBox* b : {shift_, control_, alt_}) connect(b, &QCheckBox::toggled, this, enable);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(accept_, &QPushButton::clicked, this, [this] {
-        accepted = true;
-        dialogModifiers = (shift_->isChecked() ? kModShift : 0) |
-                          (control_->isChecked() ? kModControl : 0) |
-                          (alt_->isChecked() ? kModAlt : 0);
-        dialogKey = KeyCodeOfName(keys_->currentText().toStdString());
+        picked_ = KeyCombination{KeyCodeOfName(keys_->currentText().toStdString()),
+                                 (shift_->isChecked() ? kModShift : 0) |
+                                     (control_->isChecked() ? kModControl : 0) |
+                                     (alt_->isChecked() ? kModAlt : 0)};
         accept();
     });
     auto* layout = new QVBoxLayout(this);
@@ -72,20 +71,20 @@ void HotkeyDialog::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) Retranslate();
 }
 
-bool HotkeyDialog::Run() {
-    accepted = false;
-    shift_->setChecked(dialogModifiers & kModShift);
-    control_->setChecked(dialogModifiers & kModControl);
-    alt_->setChecked(dialogModifiers & kModAlt);
+std::optional<KeyCombination> HotkeyDialog::Pick(KeyCombination current) {
+    picked_.reset();
+    shift_->setChecked(current.modifiers & kModShift);
+    control_->setChecked(current.modifiers & kModControl);
+    alt_->setChecked(current.modifiers & kModAlt);
     // A key without a name shows "Kein Hotkey" rather than an earlier pick.
     const int entry =
-        keys_->findText(QString::fromStdString(HotkeyText(dialogKey, 0)), Qt::MatchExactly);
-    keys_->setCurrentIndex(dialogKey != 0 && entry > 0 ? entry : 0);
+        keys_->findText(QString::fromStdString(HotkeyText(current.key, 0)), Qt::MatchExactly);
+    keys_->setCurrentIndex(current.key != 0 && entry > 0 ? entry : 0);
     accept_->setEnabled(false);
     adjustSize();
     Dialogs::CentreOnOwner(*this);
     Dialogs::Exec(*this);
-    return accepted;
+    return picked_;
 }
 
 }  // namespace temparix

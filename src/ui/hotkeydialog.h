@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -9,19 +10,22 @@ class QPushButton;
 
 namespace temparix {
 
+// A key code and its modifier bits (kModShift, kModControl, kModAlt); key 0 is no key.
+struct KeyCombination {
+    int32_t key = 0;
+    int32_t modifiers = 0;
+};
+
 // Picks a key and its modifiers for a hotkey ("Hotkey einstellen"). Made
-// once and reused: the caller sets the pair, runs it, and reads the pair back.
+// once and reused.
 class HotkeyDialog final : public QDialog {
     Q_OBJECT
   public:
     explicit HotkeyDialog(QWidget* owner = nullptr);
 
-    int32_t dialogKey = 0;
-    int32_t dialogModifiers = 0;
-    bool accepted = false;
-
-    // Shows it modally; true when "Übernehmen" closed it.
-    bool Run();
+    // Shows `current` modally; the combination when "Übernehmen" closed it,
+    // nothing when it was cancelled.
+    std::optional<KeyCombination> Pick(KeyCombination current);
 
     QComboBox* keyList() const { return keys_; }
     QCheckBox* box(int32_t modifier) const;
@@ -38,6 +42,7 @@ class HotkeyDialog final : public QDialog {
     QCheckBox* alt_;
     QPushButton* cancel_;
     QPushButton* accept_;
+    std::optional<KeyCombination> picked_;
 };
 
 }  // namespace temparix

@@ -1,5 +1,13 @@
 #include "ui/settings/noisepage.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -7,40 +15,36 @@
 
 #include "session/settingshost.h"
 #include "ui/settings/pagekit.h"
+#include "ui/settings/settingsdialog.h"
 
 namespace temparix {
 
-QWidget* SettingsPages::Noise(SettingsDialog& d) {
-    return new NoisePage(d, d.host_);
-}
-
 NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
-    : SettingsPage("TabSheet8"), dialog_(d), host_(host) {
-    using P = SettingsPages;
+    : SettingsPage("TabSheet8", d), host_(host) {
     QWidget* page = this;
-    QVBoxLayout* col = P::Column(page);
+    QVBoxLayout* col = Column();
     col->setSpacing(2);
-    box_ = P::Box(d, page, col, "suiCheckBox22",
-                  QT_TRANSLATE_NOOP("Settings", "Geräusch-Steuerung aktivieren"),
-                  &Settings::noiseControl);
-    QHBoxLayout* channel = P::Row(col);
-    P::Text(page, channel, QT_TRANSLATE_NOOP("Settings", "Auszuwertender Kanal:"));
-    input_ = P::List(d, page, channel, "InputChannelsComboBox", {}, &Settings::noiseInput);
+    box_ = Box(page, col, "suiCheckBox22",
+               QT_TRANSLATE_NOOP("Settings", "Geräusch-Steuerung aktivieren"),
+               &Settings::noiseControl);
+    QHBoxLayout* channel = Row(col);
+    Text(page, channel, QT_TRANSLATE_NOOP("Settings", "Auszuwertender Kanal:"));
+    input_ = List(page, channel, "InputChannelsComboBox", {}, &Settings::noiseInput);
     input_->setMinimumWidth(200);
     channel->addStretch();
     auto slider = [&](const char* name, int max, int32_t Settings::*value, const char* text) {
-        QHBoxLayout* row = P::Row(col);
-        QLabel* label = P::Text(page, row, text);
+        QHBoxLayout* row = Row(col);
+        QLabel* label = Text(page, row, text);
         label->setFixedWidth(120);
         auto* s = new QSlider(Qt::Horizontal, page);
         s->setObjectName(QLatin1String(name));
         s->setRange(0, max);
         row->addWidget(s);
-        P::Watch(d, s);
+        Watch(s);
         Binding b{Binding::Index};
         b.control = s;
         b.dword = value;
-        d.bindings_.push_back(b);
+        AddRow(b);
         return s;
     };
     volume_ = slider("noiseVolume", 20, &Settings::noiseVolume,
@@ -52,7 +56,7 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
         if (box_->isChecked()) host_.SetRecordingInput(input_->currentIndex(), value);
     });
     // The level meter: a bar 0..1000 and two lamps, green when loud, red when quiet.
-    QHBoxLayout* meter = P::Row(col);
+    QHBoxLayout* meter = Row(col);
     levelBar_ = new QProgressBar(page);
     levelBar_->setObjectName(QStringLiteral("suiProgressBar1"));
     levelBar_->setRange(0, 1000);
@@ -73,9 +77,9 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
 
     // Every radio button here is its own: the exclusions are the page's rules.
     auto radio = [&](QWidget* parent, QBoxLayout* into, const char* name, const char* text) {
-        QRadioButton* r = P::Radio(parent, into, name, text);
+        QRadioButton* r = Radio(parent, into, name, text);
         r->setAutoExclusive(false);
-        P::Watch(d, r);
+        Watch(r);
         QObject::connect(r, &QRadioButton::clicked, this, [this, r] { Click(r); });
         return r;
     };
@@ -122,15 +126,16 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
                       QT_TRANSLATE_NOOP("Settings", "Bei Überschreiten des Pegels"));
     lapBelow_ = radio(lap, levels, "suiRadioButton26",
                       QT_TRANSLATE_NOOP("Settings", "Bei Unterschreiten des Pegels"));
-    notFirst_ = P::Box(d, lap, levels, "suiCheckBox23",
-                       QT_TRANSLATE_NOOP("Settings", "Nicht beim ersten mal"),
-                       &Settings::noiseLapSkipFirst);
+    notFirst_ =
+        Box(lap, levels, "suiCheckBox23", QT_TRANSLATE_NOOP("Settings", "Nicht beim ersten mal"),
+            &Settings::noiseLapSkipFirst);
     ll->addLayout(levels, 0, 1, 3, 1);
     col->addWidget(lap);
     col->addStretch();
 }
 
 void NoisePage::Load(const Settings& s) {
+    LoadRows(s);
     auto set = [](QRadioButton* r, bool on) { r->setChecked(on); };
     set(ssNone_, s.noiseStartStopMode == 0);
     set(ssOnce_, s.noiseStartStopMode == 1);
@@ -144,6 +149,9 @@ void NoisePage::Load(const Settings& s) {
     set(lapRepeat_, s.noiseLapMode == 2);
     set(lapAbove_, s.noiseLapTrigger == 1);
     set(lapBelow_, s.noiseLapTrigger == 2);
+    if (loadedOnce_ || s.noiseControl) ListInputs(s);
+    loadedOnce_ = true;
+    if (BoxTicked() != host_.Recording()) BoxClicked();
 }
 
 void NoisePage::ListInputs(const Settings& s) {
@@ -217,6 +225,7 @@ void NoisePage::Click(QAbstractButton* button) {
 }
 
 void NoisePage::Apply(Settings& s) {
+    ApplyRows(s);
     // A value no button shows stays; one the page's exclusions cleared becomes 0.
     auto level = [](QRadioButton* start, QRadioButton* stop, int32_t stored) {
         if (start->isChecked()) return 1;

@@ -24,8 +24,10 @@ class NoisePage final : public SettingsPage {
   public:
     NoisePage(SettingsDialog& dialog, SettingsHost& host);
 
-    // The rules' buttons from the settings (switch, input and sliders are rows
-    // of the dialog's table).
+    // The switch, input and sliders (rows) and the rules' buttons. The
+    // recording inputs are listed once the dialog is opened or the noise
+    // control runs, since listing them starts the sound system; the box then
+    // follows the recording: a change starts or stops it.
     void Load(const Settings& settings) override;
     void Apply(Settings& settings) override;
     // The recording inputs into the list, i72 chosen; listing them starts the
@@ -41,9 +43,9 @@ class NoisePage final : public SettingsPage {
   private:
     void Click(QAbstractButton* button);
 
-    SettingsDialog& dialog_;
     SettingsHost& host_;
     bool inputsListed_ = false;
+    bool loadedOnce_ = false;  // loaded before (at the making)
     QCheckBox* box_ = nullptr;
     QComboBox* input_ = nullptr;
     QSlider* volume_ = nullptr;

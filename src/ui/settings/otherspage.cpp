@@ -1,7 +1,16 @@
 #include "ui/settings/otherspage.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "session/settingshost.h"
 #include "ui/settings/pagekit.h"
+#include "ui/settings/settingsdialog.h"
 
 namespace temparix {
 
@@ -13,37 +22,32 @@ const QStringList& LockOutEntries() {
 }
 }  // namespace
 
-QWidget* SettingsPages::Others(SettingsDialog& d) {
-    return new OthersPage(d, d.host_);
-}
-
 OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
-    : SettingsPage("TabSheet10"), host_(host) {
-    using P = SettingsPages;
+    : SettingsPage("TabSheet10", d), host_(host) {
     QWidget* page = this;
-    QVBoxLayout* col = P::Column(page);
+    QVBoxLayout* col = Column();
     col->setSpacing(3);
-    P::Box(d, page, col, "suiCheckBox14",
-           QT_TRANSLATE_NOOP("Settings", "Ereignis-Logging in Datei:"), &Settings::eventLogging);
+    Box(page, col, "suiCheckBox14", QT_TRANSLATE_NOOP("Settings", "Ereignis-Logging in Datei:"),
+        &Settings::eventLogging);
     logPath_ = new QLabel(page);
     logPath_->setObjectName(QStringLiteral("Label22"));
     logPath_->setContentsMargins(24, 0, 0, 0);
     logPath_->setWordWrap(true);
     col->addWidget(logPath_);
     QCheckBox* resetNoDialog =
-        P::Box(d, page, col, "suiCheckBox15",
-               QT_TRANSLATE_NOOP("Settings", "Reset-Button setzt zurück ohne Eingabefenster"),
-               &Settings::resetWithoutPreset);
+        Box(page, col, "suiCheckBox15",
+            QT_TRANSLATE_NOOP("Settings", "Reset-Button setzt zurück ohne Eingabefenster"),
+            &Settings::resetWithoutPreset);
     QObject::connect(resetNoDialog, &QCheckBox::clicked, this, [this](bool on) {
         if (on && host_.MainWindowVisible()) host_.ResetClockWithDialog();
     });
-    release_ = P::Box(d, page, col, "suiCheckBox24",
-                      QT_TRANSLATE_NOOP("Settings", "Freigabe-Taste für alle Start-Stopp-Aktionen"),
-                      &Settings::releaseRequired);
+    release_ = Box(page, col, "suiCheckBox24",
+                   QT_TRANSLATE_NOOP("Settings", "Freigabe-Taste für alle Start-Stopp-Aktionen"),
+                   &Settings::releaseRequired);
     releaseByStop_ =
-        P::Box(d, page, col, "suiCheckBox25",
-               QT_TRANSLATE_NOOP("Settings", "Stopp-Taste setzt die Freigabe automatisch zurück"),
-               &Settings::stopWithdrawsRelease);
+        Box(page, col, "suiCheckBox25",
+            QT_TRANSLATE_NOOP("Settings", "Stopp-Taste setzt die Freigabe automatisch zurück"),
+            &Settings::stopWithdrawsRelease);
     QObject::connect(release_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
 
     const QStringList seconds = {"0", "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",
@@ -64,8 +68,8 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
          QT_TRANSLATE_NOOP("Settings", "Sekunden einfrieren (Uhr läuft weiter)")},
     };
     for (int i = 0; i < 4; ++i) {
-        P::Text(page, col, lists[i].text);
-        QHBoxLayout* row = P::Row(col);
+        Text(page, col, lists[i].text);
+        QHBoxLayout* row = Row(col);
         row->addSpacing(24);
         auto* list = new QComboBox(page);
         list->setObjectName(QLatin1String(lists[i].name));
@@ -74,21 +78,21 @@ OthersPage::OthersPage(SettingsDialog& d, SettingsHost& host)
         list->setCurrentIndex(-1);
         list->setFixedWidth(64);
         if (lists[i].editable) list->setInsertPolicy(QComboBox::NoInsert);
-        P::Watch(d, list);
+        Watch(list);
         row->addWidget(list);
-        P::Text(page, row, lists[i].after);
+        Text(page, row, lists[i].after);
         row->addStretch();
         lockOuts_[i] = list;
     }
-    P::Box(d, page, col, "suiCheckBox26",
-           QT_TRANSLATE_NOOP("Settings", "Zeit Excel-kompatibel in die Zwischenablage kopieren"),
-           &Settings::clipboardSheetForm);
-    P::Box(d, page, col, "suiCheckBox31",
-           // The caption as one text, broken where the page ends.
-           QT_TRANSLATE_NOOP("Settings",
-                             "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\n"
-                             "sondern mit -00:01"),
-           &Settings::countPastZero);
+    Box(page, col, "suiCheckBox26",
+        QT_TRANSLATE_NOOP("Settings", "Zeit Excel-kompatibel in die Zwischenablage kopieren"),
+        &Settings::clipboardSheetForm);
+    Box(page, col, "suiCheckBox31",
+        // The caption as one text, broken where the page ends.
+        QT_TRANSLATE_NOOP("Settings",
+                          "Uhr setzt bei Nulldurchgang im Countdown nicht mit 59:59 fort,\n"
+                          "sondern mit -00:01"),
+        &Settings::countPastZero);
     col->addStretch();
 }
 
@@ -96,7 +100,7 @@ void OthersPage::UpdateEnabling() {
     releaseByStop_->setEnabled(release_->isChecked());
 }
 
-void OthersPage::Load(const Settings& s) {
+void OthersPage::Opening(const Settings& s) {
     logPath_->setText(host_.LogFilePath());
     const int32_t lockOuts[4] = {s.startStopLockout, s.lapLockoutAfterStartStop, s.lapLockout,
                                  s.lapFreeze};
@@ -110,6 +114,8 @@ void OthersPage::Load(const Settings& s) {
 }
 
 void OthersPage::Apply(Settings& s) {
+    ApplyRows(s);
+    refused_.clear();
     int32_t* values[4] = {&s.startStopLockout, &s.lapLockoutAfterStartStop, &s.lapLockout,
                           &s.lapFreeze};
     for (int i = 0; i < 4; ++i) {
@@ -119,16 +125,22 @@ void OthersPage::Apply(Settings& s) {
             const QString typed = list->currentText().trimmed();
             entry = LockOutEntries().indexOf(typed);
             if (entry < 0 && !typed.isEmpty()) {
-                host_.ShowMessage(Said(QT_TRANSLATE_NOOP("Settings",
-                                                         "Ungültige Sperrzeit \"%1\": erlaubt sind "
-                                                         "0, 1, 2, 3, 4, 5, 6, 7, 8, 9, "
-                                                         "10, 15, 20, 25, 30, 40, 50 oder 60 "
-                                                         "Sekunden. Der bisherige Wert bleibt."))
-                                      .arg(typed.left(40)));
+                refused_ << Said(
+                                QT_TRANSLATE_NOOP(
+                                    "Settings",
+                                    "Ungültige Sperrzeit \"%1\": erlaubt sind 0, 1, 2, 3, 4, 5, 6, "
+                                    "7, 8, 9, 10, 15, 20, 25, 30, 40, 50 oder 60 Sekunden. Der "
+                                    "bisherige Wert bleibt."))
+                                .arg(typed.left(40));
             }
         }
         if (entry >= 0) *values[i] = LockOutEntries()[entry].toInt();
     }
+}
+
+void OthersPage::SayRefusedTime() {
+    for (const QString& text : refused_) host_.ShowMessage(text);
+    refused_.clear();
 }
 
 }  // namespace temparix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <array>
 
 #include "ui/settings/settingspage.h"
@@ -21,10 +22,12 @@ class OthersPage final : public SettingsPage {
   public:
     OthersPage(SettingsDialog& dialog, SettingsHost& host);
 
-    // The lock-out lists and the log's path; the boxes are rows of the dialog's table.
-    void Load(const Settings& settings) override;
-    // The lock-out times; a typed time that is no entry is said and refused.
+    // The lock-out lists and the log's path, at each opening; the boxes are rows.
+    void Opening(const Settings& settings) override;
+    // The boxes and the lock-out times; a typed time that is no entry is refused.
     void Apply(Settings& settings) override;
+    // After the other pages' effects: each refused time is said.
+    void SayRefusedTime();
 
   private:
     void UpdateEnabling();
@@ -35,6 +38,7 @@ class OthersPage final : public SettingsPage {
     QCheckBox* releaseByStop_ = nullptr;
     // i84, i98, i89, i91: the order Apply takes them in
     std::array<QComboBox*, 4> lockOuts_{};
+    QStringList refused_;
 };
 
 }  // namespace temparix

@@ -1,10 +1,10 @@
 #include "ui/settings/pagekit.h"
 
-#include <QDateTimeEdit>
-#include <QFontComboBox>
-#include <QSlider>
-
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
 
 namespace temparix {
 
@@ -55,162 +55,6 @@ void SayAll(QWidget* root) {
         if (hint.typeId() == QMetaType::QByteArray)
             w->setToolTip(Said(hint.toByteArray().constData()));
     }
-}
-
-QWidget* SettingsPages::NewPage(SettingsDialog&, const char* name) {
-    auto* page = new QWidget;
-    page->setObjectName(QLatin1String(name));
-    page->setFixedSize(456, 460);
-    return page;
-}
-
-QVBoxLayout* SettingsPages::Column(QWidget* page) {
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(6, 6, 6, 6);
-    column->setSpacing(4);
-    return column;
-}
-
-QHBoxLayout* SettingsPages::Row(QBoxLayout* into) {
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
-    into->addLayout(row);
-    return row;
-}
-
-QLabel* SettingsPages::Text(QWidget* page, QBoxLayout* into, const char* text) {
-    auto* label = new QLabel(page);
-    Say(label, text);
-    into->addWidget(label);
-    return label;
-}
-
-void SettingsPages::Watch(SettingsDialog& d, QWidget* control) {
-    auto changed = [&d] { d.Changed(); };
-    if (auto* b = qobject_cast<QAbstractButton*>(control))
-        QObject::connect(b, &QAbstractButton::toggled, &d, changed);
-    else if (auto* f = qobject_cast<QFontComboBox*>(control))
-        QObject::connect(f, &QComboBox::currentTextChanged, &d, changed);
-    else if (auto* c = qobject_cast<QComboBox*>(control)) {
-        QObject::connect(c, &QComboBox::currentIndexChanged, &d, changed);
-        if (c->isEditable()) QObject::connect(c, &QComboBox::editTextChanged, &d, changed);
-    } else if (auto* e = qobject_cast<QLineEdit*>(control))
-        QObject::connect(e, &QLineEdit::textChanged, &d, changed);
-    else if (auto* s = qobject_cast<QSlider*>(control))
-        QObject::connect(s, &QSlider::valueChanged, &d, changed);
-    else if (auto* t = qobject_cast<QDateTimeEdit*>(control))
-        QObject::connect(t, &QDateTimeEdit::dateTimeChanged, &d, changed);
-}
-
-QCheckBox* SettingsPages::Box(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
-                              const char* text, bool Settings::*flag) {
-    auto* box = new QCheckBox(page);
-    box->setObjectName(QLatin1String(name));
-    Say(box, text);
-    into->addWidget(box);
-    Watch(d, box);
-    if (flag) {
-        Binding b{Binding::Box};
-        b.control = box;
-        b.flag = flag;
-        d.bindings_.push_back(b);
-    }
-    return box;
-}
-
-QComboBox* SettingsPages::List(SettingsDialog& d, QWidget* page, QBoxLayout* into, const char* name,
-                               const QStringList& entries, int32_t Settings::*value, int offset) {
-    auto* list = new QComboBox(page);
-    list->setObjectName(QLatin1String(name));
-    list->addItems(entries);
-    list->setCurrentIndex(-1);
-    into->addWidget(list);
-    Watch(d, list);
-    if (value) {
-        Binding b{Binding::Index};
-        b.control = list;
-        b.dword = value;
-        b.offset = offset;
-        d.bindings_.push_back(b);
-    }
-    return list;
-}
-
-QRadioButton* SettingsPages::Radio(QWidget* page, QBoxLayout* into, const char* name,
-                                   const char* text) {
-    auto* radio = new QRadioButton(page);
-    radio->setObjectName(QLatin1String(name));
-    Say(radio, text);
-    into->addWidget(radio);
-    return radio;
-}
-
-void SettingsPages::Radios(SettingsDialog& d, QList<QAbstractButton*> buttons,
-                           std::vector<int32_t> values, int32_t Settings::*value,
-                           std::function<int(int32_t)> buttonFor) {
-    for (QAbstractButton* b : buttons) Watch(d, b);
-    Binding b{Binding::Radio};
-    b.radios = std::move(buttons);
-    b.values = std::move(values);
-    b.dword = value;
-    b.buttonFor = std::move(buttonFor);
-    d.bindings_.push_back(b);
-}
-
-QPushButton* SettingsPages::Dots(QWidget* page, QBoxLayout* into, const char* name,
-                                 const char* hint) {
-    auto* button = new QPushButton(QStringLiteral("..."), page);
-    button->setObjectName(QLatin1String(name));
-    button->setFixedWidth(32);
-    if (hint) Hint(button, hint);
-    into->addWidget(button);
-    return button;
-}
-
-ColourSwatch* SettingsPages::Swatch(SettingsDialog& d, QWidget* page, QBoxLayout* into,
-                                    const char* name, const char* button, const char* text,
-                                    const char* hint, int32_t Settings::*value) {
-    QHBoxLayout* row = Row(into);
-    if (text) {
-        QLabel* label = Text(page, row, text);
-        label->setFixedWidth(140);
-    }
-    auto* swatch = new ColourSwatch(page);
-    swatch->setObjectName(QLatin1String(name));
-    row->addWidget(swatch);
-    QPushButton* dots = Dots(page, row, button, hint);
-    row->addStretch();
-    Binding b{Binding::Colour};
-    b.control = swatch;
-    b.dword = value;
-    d.bindings_.push_back(b);
-    QObject::connect(dots, &QPushButton::clicked, &d,
-                     [&d, swatch] { d.PickColour(swatch, swatch->colour()); });
-    return swatch;
-}
-
-QLineEdit* SettingsPages::FileField(SettingsDialog& d, QWidget* page, QBoxLayout* into,
-                                    const char* name, std::string Settings::*value) {
-    auto* field = new QLineEdit(page);
-    field->setObjectName(QLatin1String(name));
-    field->setMaxLength(32767);
-    into->addWidget(field);
-    Watch(d, field);
-    Binding b{Binding::File};
-    b.control = field;
-    b.text = value;
-    d.bindings_.push_back(b);
-    return field;
-}
-
-void SettingsPages::Time(SettingsDialog& d, QWidget* page, QBoxLayout* into, int which,
-                         const char* label, const char* button, const char* hint) {
-    TimeCopy& copy = d.times_[which];
-    copy.label = new QLabel(QStringLiteral("000:00:00,00"), page);
-    copy.label->setObjectName(QLatin1String(label));
-    into->addWidget(copy.label);
-    copy.button = Dots(page, into, button, hint);
-    QObject::connect(copy.button, &QPushButton::clicked, &d, [&d, &copy] { d.PickTime(copy); });
 }
 
 }  // namespace temparix

@@ -1,21 +1,25 @@
 #include "ui/settings/profilespage.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <QLabel>
 
 #include "session/settingshost.h"
 #include "ui/settings/pagekit.h"
+#include "ui/settings/settingsdialog.h"
 
 namespace temparix {
 
-QWidget* SettingsPages::Profiles(SettingsDialog& d) {
-    return new ProfilesPage(d, d.host_);
-}
-
 ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host)
-    : SettingsPage("TabSheet9"), dialog_(d), host_(host) {
-    using P = SettingsPages;
+    : SettingsPage("TabSheet9", d), host_(host) {
     QWidget* page = this;
-    QVBoxLayout* col = P::Column(page);
+    QVBoxLayout* col = Column();
     auto* note = new QLabel(page);
     note->setObjectName(QStringLiteral("Memo2"));
     note->setWordWrap(true);
@@ -27,8 +31,8 @@ ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host)
             "starten soll. Sehen Sie dazu auch die Hilfeseiten (Taste F1)."));
     col->addWidget(note);
     col->addSpacing(12);
-    QHBoxLayout* row = P::Row(col);
-    P::Text(page, row, QT_TRANSLATE_NOOP("Settings", "Profil wählen:"));
+    QHBoxLayout* row = Row(col);
+    Text(page, row, QT_TRANSLATE_NOOP("Settings", "Profil wählen:"));
     profile_ = new QComboBox(page);
     profile_->setObjectName(QStringLiteral("suiComboBox6"));
     profile_->addItem(QStringLiteral("Profil 0 (Standard)"));
@@ -43,7 +47,7 @@ ProfilesPage::ProfilesPage(SettingsDialog& d, SettingsHost& host)
     auto* saveProfile = new QPushButton(page);
     saveProfile->setObjectName(QStringLiteral("suiButton17"));
     Say(saveProfile, QT_TRANSLATE_NOOP("Settings", "Profil speichern"));
-    QHBoxLayout* save = P::Row(col);
+    QHBoxLayout* save = Row(col);
     save->addWidget(saveProfile);
     save->addStretch();
     QObject::connect(saveProfile, &QPushButton::clicked, this, [this] { SaveAs(); });
@@ -56,7 +60,7 @@ void ProfilesPage::Choose(int index) {
     choosing_ = false;
 }
 
-void ProfilesPage::Load(const Settings&) {
+void ProfilesPage::Opening(const Settings&) {
     Choose(QString::fromStdString(host_.profileSuffix()).toInt());
 }
 

@@ -17,15 +17,14 @@ class ProfilesPage final : public SettingsPage {
   public:
     ProfilesPage(SettingsDialog& dialog, SettingsHost& host);
 
-    void Load(const Settings& settings) override;  // the profile in use chosen
-    void Apply(Settings&) override {}              // a switch takes effect at once
+    void Opening(const Settings& settings) override;  // the profile in use chosen
+    void Apply(Settings&) override {}                 // a switch takes effect at once
 
   private:
     void Switch(int index);
     void SaveAs();
     void Choose(int index);  // the list's choice, set by the page: no switch
 
-    SettingsDialog& dialog_;
     SettingsHost& host_;
     QComboBox* profile_ = nullptr;
     bool choosing_ = false;

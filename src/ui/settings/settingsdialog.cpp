@@ -1,44 +1,36 @@
 #include "ui/settings/settingsdialog.h"
 
-#include <QCloseEvent>
-#include <QDateEdit>
-#include <QDateTime>
-#include <QFontComboBox>
+#include <QEvent>
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
-#include <QProgressBar>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
-#include <QSlider>
 #include <QStackedWidget>
-#include <QTimeEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <cmath>
 
-#include "clock/countdown.h"
-#include "inputs/hotkeytext.h"
-#include "session/language.h"
 #include "session/settingshost.h"
-#include "ui/clockface.h"
 #include "ui/dialogs.h"
-#include "ui/hotkeydialog.h"
 #include "ui/presetdialog.h"
+#include "ui/settings/actionspage.h"
+#include "ui/settings/adapterpage.h"
 #include "ui/settings/autostart.h"
+#include "ui/settings/autostartpage.h"
+#include "ui/settings/colourswatch.h"
+#include "ui/settings/hotkeyspage.h"
 #include "ui/settings/noisepage.h"
 #include "ui/settings/otherspage.h"
 #include "ui/settings/pagekit.h"
+#include "ui/settings/precisionpage.h"
 #include "ui/settings/profilespage.h"
-#include "ui/settings/targetday.h"
+#include "ui/settings/serialpage.h"
+#include "ui/settings/surfacepage.h"
 
 namespace temparix {
 namespace {
-
-int32_t ColorRefOf(const QColor& c) {
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
 
 // The tree's nodes: the root shows the first page.
 struct Node {
@@ -59,46 +51,15 @@ constexpr Node kNodes[10] = {
     {QT_TRANSLATE_NOOP("Settings", "Sonstiges"), 10},
 };
 
-// The hotkey pairs in the settings, by field.
-struct HotkeyPair {
-    int32_t Settings::*key;
-    int32_t Settings::*modifiers;
-};
-constexpr HotkeyPair kPairs[SettingsDialog::kHotkeyCount] = {
-    {&Settings::startStopHotkey, &Settings::startStopHotkeyModifiers},
-    {&Settings::sendKey, &Settings::sendKeyModifiers},
-    {&Settings::resetHotkey, &Settings::resetHotkeyModifiers},
-    {&Settings::lapHotkey, &Settings::lapHotkeyModifiers},
-    {&Settings::transparencyHotkey, &Settings::transparencyHotkeyModifiers},
-    {&Settings::copyHotkey, &Settings::copyHotkeyModifiers},
-};
-
 }  // namespace
 
 SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
                                std::unique_ptr<Autostart> autostart, std::vector<std::string> ports,
                                QWidget* owner)
-    : QDialog(owner),
-      host_(host),
-      preset_(preset),
-      hotkeyDialog_(hotkeys),
-      autostart_(std::move(autostart)) {
+    : QDialog(owner), host_(host), preset_(preset), hotkeyDialog_(hotkeys) {
     setObjectName(QStringLiteral("Form3"));
     setModal(true);
     setFixedSize(671, 549);
-    // Action, start, blink and stop time.
-    const std::array<std::array<int32_t Settings::*, 4>, 4> parts = {{
-        {&Settings::actionHours, &Settings::actionMinutes, &Settings::actionSeconds,
-         &Settings::actionHundredths},
-        {&Settings::autostartHours, &Settings::autostartMinutes, &Settings::autostartSeconds,
-         &Settings::autostartHundredths},
-        {&Settings::blinkHours, &Settings::blinkMinutes, &Settings::blinkSeconds,
-         &Settings::blinkHundredths},
-        {&Settings::stopHours, &Settings::stopMinutes, &Settings::stopSeconds,
-         &Settings::stopHundredths},
-    }};
-    for (size_t i = 0; i < 4; ++i)
-        for (size_t p = 0; p < 4; ++p) times_[i].parts[p] = parts[i][p];
 
     auto* selection = new QGroupBox(this);
     selection->setObjectName(QStringLiteral("suiGroupBox1"));
@@ -115,18 +76,23 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     for (const Node& n : kNodes) (new QTreeWidgetItem(root))->setData(0, Qt::UserRole, n.page);
 
     // Creation: the pages on one area, controls filled, the first page shown.
-    pages_ = new QStackedWidget(this);
-    pages_->setGeometry(196, 8, 456, 460);
-    for (auto build : {&SettingsPages::Surface, &SettingsPages::Precision, &SettingsPages::Actions,
-                       &SettingsPages::Hotkeys, &SettingsPages::Autostart, &SettingsPages::Serial,
-                       &SettingsPages::Adapter, &SettingsPages::Noise, &SettingsPages::Profiles,
-                       &SettingsPages::Others})
-        pages_->addWidget(build(*this));
-    noisePage_ = static_cast<NoisePage*>(pages_->widget(kNoise - 1));
-    othersPage_ = static_cast<OthersPage*>(pages_->widget(kOthers - 1));
-    profilesPage_ = static_cast<ProfilesPage*>(pages_->widget(kProfiles - 1));
-    for (const std::string& port : ports) c.port->addItem(QString::fromStdString(port));
-    c.port->setCurrentIndex(-1);
+    stack_ = new QStackedWidget(this);
+    stack_->setGeometry(196, 8, 456, 460);
+    surface_ = new SurfacePage(*this);
+    autostart_ = new AutostartPage(*this, std::move(autostart));
+    noise_ = new NoisePage(*this, host_);
+    others_ = new OthersPage(*this, host_);
+    pages_ = {surface_,
+              new PrecisionPage(*this),
+              new ActionsPage(*this),
+              new HotkeysPage(*this),
+              autostart_,
+              new SerialPage(*this, ports),
+              new AdapterPage(*this),
+              noise_,
+              new ProfilesPage(*this, host_),
+              others_};
+    for (SettingsPage* page : pages_) stack_->addWidget(page);
 
     cancel_ = new QPushButton(this);
     cancel_->setObjectName(QStringLiteral("suiButton1"));
@@ -180,16 +146,24 @@ void SettingsDialog::Changed() {
 }
 
 int SettingsDialog::shownPage() const {
-    return pages_->isVisible() || pages_->currentWidget() ? pages_->currentIndex() + 1 : 0;
+    return stack_->isVisible() || stack_->currentWidget() ? stack_->currentIndex() + 1 : 0;
+}
+
+int SettingsDialog::skinChoice() const {
+    return surface_->skinChoice();
+}
+
+int SettingsDialog::coverMode() const {
+    return surface_->coverMode();
 }
 
 void SettingsDialog::ShowPage(int page) {
     if (page < 1 || page > 10) {
-        pages_->hide();
+        stack_->hide();
         return;
     }
-    pages_->setCurrentIndex(page - 1);
-    pages_->show();
+    stack_->setCurrentIndex(page - 1);
+    stack_->show();
 }
 
 void SettingsDialog::Retranslate() {
@@ -197,11 +171,7 @@ void SettingsDialog::Retranslate() {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     root->setText(0, Said(kRoot.text));
     for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].text));
-    // The date reads in the program's language, not the system's.
-    const QLocale locale = Language::Locale();
-    c.targetDate->setLocale(locale);
-    c.targetDate->setDisplayFormat(locale.dateFormat(QLocale::ShortFormat));
-    c.targetTime->setLocale(locale);
+    for (SettingsPage* page : pages_) page->Retranslate();
     UpdateDialogCaption();
 }
 
@@ -215,145 +185,22 @@ void SettingsDialog::UpdateDialogCaption() {
                        .arg(QString::fromStdString(host_.profileSuffix())));
 }
 
+void SettingsDialog::ShowCoverChoice(int mode, const QString& picture) {
+    surface_->ShowCoverChoice(mode, picture);
+}
+
 // --- filling ---------------------------------------------------------------
 
 void SettingsDialog::FillControls() {
     armed_ = false;
     Settings& s = host_.settings();
-    for (Binding& b : bindings_) {
-        switch (b.kind) {
-            case Binding::Box:
-                static_cast<QAbstractButton*>(b.control)->setChecked(b.flag ? s.*b.flag
-                                                                            : s.*b.dword != 0);
-                break;
-            case Binding::Index: {
-                const int index = s.*b.dword - b.offset;
-                if (auto* slider = qobject_cast<QSlider*>(b.control)) {
-                    slider->setValue(index);
-                } else {
-                    auto* list = static_cast<QComboBox*>(b.control);
-                    // A value without an entry selects nothing; Apply then keeps it.
-                    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
-                }
-                break;
-            }
-            case Binding::Radio: {
-                const int32_t v = b.flag ? (s.*b.flag ? 1 : 0) : s.*b.dword;
-                int button = -1;
-                if (b.buttonFor) {
-                    button = b.buttonFor(v);
-                } else {
-                    for (size_t i = 0; i < b.values.size(); ++i)
-                        if (b.values[i] == v) button = static_cast<int>(i);
-                }
-                // Nothing selected means nothing: an exclusive group cannot be cleared directly.
-                for (QAbstractButton* r : b.radios) r->setAutoExclusive(false);
-                for (int i = 0; i < b.radios.size(); ++i) b.radios[i]->setChecked(i == button);
-                for (QAbstractButton* r : b.radios) r->setAutoExclusive(true);
-                break;
-            }
-            case Binding::Colour:
-                static_cast<ColourSwatch*>(b.control)->setColour(FromColorRef(s.*b.dword));
-                break;
-            case Binding::File:
-                static_cast<QLineEdit*>(b.control)->setText(QString::fromStdString(s.*b.text));
-                break;
-        }
-    }
-    // A stored name the system lacks stays shown, and stored, until another is picked.
-    const QString font = QString::fromStdString(s.digitFont);
-    const int fontIndex = c.font->findText(font, Qt::MatchFixedString);
-    if (fontIndex >= 0)
-        c.font->setCurrentIndex(fontIndex);
-    else
-        c.font->setEditText(font);
-    c.tenths->setEnabled(true);
-    c.hundredths->setEnabled(c.tenths->isChecked());
-    c.thousandths->setEnabled(c.hundredths->isChecked() && c.hundredths->isEnabled());
-    UpdatePrecisionBoxes();
-    c.autostart->setChecked(autostart_ && autostart_->IsOn());
-    c.cover->setChecked(s.desktopCover != 0);
-    coverMode_ = s.desktopCover;
-    pickedPicture_.clear();
-    ShowCoverChoice(s.desktopCover, QString::fromStdString(s.coverPicture));
-    FillTarget();
-    noisePage_->Load(s);
-    // Ports: the stored one, or the first when none is stored; a port gone selects nothing.
-    if (s.serialPort.empty())
-        c.port->setCurrentIndex(c.port->count() > 0 ? 0 : -1);
-    else
-        c.port->setCurrentIndex(
-            c.port->findText(QString::fromStdString(s.serialPort), Qt::MatchExactly));
-    // The recording inputs are listed once the dialog is opened or the noise
-    // control runs: listing them starts the sound system.
-    if (filledOnce_ || s.noiseControl) noisePage_->ListInputs(s);
-    filledOnce_ = true;
-    // The box follows i71; a change starts or stops the recording.
-    if (noisePage_->BoxTicked() != host_.Recording()) noisePage_->BoxClicked();
-    UpdateEnabling();
-
+    for (SettingsPage* page : pages_) page->Load(s);
     rememberedFont_ = s.digitFont;
     host_.SetWrapLimit(s.hourDigits);
     if (digitsChanged_) host_.ZeroTime();
     host_.RenderTime();
     host_.FitClockFont();
     armed_ = true;
-}
-
-void SettingsDialog::FillTarget() {
-    const Settings& s = host_.settings();
-    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
-    const QDateTime present = QDateTime::currentDateTime();
-    targetShowable_ = ShowableDay(s.countdownTarget);
-    const QDateTime stored = targetShowable_ ? FromDayNumber(s.countdownTarget) : present;
-    c.targetTime->setTime(stored.time());
-    c.targetDate->setDate(targetShowable_ && s.countdownTarget >= LocalDayNumber(now)
-                              ? stored.date()
-                              : present.date());
-    filledTarget_ = QDateTime(c.targetDate->date(), c.targetTime->time());
-}
-
-void SettingsDialog::UpdatePrecisionBoxes() {
-    if (c.forty->isChecked()) {
-        c.tenths->setChecked(true);
-        c.hundredths->setChecked(true);
-        c.thousandths->setChecked(false);
-    }
-    const bool decimal = c.decimal->isChecked();
-    for (QCheckBox* b : {c.tenths, c.hundredths, c.thousandths}) b->setEnabled(decimal);
-}
-
-void SettingsDialog::UpdateEnabling() {
-    c.port->setEnabled(c.serial->isChecked());
-    c.up->setEnabled(c.startWith->isChecked());
-    c.down->setEnabled(c.startWith->isChecked());
-    c.targetDate->setEnabled(!c.daily->isChecked());
-    c.excelStopMove->setEnabled(c.excelStop->isChecked());
-    c.excelLapMove->setEnabled(c.excelLap->isChecked());
-    c.excelNewLine->setEnabled(c.excelLap->isChecked());
-}
-
-void SettingsDialog::ShowCoverChoice(int mode, const QString& picture) {
-    if (mode == 2) {
-        c.thumbnail->setPixmap(QPixmap(picture));
-        c.thumbnail->show();
-        c.coverColour->hide();
-    } else {
-        c.thumbnail->hide();
-        c.coverColour->show();
-    }
-}
-
-void SettingsDialog::ShowTime(TimeCopy& copy) {
-    copy.label->setText(QString::asprintf("%03d:%02d:%02d,%02d", copy.time.hours, copy.time.minutes,
-                                          copy.time.seconds, copy.time.hundredths));
-}
-
-void SettingsDialog::ShowHotkeys() {
-    const Settings& s = host_.settings();
-    for (int i = 0; i < kHotkeyCount; ++i)
-        c.hotkeyFields[i]->setText(
-            QString::fromStdString(HotkeyText(s.*kPairs[i].key, s.*kPairs[i].modifiers)));
 }
 
 // --- showing and closing --------------------------------------------------
@@ -363,22 +210,10 @@ void SettingsDialog::Open() {
     digitsChanged_ = targetTouched_ = false;
     FillControls();
     armed_ = false;  // until the end of Showing, nothing the dialog sets counts
-    c.sound->setReadOnly(false);
-    c.program->setReadOnly(false);
-    ShowHotkeys();
-    static constexpr int kEntryOfSkin[6] = {-1, 2, 4, 1, 3, 0};
-    c.skin->setCurrentIndex(s.skin >= 1 && s.skin <= 5 ? kEntryOfSkin[s.skin] : -1);
-    skinChoice_ = s.skin;
-    for (TimeCopy& t : times_) {
-        t.time = {s.*t.parts[0], s.*t.parts[1], s.*t.parts[2], s.*t.parts[3]};
-        ShowTime(t);
-    }
-    UpdateEnabling();
+    for (SettingsPage* page : pages_) page->Opening(s);
     apply_->setEnabled(false);
     Retranslate();
     tree_->setFocus();
-    profilesPage_->Load(s);
-    othersPage_->Load(s);
     fontPreviewTimer_->start();
     armed_ = true;
     UpdateDialogCaption();
@@ -409,7 +244,7 @@ bool SettingsDialog::previewRunning() const {
 void SettingsDialog::FontPreviewTick() {
     // The dialog lives for the whole run: what it last previewed survives between openings.
     if (!lastPreviewed_) lastPreviewed_ = QString::fromStdString(rememberedFont_);
-    const QString name = c.font->currentText();
+    const QString name = surface_->fontName();
     if (name == *lastPreviewed_) return;
     host_.settings().digitFont = name.toStdString();
     lastPreviewed_ = name;
@@ -442,122 +277,38 @@ void SettingsDialog::PickTime(TimeCopy& copy) {
     PresetTime time = copy.time;
     if (!preset_.Pick(time)) return;
     copy.time = time;
-    ShowTime(copy);
+    copy.Show();
     Changed();
 }
 
-void SettingsDialog::EditHotkey(Hotkey which) {
-    Settings& s = host_.settings();
-    const HotkeyPair pair = kPairs[which];
-    hotkeyDialog_.dialogKey = s.*pair.key;
-    hotkeyDialog_.dialogModifiers = s.*pair.modifiers;
-    if (!hotkeyDialog_.Run()) return;
-    Changed();
-    s.*pair.key = hotkeyDialog_.dialogKey;
-    s.*pair.modifiers =
-        which == kSendKey && hotkeyDialog_.dialogKey == 0 ? 0 : hotkeyDialog_.dialogModifiers;
-    c.hotkeyFields[which]->setText(
-        QString::fromStdString(HotkeyText(s.*pair.key, s.*pair.modifiers)));
-    if (which != kSendKey) host_.SetHotkey(which, s.*pair.key, s.*pair.modifiers);
+std::optional<KeyCombination> SettingsDialog::PickHotkey(KeyCombination current) {
+    return hotkeyDialog_.Pick(current);
 }
 
 // --- Apply -----------------------------------------------------------------
 
 void SettingsDialog::Apply() {
     Settings& s = host_.settings();
-    rememberedFont_ = c.font->currentText().toStdString();
-    if (autostart_ && !autostart_->Set(c.autostart->isChecked(), host_.ProgramPath().toStdString()))
-        host_.ShowMessage(QStringLiteral("Form3: Failed to write Registry"));
+    rememberedFont_ = surface_->fontName().toStdString();
     apply_->setEnabled(false);
-
-    for (const Binding& b : bindings_) {
-        switch (b.kind) {
-            case Binding::Box: {
-                const bool on = static_cast<QAbstractButton*>(b.control)->isChecked();
-                if (b.flag)
-                    s.*b.flag = on;
-                else
-                    s.*b.dword = on;
-                break;
-            }
-            case Binding::Index: {
-                if (auto* slider = qobject_cast<QSlider*>(b.control)) {
-                    // A stored value out of the slider's reach stays unless the slider moved.
-                    const int32_t stored = s.*b.dword;
-                    const bool reachable =
-                        stored >= slider->minimum() && stored <= slider->maximum();
-                    if (reachable ||
-                        slider->value() != std::clamp(stored, slider->minimum(), slider->maximum()))
-                        s.*b.dword = slider->value();
-                } else {
-                    const int index = static_cast<QComboBox*>(b.control)->currentIndex();
-                    if (index >= 0) s.*b.dword = index + b.offset;
-                }
-                break;
-            }
-            case Binding::Radio: {
-                for (int i = 0; i < b.radios.size(); ++i) {
-                    if (!b.radios[i]->isChecked()) continue;
-                    if (b.flag)
-                        s.*b.flag = b.values[i] != 0;
-                    else
-                        s.*b.dword = b.values[i];
-                }
-                break;
-            }
-            case Binding::Colour:
-                s.*b.dword = ColorRefOf(static_cast<ColourSwatch*>(b.control)->colour());
-                break;
-            case Binding::File:
-                s.*b.text = static_cast<QLineEdit*>(b.control)->text().toStdString();
-                break;
-        }
-    }
+    for (SettingsPage* page : pages_) page->Apply(s);
     host_.SetFaceColours(s.digitColour, s.faceBackground);
     host_.SetWrapLimit(s.hourDigits);
     if (digitsChanged_) host_.ZeroTime();
     host_.RenderTime();
     host_.FitClockFont();
     host_.SetEventLogging(s.eventLogging);
-    if (skinChoice_ != host_.CurrentSkin()) {
-        s.skin = skinChoice_;
-        host_.ApplySkin(skinChoice_);
+    if (surface_->skinChoice() != host_.CurrentSkin()) {
+        s.skin = surface_->skinChoice();
+        host_.ApplySkin(s.skin);
     }
-    for (const TimeCopy& t : times_) {
-        s.*t.parts[0] = t.time.hours;
-        s.*t.parts[1] = t.time.minutes;
-        s.*t.parts[2] = t.time.seconds;
-        s.*t.parts[3] = t.time.hundredths;
-    }
-    s.digitFont = c.font->currentText().toStdString();
-    if (c.port->currentIndex() >= 0) s.serialPort = c.port->currentText().toStdString();
-    s.desktopCover = c.cover->isChecked() ? coverMode_ : 0;
-    if (!pickedPicture_.isEmpty()) s.coverPicture = pickedPicture_.toStdString();
-    host_.FitClockFont();
     host_.ReloadAdapter();
-
-    // The target: what the pickers show, unless they still show a stored
-    // value they could not hold.
-    const QDateTime shown(c.targetDate->date(), c.targetTime->time());
-    if (targetShowable_ || shown != filledTarget_) {
-        const double day = DayNumber(c.targetDate->date());
-        s.countdownTarget = c.daily->isChecked() ? TimeOfDay(c.targetTime->time())
-                                                 : day + TimeOfDay(c.targetTime->time());
-    }
-    if (c.target->isChecked() && targetTouched_) {
-        const auto left = CountdownSeconds(
-            s.countdownTarget, QDateTime::currentMSecsSinceEpoch() / 1000.0, s.countdownDaily);
-        if (!left || *left <= 0)
-            host_.ShowMessage(QString::fromUtf8(
-                "Hinweis: Die Ziel-Zeit muss in der Zukunft liegen! Andernfalls wird sie "
-                "ignoriert."));
-    }
-    host_.PostDesktopCover(c.cover->isChecked() ? 1 : 0);
+    autostart_->WarnOfPastTarget(s);
+    host_.PostDesktopCover(surface_->coverTicked() ? 1 : 0);
     targetTouched_ = false;
-    noisePage_->Apply(host_.settings());
     host_.NoiseSwitched();
     host_.UpdateReleaseButton();
-    othersPage_->Apply(host_.settings());
+    others_->SayRefusedTime();
 }
 
 // --- profiles ----------------------------------------------------------------
@@ -566,11 +317,6 @@ void SettingsDialog::ProfileLoaded() {
     const bool applyWas = apply_->isEnabled();
     FillControls();
     armed_ = false;
-    Settings& s = host_.settings();
-    for (TimeCopy& t : times_) {
-        t.time = {s.*t.parts[0], s.*t.parts[1], s.*t.parts[2], s.*t.parts[3]};
-        ShowTime(t);
-    }
     apply_->setEnabled(applyWas);
     armed_ = true;
     host_.RenderTime();
@@ -578,20 +324,19 @@ void SettingsDialog::ProfileLoaded() {
     UpdateDialogCaption();
     host_.UpdateCaption();
 }
-}  // namespace temparix
 
-namespace temparix {
+// --- the noise page ----------------------------------------------------------
 
 void SettingsDialog::SetNoiseBox(bool on) {
-    noisePage_->SetBox(on);
+    noise_->SetBox(on);
 }
 
 void SettingsDialog::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
-    noisePage_->ShowLevel(level, loud, stopped);
+    noise_->ShowLevel(level, loud, stopped);
 }
 
 int SettingsDialog::NoiseThreshold() const {
-    return noisePage_->Threshold();
+    return noise_->Threshold();
 }
 
 }  // namespace temparix

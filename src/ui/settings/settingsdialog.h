@@ -1,78 +1,40 @@
 #pragma once
 
-#include <QDateTime>
 #include <QDialog>
-#include <QFrame>
-#include <QList>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
-#include "clock/preset.h"
-#include "settings/settings.h"
-#include "ui/settings/colourswatch.h"
+#include "ui/hotkeydialog.h"
 
-class QAbstractButton;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QFontComboBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QRadioButton;
-class QSlider;
 class QStackedWidget;
-class QTimeEdit;
 class QTimer;
 class QTreeWidget;
-class QTreeWidgetItem;
-
-class QProgressBar;
-class QLabel;
+class QLineEdit;
 
 namespace temparix {
 
+class ActionsPage;
 class Autostart;
-class HotkeyDialog;
+class AutostartPage;
+class ColourSwatch;
 class NoisePage;
 class OthersPage;
-class ProfilesPage;
 class PresetDialog;
 class SettingsHost;
-
-// How one control shows one setting: FillControls and Apply walk a table of these.
-struct Binding {
-    enum Kind { Box, Index, Radio, Colour, File } kind;
-    explicit Binding(Kind k) : kind(k) {}
-    QWidget* control = nullptr;
-    int32_t Settings::*dword = nullptr;
-    bool Settings::*flag = nullptr;
-    std::string Settings::*text = nullptr;
-    int offset = 0;  // Index: the list's index is the value minus this
-    // Radio: the buttons and the value each stands for; the button a stored
-    // value selects (-1 for none; by default the one standing for it).
-    QList<QAbstractButton*> radios;
-    std::vector<int32_t> values;
-    std::function<int(int32_t)> buttonFor;
-};
-
-// A time edited through the preset dialog: a label and its "..." button.
-struct TimeCopy {
-    int32_t Settings::*parts[4];
-    PresetTime time;
-    QLabel* label = nullptr;
-    QPushButton* button = nullptr;
-};
+class SettingsPage;
+class SurfacePage;
+struct TimeCopy;
 
 // The settings dialog ("Einstellungen"): a tree of ten pages over the
-// window's settings in memory, with Apply, Cancel and Close. Made once and
-// reused; it keeps its controls between openings. It reads and writes only
-// the settings record and asks the window, through its host, for every
-// effect beyond it; the profile key is written only by a profile switch or
-// "Profil speichern".
+// session's settings in memory, with Apply, Cancel and Close. Made once and
+// reused; the pages keep their controls between openings. It reads and
+// writes only the settings record and asks the session, through its host,
+// for every effect beyond it; the profile key is written only by a profile
+// switch or "Profil speichern".
 class SettingsDialog final : public QDialog {
     Q_OBJECT
   public:
@@ -88,8 +50,6 @@ class SettingsDialog final : public QDialog {
         kProfiles,
         kOthers
     };
-    // The six hotkey fields in page order; the number is the one SetHotkey gets.
-    enum Hotkey { kStartStop, kSendKey, kReset, kLap, kTransparent, kCopyTime, kHotkeyCount };
 
     SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
                    std::unique_ptr<Autostart> autostart, std::vector<std::string> ports,
@@ -98,6 +58,7 @@ class SettingsDialog final : public QDialog {
 
     // Showing, the modal run, Closing.
     void Open();
+    // Every page shows the settings; the clock shows what they say.
     void FillControls();
     void ShowPage(int page);
     void Apply();
@@ -112,8 +73,8 @@ class SettingsDialog final : public QDialog {
     bool armed() const { return armed_; }
     bool digitsChanged() const { return digitsChanged_; }
     bool targetTouched() const { return targetTouched_; }
-    int skinChoice() const { return skinChoice_; }
-    int coverMode() const { return coverMode_; }
+    int skinChoice() const;
+    int coverMode() const;
     QPushButton* applyButton() const { return apply_; }
     QPushButton* closeButton() const { return close_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -127,98 +88,46 @@ class SettingsDialog final : public QDialog {
     void ShowNoiseLevel(unsigned level, bool loud, bool stopped);
     int NoiseThreshold() const;
 
-  protected:
-    void changeEvent(QEvent* event) override;
-
-  private:
-    friend class SettingsPages;
-    friend class NoisePage;
-    friend class OthersPage;
-    friend class ProfilesPage;
-
-    void Changed();  // a user's change while armed enables Apply
-    void Retranslate();
-    void Closing();
+    // For the pages: the host, a user's change while armed enables Apply,
+    // the changes an Apply reacts to, and the pickers.
+    SettingsHost& host() const { return host_; }
+    void Changed();
+    void NoteDigitsChanged() { digitsChanged_ = true; }
+    void NoteTargetTouched() { targetTouched_ = true; }
     void PickColour(ColourSwatch* swatch, QColor start, const std::function<void()>& then = {});
     void PickFile(QLineEdit* field, const char* title, const QStringList& filters, int selected,
                   const std::function<void()>& then = {});
     void PickTime(TimeCopy& copy);
-    void ShowTime(TimeCopy& copy);
-    void EditHotkey(Hotkey which);
-    void ShowHotkeys();
-    void UpdatePrecisionBoxes();
-    void UpdateEnabling();
-    void FillTarget();
+    std::optional<KeyCombination> PickHotkey(KeyCombination current);
+
+  protected:
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void Retranslate();
+    void Closing();
 
     SettingsHost& host_;
     PresetDialog& preset_;
     HotkeyDialog& hotkeyDialog_;
-    std::unique_ptr<Autostart> autostart_;
 
     bool armed_ = false;
     bool digitsChanged_ = false;
     bool targetTouched_ = false;
     std::string rememberedFont_;
-    int skinChoice_ = 4;
-    int coverMode_ = 0;
-    QString pickedPicture_;
     std::optional<QString> lastPreviewed_;
     QTimer* fontPreviewTimer_ = nullptr;
-    bool targetShowable_ = true;  // the stored target is a date the pickers hold
-    QDateTime filledTarget_;
-
-    std::vector<Binding> bindings_;
-    std::array<TimeCopy, 4> times_{};  // action, start, blink, stop
 
     QTreeWidget* tree_ = nullptr;
-    QStackedWidget* pages_ = nullptr;
+    QStackedWidget* stack_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* close_ = nullptr;
-
-  public:
-    // The controls with rules of their own, by the names the pages give them.
-    struct Controls {
-        ColourSwatch* digits = nullptr;
-        ColourSwatch* background = nullptr;
-        ColourSwatch* blink = nullptr;
-        QFontComboBox* font = nullptr;
-        QComboBox* skin = nullptr;
-        QCheckBox* cover = nullptr;
-        ColourSwatch* coverColour = nullptr;
-        QPushButton* coverPicture = nullptr;
-        QLabel* thumbnail = nullptr;
-        QRadioButton* decimal = nullptr;
-        QRadioButton* forty = nullptr;
-        QCheckBox* tenths = nullptr;
-        QCheckBox* hundredths = nullptr;
-        QCheckBox* thousandths = nullptr;
-        QComboBox* hourDigits = nullptr;
-        QLineEdit* sound = nullptr;
-        QLineEdit* program = nullptr;
-        QCheckBox* excelStop = nullptr;
-        QComboBox* excelStopMove = nullptr;
-        QCheckBox* excelLap = nullptr;
-        QComboBox* excelLapMove = nullptr;
-        QCheckBox* excelNewLine = nullptr;
-        std::array<QLineEdit*, kHotkeyCount> hotkeyFields{};
-        std::array<QPushButton*, kHotkeyCount> hotkeyButtons{};
-        QCheckBox* autostart = nullptr;
-        QCheckBox* startWith = nullptr;
-        QRadioButton* up = nullptr;
-        QRadioButton* down = nullptr;
-        QCheckBox* target = nullptr;
-        QDateEdit* targetDate = nullptr;
-        QTimeEdit* targetTime = nullptr;
-        QCheckBox* daily = nullptr;
-        QCheckBox* serial = nullptr;
-        QComboBox* port = nullptr;
-        QLineEdit* adapter = nullptr;
-    } c;
-    bool filledOnce_ = false;  // the controls were filled before (at the making)
-    NoisePage* noisePage_ = nullptr;
-    OthersPage* othersPage_ = nullptr;
-    ProfilesPage* profilesPage_ = nullptr;
+    std::vector<SettingsPage*> pages_;  // in tree order
+    SurfacePage* surface_ = nullptr;
+    AutostartPage* autostart_ = nullptr;
+    NoisePage* noise_ = nullptr;
+    OthersPage* others_ = nullptr;
 };
 
 }  // namespace temparix

@@ -1,0 +1,93 @@
+#include "ui/settings/hotkeyspage.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "inputs/hotkeytext.h"
+#include "session/settingshost.h"
+#include "ui/settings/pagekit.h"
+#include "ui/settings/settingsdialog.h"
+
+namespace temparix {
+namespace {
+
+// The hotkey pairs in the settings, by field.
+struct HotkeyPair {
+    int32_t Settings::*key;
+    int32_t Settings::*modifiers;
+};
+constexpr HotkeyPair kPairs[HotkeysPage::kHotkeyCount] = {
+    {&Settings::startStopHotkey, &Settings::startStopHotkeyModifiers},
+    {&Settings::sendKey, &Settings::sendKeyModifiers},
+    {&Settings::resetHotkey, &Settings::resetHotkeyModifiers},
+    {&Settings::lapHotkey, &Settings::lapHotkeyModifiers},
+    {&Settings::transparencyHotkey, &Settings::transparencyHotkeyModifiers},
+    {&Settings::copyHotkey, &Settings::copyHotkeyModifiers},
+};
+
+}  // namespace
+
+HotkeysPage::HotkeysPage(SettingsDialog& d) : SettingsPage("TabSheet4", d) {
+    QWidget* page = this;
+    QVBoxLayout* col = Column();
+    Text(page, col,
+         QT_TRANSLATE_NOOP("Settings", "Stellen Sie hier systemweite Tastenkombinationen"));
+    Text(page, col, QT_TRANSLATE_NOOP("Settings", "zum Bedienen der Uhr ein:"));
+    col->addSpacing(8);
+    struct Field {
+        Hotkey which;
+        const char* field;
+        const char* button;
+        const char* text;
+    };
+    // Page order; the numbers are the functions'.
+    const Field fields[] = {
+        {kStartStop, "suiEdit3", "suiButton6",
+         QT_TRANSLATE_NOOP("Settings", "Starten und Stoppen:")},
+        {kSendKey, "suiEdit8", "suiButton16",
+         QT_TRANSLATE_NOOP("Settings", "Tastencode senden bei Start/Stop:")},
+        {kReset, "suiEdit4", "suiButton7", QT_TRANSLATE_NOOP("Settings", "Zurücksetzen:")},
+        {kLap, "suiEdit7", "suiButton15", QT_TRANSLATE_NOOP("Settings", "Zwischenzeit nehmen:")},
+        {kTransparent, "suiEdit5", "suiButton11",
+         QT_TRANSLATE_NOOP("Settings", "Umschalten Transparent ja/nein:")},
+        {kCopyTime, "suiEdit9", "suiButton18",
+         QT_TRANSLATE_NOOP("Settings", "Zeit in die Zwischenablage übernehmen:")},
+    };
+    for (const Field& f : fields) {
+        Text(page, col, f.text);
+        QHBoxLayout* row = Row(col);
+        auto* field = new QLineEdit(page);
+        field->setObjectName(QLatin1String(f.field));
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(field);
+        QPushButton* button =
+            Dots(page, row, f.button, QT_TRANSLATE_NOOP("Settings", "Hotkey wählen"));
+        fields_[f.which] = field;
+        const Hotkey which = f.which;
+        QObject::connect(button, &QPushButton::clicked, this, [this, which] { Edit(which); });
+    }
+    col->addStretch();
+}
+
+void HotkeysPage::Opening(const Settings& s) {
+    for (int i = 0; i < kHotkeyCount; ++i)
+        fields_[i]->setText(
+            QString::fromStdString(HotkeyText(s.*kPairs[i].key, s.*kPairs[i].modifiers)));
+}
+
+void HotkeysPage::Edit(Hotkey which) {
+    Settings& s = host().settings();
+    const HotkeyPair pair = kPairs[which];
+    const std::optional<KeyCombination> picked =
+        dialog_.PickHotkey({s.*pair.key, s.*pair.modifiers});
+    if (!picked) return;
+    dialog_.Changed();
+    s.*pair.key = picked->key;
+    s.*pair.modifiers = which == kSendKey && picked->key == 0 ? 0 : picked->modifiers;
+    fields_[which]->setText(QString::fromStdString(HotkeyText(s.*pair.key, s.*pair.modifiers)));
+    if (which != kSendKey) host().SetHotkey(which, s.*pair.key, s.*pair.modifiers);
+}
+
+}  // namespace temparix
