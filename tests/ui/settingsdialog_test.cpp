@@ -14,6 +14,9 @@ struct StoredCase {
     std::vector<std::pair<std::string, std::string>> values;
     // What Apply makes of a value by the page's own rule, not the user's change.
     std::vector<std::pair<std::string, std::string>> byRule = {};
+    // A target day the pickers cannot show as stored (one in the past) becomes
+    // today at its time of day; without it the target stays as stored.
+    std::optional<double> targetTimeOfDay = std::nullopt;
 };
 
 // Field by field, by the stored text: a NaN equals a NaN here.
@@ -22,10 +25,6 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
     const SettingField* fields = SettingFields(count);
     for (size_t n = 0; n < count; ++n)
         EXPECT_EQ(Get(actual, fields[n].name), Get(expected, fields[n].name)) << fields[n].name;
-}
-
-bool ShowableDay(double day) {
-    return std::isfinite(day) && day >= -657434.0 && day < 2958466.0;
 }
 
 class UnchangedCloseTest : public SettingsDialogTest,
@@ -46,7 +45,10 @@ TEST_P(UnchangedCloseTest, LeavesTheSettingsAsTheyWere) {
     EXPECT_TRUE(boxes.empty());
 
     // One other change, applied: everything else stays as stored.
-    RunDialog([](SettingsDialog& d) {
+    QString firstPort;
+    RunDialog([&firstPort](SettingsDialog& d) {
+        auto* ports = In<QComboBox>(d, "suiComboBox2");
+        if (ports->count() > 0) firstPort = ports->itemText(0);
         Click(d, "suiCheckBox33");
         QTest::mouseClick(d.applyButton(), Qt::LeftButton);
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);
@@ -55,19 +57,17 @@ TEST_P(UnchangedCloseTest, LeavesTheSettingsAsTheyWere) {
     expected.clearLapsAtStart = !before.clearLapsAtStart;
     for (const auto& [name, value] : GetParam().byRule) Set(expected, name, value);
     // With no port stored the list shows the first one present, and Apply takes it.
-    const auto ports = ListComPorts();
-    if (before.serialPort.empty() && !ports.empty()) expected.serialPort = ports.front();
-    Settings after = w.settings();
-    // A target in the past becomes what the pickers show: the present day.
-    if (ShowableDay(before.countdownTarget) &&
-        before.countdownTarget < LocalDayNumber(QDateTime::currentMSecsSinceEpoch() / 1000.0))
-        after.countdownTarget = expected.countdownTarget;
-    ExpectSameSettings(after, expected);
+    if (before.serialPort.empty()) expected.serialPort = firstPort.toStdString();
+    if (const auto timeOfDay = GetParam().targetTimeOfDay) {
+        const double today = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+        expected.countdownTarget = today + *timeOfDay;
+    }
+    ExpectSameSettings(w.settings(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, UnchangedCloseTest,
-    ::testing::Values(StoredCase{"defaults", {}},
+    ::testing::Values(StoredCase{"defaults", {}, {}, 0.0},
                       StoredCase{"offDefault",
                                  {{"i5", "255"},     {"i6", "16777215"}, {"i7", "0"},
                                   {"i19", "1"},      {"i26", "2"},       {"i33", "1"},
