@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include "inputs/portlist.h"
 #include "log/eventlog.h"
+#include "outputs/autostart.h"
 #include "session/language.h"
 #include "settings/settingsstore.h"
 #include "ui/aboutbox.h"
@@ -22,8 +24,6 @@
 #include "ui/noticedialog.h"
 #include "ui/overlay.h"
 #include "ui/presetdialog.h"
-#include "ui/settings/autostart.h"
-#include "ui/settings/portlist.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/skins.h"
 #include "ui/stayontop.h"

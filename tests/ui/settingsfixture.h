@@ -21,11 +21,11 @@
 
 #include "clock/countdown.h"
 #include "inputs/hotkeytext.h"
+#include "inputs/portlist.h"
+#include "outputs/autostart.h"
 #include "settings/settingsstore.h"
 #include "ui/hotkeydialog.h"
 #include "ui/presetdialog.h"
-#include "ui/settings/autostart.h"
-#include "ui/settings/portlist.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/windowfixture.h"
 

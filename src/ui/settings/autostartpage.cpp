@@ -7,9 +7,9 @@
 #include <QTimeEdit>
 
 #include "clock/countdown.h"
+#include "outputs/autostart.h"
 #include "session/language.h"
 #include "session/settingshost.h"
-#include "ui/settings/autostart.h"
 #include "ui/settings/pagekit.h"
 #include "ui/settings/settingsdialog.h"
 #include "ui/settings/targetday.h"

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "outputs/autostart.h"
 #include "session/settingshost.h"
 #include "ui/dialogs.h"
 #include "ui/presetdialog.h"
 #include "ui/settings/actionspage.h"
 #include "ui/settings/adapterpage.h"
-#include "ui/settings/autostart.h"
 #include "ui/settings/autostartpage.h"
 #include "ui/settings/colourswatch.h"
 #include "ui/settings/hotkeyspage.h"

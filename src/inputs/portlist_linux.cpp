@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/settings/portlist.h"
+#include "inputs/portlist.h"
 
 namespace temparix {
 

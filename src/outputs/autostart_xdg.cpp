@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "ui/settings/autostart.h"
+#include "outputs/autostart.h"
 
 namespace temparix {
 namespace {
