@@ -13,6 +13,7 @@
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 #include "ui/mainwindow.h"
+#include "web/liveservice.h"
 
 namespace {
 
@@ -74,6 +75,10 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+
+    // The live view, when the settings switch it on; it follows their changes.
+    temparix::LiveService live(session);
+    live.Configure();
 
     window.show();
     return app.exec();

@@ -211,7 +211,8 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
         // freeze holds the digits on an older time.
         char display[kTimeTextSize];
         FormatDisplayTime(s.currentSeconds, TimeFormat::From(settings_), display, sizeof display);
-        laps_.AddLapLine(display, FormatLapTime(lap, TimeFormat::From(settings_)));
+        laps_.AddLapLine(display, FormatLapTime(lap, TimeFormat::From(settings_)), s.currentSeconds,
+                         lap);
         host_.LapListChanged();
     }
     s.lapStart = s.currentSeconds;

@@ -22,9 +22,10 @@ std::string FileName(const std::string& path) {
 
 }  // namespace
 
-void LapList::AddLapLine(const std::string& display, const std::string& lap) {
+void LapList::AddLapLine(const std::string& display, const std::string& lap, double seconds,
+                         double split) {
     ++counter_;
-    lines_.push_back(Line{counter_, display, lap});
+    lines_.push_back(Line{counter_, display, lap, seconds, split});
 }
 
 void LapList::Clear() {

@@ -15,9 +15,12 @@ class LapList {
         int number;
         std::string display;
         std::string lap;
+        double seconds = 0;  // the clock's value the display shows
+        double split = 0;    // the lap's own time the lap text shows
     };
 
-    void AddLapLine(const std::string& display, const std::string& lap);
+    void AddLapLine(const std::string& display, const std::string& lap, double seconds = 0,
+                    double split = 0);
     void Clear();
 
     const std::vector<Line>& lines() const { return lines_; }

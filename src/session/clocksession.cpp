@@ -40,6 +40,7 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
             // so the clock and the later targets run on while the box is open.
             BoxDeferral boxesLater;
             engine_->OnTimer(id);
+            NoteLiveChange();
         },
         this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
@@ -157,6 +158,7 @@ void ClockSession::SettingsDialogOpening() {
 }
 
 void ClockSession::SettingsDialogClosed() {
+    emit LiveSettingsChanged();
     commands_->modalOpen = false;
     ResetInputLatches();
     commands_->ReleaseLockoutsAfterSettings();
@@ -167,10 +169,12 @@ void ClockSession::SettingsDialogClosed() {
 
 void ClockSession::SetClockText(const char* text) {
     view_.SetClockText(text);
+    NoteLiveChange();
 }
 
 void ClockSession::FitClockFont() {
     view_.FitClockFont();
+    NoteLiveChange();
 }
 
 void ClockSession::SetDigitColour(int32_t colour) {
@@ -203,6 +207,7 @@ void ClockSession::RunTargetActions() {
 
 void ClockSession::DirectionChanged(bool up) {
     view_.DirectionChanged(up);
+    NoteLiveChange();
 }
 
 bool ClockSession::WindowsCreated() const {
@@ -244,6 +249,7 @@ void ClockSession::ShowLapWindow() {
 
 void ClockSession::LapListChanged() {
     view_.LapListChanged();
+    NoteLiveChange();
 }
 
 bool ClockSession::ShowPresetDialog(PresetTime& time) {
@@ -394,6 +400,7 @@ void ClockSession::ShowMessage(const QString& text) {
 void ClockSession::LoadProfile() {
     TakeStoredProfile();
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
+    emit LiveSettingsChanged();
 }
 
 void ClockSession::UpdateCaption() {

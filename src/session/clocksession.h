@@ -11,6 +11,7 @@
 #include "clock/engine.h"
 #include "clock/laplist.h"
 #include "inputs/automation.h"
+#include "session/livefeed.h"
 #include "session/settingshost.h"
 #include "settings/settings.h"
 
@@ -85,6 +86,28 @@ class ClockSession final : public QObject,
     // Work for the event loop, in the order it is posted; from any thread.
     void PostWork(std::function<void()> work);
 
+    // The clock's state for views in other threads (the live view).
+    LiveFeed& live() { return live_; }
+    // Publishes the state when a view would show something new; cheap when
+    // nothing changed, so the tick calls it.
+    void NoteLiveChange();
+    // A command from the live view: "start", "stop", "startstop", "lap" or
+    // "reset", on the same path as the keyboard's and the automation's, with
+    // their lock-outs. False for any other word.
+    bool LiveCommand(const std::string& command);
+    // The live view's tokens, made when it was switched on without them,
+    // into the profile's key at once.
+    void SaveLiveTokens();
+    void SetLiveStatus(const QString& status) { liveStatus_ = status; }
+    void LiveViewChanged() override { emit LiveSettingsChanged(); }
+    QString LiveViewStatus() const override { return liveStatus_; }
+
+  signals:
+    // The live view's settings may have changed: at the start, after the
+    // settings dialog, after a profile switch.
+    void LiveSettingsChanged();
+
+  public:
     // The automation object, when this session serves one.
     void SetAutomation(const AutomationServer* server) { automation_ = server; }
     const AutomationServer* automation() const { return automation_; }
@@ -193,6 +216,8 @@ class ClockSession final : public QObject,
     // its geometry and colours.
     void TakeStoredProfile();
     void CreateNoiseInput();
+    bool LiveStateChanged() const;
+    void PublishLive();
 
     ClockView& view_;
     // Settings and clock, in the order they come to life.
@@ -220,6 +245,20 @@ class ClockSession final : public QObject,
     std::string profileSuffix_;
     bool discarded_ = false;
     const AutomationServer* automation_ = nullptr;
+    LiveFeed live_;
+    // What was last published, to tell a change from the tick's progress.
+    struct {
+        bool running = false, countUp = true, frozen = false, countPastZero = false, bold = false;
+        int lapCounter = 0;
+        size_t lapLines = 0;
+        TimeFormat format;
+        double wrapLimit = 0, seconds = 0;
+        int64_t counter = 0;
+        int32_t digitColour = 0, background = 0;
+        std::string font, profile, text;
+    } published_;
+    bool livePublished_ = false;
+    QString liveStatus_;
 };
 
 }  // namespace temparix

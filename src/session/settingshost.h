@@ -69,6 +69,10 @@ class SettingsHost {
     virtual void PlaySound(const QString& file) { (void)file; }
     virtual void StopSound() {}
     virtual void StopMediaPlayer() {}
+    // The live view: its settings changed (it starts, stops or moves), and
+    // how it stands ("" while off; where it serves, or why it cannot).
+    virtual void LiveViewChanged() {}
+    virtual QString LiveViewStatus() const { return {}; }
 };
 
 }  // namespace temparix

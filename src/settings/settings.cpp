@@ -27,11 +27,17 @@ const SettingField kFields[] = {TEMPARIX_SETTINGS(TEMPARIX_DESC)};
 
 constexpr size_t kFieldCount = sizeof kFields / sizeof kFields[0];
 
+// The live view's values, read each on its own rather than in the chain.
+bool IsLiveField(const SettingField& f) {
+    return std::strncmp(f.name, "Live", 4) == 0;
+}
+
 // Load order: the save order with the stop time (i48a..stopHundredths) read after i101.
 std::vector<const SettingField*> BuildLoadOrder() {
     std::vector<const SettingField*> order;
     std::vector<const SettingField*> stopTime;
     for (const SettingField& f : kFields) {
+        if (IsLiveField(f)) continue;
         if (std::strncmp(f.name, "i48", 3) == 0 && f.name[3] != '\0') {
             stopTime.push_back(&f);
             continue;
@@ -136,6 +142,22 @@ LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Setti
         ++result.valuesRead;
         if (std::strcmp(f->name, "i5") == 0) haveI5 = true;
         if (std::strcmp(f->name, "i6") == 0) result.faceColoursRead = haveI5;
+    }
+
+    for (const SettingField& f : kFields) {
+        if (!IsLiveField(f)) continue;
+        // A string missing from both keys keeps what it had, unlike in the chain.
+        const auto present = [&](std::string_view k) {
+            std::string text;
+            int32_t number = 0;
+            return f.kind == SettingKind::String
+                       ? hive.ReadString(k, f.name, text) == RegDocument::Read::Ok
+                       : hive.ReadDword(k, f.name, number) == RegDocument::Read::Ok;
+        };
+        if (present(keyPath))
+            ReadField(hive, keyPath, f, s);
+        else if (key != keyPath && present(key))
+            ReadField(hive, key, f, s);
     }
 
     if (s.windowHeight < 20 || s.windowHeight > screen.height) s.windowHeight = 200;

@@ -9,7 +9,9 @@
 namespace temparix {
 
 // Every stored setting in the order SaveSettings writes it and LoadSettings
-// reads it: X(field, stored name, kind, default). The field is the name the
+// reads it: X(field, stored name, kind, default). The live view's values
+// (LiveView ...) come last and are read each on its own, so a tool that sets
+// only them in a profile's key is heard. The field is the name the
 // code uses; the stored name ("i5") is the value's name in the store and
 // stays as it is, since stored files, the automation object and outside
 // tools name it. Kinds: DWORD (int32), FLAG (yes/no, stored 0/1, any non-zero
@@ -123,7 +125,12 @@ namespace temparix {
     X(sheetStopMove, i102, DWORD, 0)               \
     X(sheetAtLap, i103, FLAG, false)               \
     X(sheetLapMove, i104, DWORD, 0)                \
-    X(sheetNewLineAfterStop, i105, FLAG, false)
+    X(sheetNewLineAfterStop, i105, FLAG, false)    \
+    X(liveView, LiveView, DWORD, 0)                \
+    X(livePort, LivePort, DWORD, 4010)             \
+    X(liveAddress, LiveAddress, STRING, "")        \
+    X(liveViewToken, LiveViewToken, STRING, "")    \
+    X(liveControlToken, LiveControlToken, STRING, "")
 
 using SettingDWORD = int32_t;
 using SettingFLAG = bool;
@@ -179,7 +186,9 @@ std::string ProfileKeyPath(std::string_view profileSuffix);
 // Reads every value from one profile key of the hive into the record; it stops
 // at the first value that is missing or of another kind (strings may be
 // missing), so every later value keeps what it had. Falls back to the base key
-// when the profile key has no DWORD i1. Never reports an error.
+// when the profile key has no DWORD i1. The live view's values are read each
+// on its own, from the profile key or else the base key; one missing or of
+// another kind keeps what it had. Never reports an error.
 LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Settings& settings,
                         ScreenSize screen);
 

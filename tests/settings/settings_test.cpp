@@ -43,9 +43,10 @@ Settings Changed() {
 TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
     size_t count = 0;
     const SettingField* fields = SettingFields(count);
-    EXPECT_EQ(count, 109u);
+    EXPECT_EQ(count, 114u);
     EXPECT_STREQ(fields[0].name, "i1");
-    EXPECT_STREQ(fields[count - 1].name, "i105");
+    EXPECT_STREQ(fields[count - 6].name, "i105");
+    EXPECT_STREQ(fields[count - 1].name, "LiveControlToken");
     EXPECT_EQ(FindSettingField("i86"), nullptr);
     EXPECT_EQ(FindSettingField("i59")->kind, SettingKind::Double);
     Settings d;
@@ -55,6 +56,8 @@ TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
     EXPECT_EQ(d.hourDigits, 2);
     EXPECT_TRUE(d.showTenths && d.showHundredths && !d.showThousandths && d.countUp &&
                 d.serialOutputRising);
+    EXPECT_EQ(d.liveView, 0);
+    EXPECT_EQ(d.livePort, 4010);
 }
 
 TEST(Settings, SaveThenLoadKeepsEveryValue) {
@@ -139,6 +142,7 @@ bool LoadedUpTo(const Settings& loaded, const Settings& saved, const char* stop)
         if (n == "i101") order.insert(order.end(), late.begin(), late.end());
     }
     for (const SettingField* f : order) {
+        if (std::string(f->name).rfind("Live", 0) == 0) continue;  // read on their own
         if (std::string(f->name) == stop) reached = true;
         if (std::string(f->name).size() == 2 && std::string(f->name) < "i5") continue;  // geometry
         const Settings& expected = reached ? defaults : saved;
@@ -157,6 +161,35 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Settings& l, const Settings&, const LoadResult& r) {
                                    EXPECT_EQ(l, (Settings{250, 780, 415, 570}));
                                    EXPECT_EQ(r.valuesRead, 0);
+                               }},
+                      LoadCase{"LiveValuesAreReadOnTheirOwn",
+                               [](RegDocument& h) {
+                                   // A tool set only the live view's values.
+                                   h.DeleteKey(kBaseKey);
+                                   h.WriteDword(kBaseKey, "LiveView", 1);
+                                   h.WriteDword(kBaseKey, "LivePort", 8080);
+                                   h.WriteString(kBaseKey, "LiveViewToken", "abc");
+                                   h.WriteString(kBaseKey, "LiveAddress", "127.0.0.1");
+                                   h.WriteString(kBaseKey, "LiveControlToken", "");
+                               },
+                               [](const Settings& l, const Settings&, const LoadResult& r) {
+                                   EXPECT_EQ(r.valuesRead, 0) << "the chain stops at i1";
+                                   EXPECT_EQ(l.liveView, 1);
+                                   EXPECT_EQ(l.livePort, 8080);
+                                   EXPECT_EQ(l.liveAddress, "127.0.0.1");
+                                   EXPECT_EQ(l.liveViewToken, "abc");
+                                   EXPECT_EQ(l.liveControlToken, "");
+                               }},
+                      LoadCase{"LiveValueOfAnotherKindKeepsItsDefault",
+                               [](RegDocument& h) {
+                                   h.WriteString(kBaseKey, "LivePort", "80");
+                                   h.WriteDword(kBaseKey, "LiveViewToken", 5);
+                               },
+                               [](const Settings& l, const Settings& s, const LoadResult&) {
+                                   EXPECT_EQ(l.livePort, 4010);
+                                   EXPECT_EQ(l.liveViewToken, Settings().liveViewToken);
+                                   EXPECT_EQ(l.liveView, s.liveView);
+                                   LoadedUpTo(l, s, "");
                                }},
                       LoadCase{"MissingValueStopsTheLoadThere",
                                [](RegDocument& h) { h.DeleteValue(kBaseKey, "i60"); },

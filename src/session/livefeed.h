@@ -1,0 +1,65 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "clock/timeformat.h"
+
+namespace temparix {
+
+// One lap as the lap window lists it, with the numbers behind its texts.
+struct LiveLap {
+    int number = 0;
+    double seconds = 0;  // the clock's value at the lap
+    double split = 0;    // the lap's own time
+    std::string text;    // the clock's display at the lap
+    std::string splitText;
+};
+
+// What a view of the clock needs to show it as the window does: the value at
+// a moment of the monotonic counter, how it moves from there, how it is
+// written, and the colours, font and laps. Immutable once published.
+struct LiveSnapshot {
+    uint64_t revision = 0;
+    bool running = false;
+    bool countUp = true;
+    double seconds = 0;   // the clock's value at `counter`
+    int64_t counter = 0;  // the monotonic counter (ns) of that value
+    bool frozen = false;  // the display stands still after a lap while the clock runs
+    std::string text;     // the display text at publishing: shown as it stands when not running
+    TimeFormat format;
+    double wrapLimit = 0;  // counting up past it starts at 0; counting down past 0 starts here
+    bool countPastZero = false;
+    int32_t digitColour = 0;  // 0x00BBGGRR
+    int32_t background = 0;
+    std::string font;
+    bool bold = false;
+    std::string profile;
+    std::vector<LiveLap> laps;  // oldest first
+};
+
+// The clock's state for views in other threads: the session publishes a new
+// snapshot at every change a view would show (start, stop, lap, reset,
+// direction, preset, format, colours, profile, a jump of the value), never a
+// stream of ticks; a reader takes the current one without waiting for the
+// clock's thread, and the clock's thread never waits for a reader.
+class LiveFeed {
+  public:
+    std::shared_ptr<const LiveSnapshot> Current() const { return current_.load(); }
+    // Stores the snapshot (its revision follows the last) and tells the listener.
+    void Publish(LiveSnapshot snapshot);
+    // Called on the publishing thread after each snapshot; it must not block.
+    void SetListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  private:
+    std::atomic<std::shared_ptr<const LiveSnapshot>> current_{
+        std::make_shared<const LiveSnapshot>()};
+    uint64_t revision_ = 0;
+    std::function<void()> listener_;
+};
+
+}  // namespace temparix

@@ -1,0 +1,117 @@
+#include <cmath>
+
+#include "clock/timerservice.h"
+#include "log/eventlog.h"
+#include "session/clocksession.h"
+#include "session/qttimerservice.h"
+#include "settings/settingsstore.h"
+
+namespace temparix {
+
+bool ClockSession::LiveStateChanged() const {
+    if (!livePublished_) return true;
+    const ClockState& st = engine_->state();
+    const auto& p = published_;
+    const bool frozen = timers_->isEnabled(TimerId::LapFreeze);
+    const TimeFormat f = TimeFormat::From(settings_);
+    if (st.running != p.running || settings_.countUp != p.countUp || frozen != p.frozen ||
+        settings_.countPastZero != p.countPastZero || settings_.digitFontBold != p.bold ||
+        laps_.counter() != p.lapCounter || laps_.lines().size() != p.lapLines ||
+        f.hourDigits != p.format.hourDigits || f.subdivision != p.format.subdivision ||
+        f.tenths != p.format.tenths || f.hundredths != p.format.hundredths ||
+        f.thousandths != p.format.thousandths || engine_->wrapLimit() != p.wrapLimit ||
+        settings_.digitColour != p.digitColour || settings_.faceBackground != p.background ||
+        settings_.digitFont != p.font || profileSuffix_ != p.profile)
+        return true;
+    // Standing or frozen, a view shows the window's text as it stands.
+    if (!st.running || frozen) return p.text != engine_->displayText();
+    // Running, the value moves as the published one says unless it jumped
+    // (a wrap, a stop time, a correction).
+    const double elapsed =
+        static_cast<double>(st.lastCounter - p.counter) / static_cast<double>(counter_.frequency());
+    const double expected = p.seconds + (p.countUp ? elapsed : -elapsed);
+    return std::fabs(expected - st.currentSeconds) > 0.002;
+}
+
+void ClockSession::NoteLiveChange() {
+    if (engine_ && LiveStateChanged()) PublishLive();
+}
+
+void ClockSession::PublishLive() {
+    const ClockState& st = engine_->state();
+    auto& p = published_;
+    p.running = st.running;
+    p.countUp = settings_.countUp;
+    p.frozen = timers_->isEnabled(TimerId::LapFreeze);
+    p.countPastZero = settings_.countPastZero;
+    p.bold = settings_.digitFontBold;
+    p.lapCounter = laps_.counter();
+    p.lapLines = laps_.lines().size();
+    p.format = TimeFormat::From(settings_);
+    p.wrapLimit = engine_->wrapLimit();
+    p.seconds = st.currentSeconds;
+    p.counter = st.lastCounter;
+    p.digitColour = settings_.digitColour;
+    p.background = settings_.faceBackground;
+    p.font = settings_.digitFont;
+    p.profile = profileSuffix_;
+    p.text = engine_->displayText();
+    livePublished_ = true;
+
+    LiveSnapshot s;
+    s.running = p.running;
+    s.countUp = p.countUp;
+    s.seconds = p.seconds;
+    s.counter = static_cast<int64_t>(static_cast<double>(p.counter) * 1e9 /
+                                     static_cast<double>(counter_.frequency()));
+    s.frozen = p.frozen;
+    s.text = p.text;
+    s.format = p.format;
+    s.wrapLimit = p.wrapLimit;
+    s.countPastZero = p.countPastZero;
+    s.digitColour = p.digitColour;
+    s.background = p.background;
+    s.font = p.font;
+    s.bold = p.bold;
+    s.profile = p.profile;
+    s.laps.reserve(laps_.lines().size());
+    for (const LapList::Line& line : laps_.lines())
+        s.laps.push_back({line.number, line.seconds, line.split, line.display, line.lap});
+    live_.Publish(std::move(s));
+}
+
+bool ClockSession::LiveCommand(const std::string& command) {
+    const bool running = engine_->state().running;
+    if (command == "start") {
+        log_->LogEvent("Live Start");
+        if (!running) commands_->StartStop();
+    } else if (command == "stop") {
+        log_->LogEvent("Live Stop");
+        if (running) commands_->StartStop();
+    } else if (command == "startstop") {
+        log_->LogEvent("Live Start/Stop");
+        commands_->StartStop();
+    } else if (command == "lap") {
+        log_->LogEvent("Live Interim");
+        commands_->TakeLap(false);
+    } else if (command == "reset") {
+        log_->LogEvent("Live Reset");
+        commands_->ResetClock(false);
+    } else {
+        return false;
+    }
+    NoteLiveChange();
+    return true;
+}
+
+void ClockSession::SaveLiveTokens() {
+    RegDocument hive = store_->Read();
+    const std::string key = ProfileKeyPath(profileSuffix_);
+    hive.CreateKey(key);
+    hive.WriteString(key, "LiveViewToken", settings_.liveViewToken);
+    hive.WriteString(key, "LiveControlToken", settings_.liveControlToken);
+    if (const auto failure = store_->Write(hive))
+        log_->LogEvent("Live view: the tokens were not stored: %s", failure->c_str());
+}
+
+}  // namespace temparix

@@ -1,0 +1,184 @@
+#include "web/liveapi.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <cmath>
+
+#include "web/livetokens.h"
+
+namespace temparix {
+namespace {
+
+LiveAnswer Json(int status, const QJsonObject& object) {
+    return {status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
+}
+
+LiveAnswer Error(int status, const char* message) {
+    return Json(status, QJsonObject{{QStringLiteral("error"), QLatin1String(message)}});
+}
+
+QString Css(int32_t colorRef) {
+    return QStringLiteral("#%1%2%3")
+        .arg(colorRef & 0xff, 2, 16, QLatin1Char('0'))
+        .arg((colorRef >> 8) & 0xff, 2, 16, QLatin1Char('0'))
+        .arg((colorRef >> 16) & 0xff, 2, 16, QLatin1Char('0'));
+}
+
+// The pages and the files they load; the pages need a token, the assets not.
+struct Asset {
+    const char* path;
+    const char* resource;
+    const char* type;
+    bool page;
+};
+constexpr Asset kAssets[] = {
+    {"/", ":/live/view.html", "text/html; charset=utf-8", true},
+    {"/laps", ":/live/laps.html", "text/html; charset=utf-8", true},
+    {"/minimal", ":/live/minimal.html", "text/html; charset=utf-8", true},
+    {"/live.js", ":/live/live.js", "text/javascript; charset=utf-8", false},
+    {"/live.css", ":/live/live.css", "text/css; charset=utf-8", false},
+    {"/digits.ttf", ":/live/digits.ttf", "font/ttf", false},
+};
+
+}  // namespace
+
+LiveAccess LiveApi::AccessOfToken(const QByteArray& token, const Tokens& tokens) {
+    // Both are compared whatever the first gives, so the time says nothing.
+    const bool control = SameLiveToken(token, tokens.control);
+    const bool view = SameLiveToken(token, tokens.view);
+    return control ? LiveAccess::Control : view ? LiveAccess::View : LiveAccess::None;
+}
+
+LiveAccess LiveApi::AccessOf(const LiveRequest& request, const Tokens& tokens) {
+    if (!request.bearer.isEmpty()) return AccessOfToken(request.bearer, tokens);
+    if (request.method == "GET" && !request.queryToken.isEmpty())
+        return AccessOfToken(request.queryToken, tokens);
+    return LiveAccess::None;
+}
+
+bool LiveApi::IsCommand(const std::string& word) {
+    return word == "start" || word == "stop" || word == "startstop" || word == "lap" ||
+           word == "reset";
+}
+
+double LiveApi::ValueAt(const LiveSnapshot& s, int64_t nowNs) {
+    if (!s.running) return s.seconds;
+    const double elapsed = static_cast<double>(nowNs - s.counter) / 1e9;
+    double value = s.seconds + (s.countUp ? elapsed : -elapsed);
+    // Past its ends the clock goes on from the other end, as the tick does.
+    if (s.wrapLimit > 0) {
+        if (s.countUp && value > s.wrapLimit) value = std::fmod(value, s.wrapLimit);
+        if (!s.countUp && value < 0 && !s.countPastZero)
+            value = s.wrapLimit - std::fmod(-value, s.wrapLimit);
+    }
+    return value;
+}
+
+std::string LiveApi::TextAt(const LiveSnapshot& s, int64_t nowNs) {
+    if (!s.running || s.frozen) return s.text;
+    char text[kTimeTextSize];
+    FormatDisplayTime(ValueAt(s, nowNs), s.format, text, sizeof text);
+    return text;
+}
+
+QJsonObject LiveApi::StateJson(const LiveSnapshot& s, int64_t nowNs) {
+    return QJsonObject{
+        {QStringLiteral("running"), s.running},
+        {QStringLiteral("seconds"), ValueAt(s, nowNs)},
+        {QStringLiteral("text"), QString::fromStdString(TextAt(s, nowNs))},
+        {QStringLiteral("laps"), static_cast<int>(s.laps.size())},
+        {QStringLiteral("countUp"), s.countUp},
+    };
+}
+
+QJsonArray LiveApi::LapsJson(const LiveSnapshot& s) {
+    QJsonArray laps;
+    for (const LiveLap& lap : s.laps)
+        laps.append(
+            QJsonObject{{QStringLiteral("number"), lap.number},
+                        {QStringLiteral("seconds"), lap.seconds},
+                        {QStringLiteral("split"), lap.split},
+                        {QStringLiteral("text"), QString::fromStdString(lap.text)},
+                        {QStringLiteral("splitText"), QString::fromStdString(lap.splitText)}});
+    return laps;
+}
+
+QByteArray LiveApi::LapsCsv(const LiveSnapshot& s) {
+    QByteArray csv = "number,seconds,split,text,splitText\r\n";
+    for (const LiveLap& lap : s.laps)
+        csv += QByteArray::number(lap.number) + ',' + QByteArray::number(lap.seconds, 'f', 3) +
+               ',' + QByteArray::number(lap.split, 'f', 3) + ',' + QByteArray(lap.text.c_str()) +
+               ',' + QByteArray(lap.splitText.c_str()) + "\r\n";
+    return csv;
+}
+
+QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs) {
+    return QJsonObject{
+        {QStringLiteral("type"), QStringLiteral("state")},
+        {QStringLiteral("revision"), static_cast<qint64>(s.revision)},
+        {QStringLiteral("now"), static_cast<qint64>(nowNs)},
+        {QStringLiteral("running"), s.running},
+        {QStringLiteral("countUp"), s.countUp},
+        {QStringLiteral("seconds"), s.seconds},
+        {QStringLiteral("counter"), static_cast<qint64>(s.counter)},
+        {QStringLiteral("frozen"), s.frozen},
+        {QStringLiteral("text"), QString::fromStdString(s.text)},
+        {QStringLiteral("format"),
+         QJsonObject{{QStringLiteral("hourDigits"), s.format.hourDigits},
+                     {QStringLiteral("subdivision"), s.format.subdivision},
+                     {QStringLiteral("tenths"), s.format.tenths},
+                     {QStringLiteral("hundredths"), s.format.hundredths},
+                     {QStringLiteral("thousandths"), s.format.thousandths}}},
+        {QStringLiteral("wrapLimit"), s.wrapLimit},
+        {QStringLiteral("countPastZero"), s.countPastZero},
+        {QStringLiteral("colour"), Css(s.digitColour)},
+        {QStringLiteral("background"), Css(s.background)},
+        {QStringLiteral("font"), QString::fromStdString(s.font)},
+        {QStringLiteral("bold"), s.bold},
+        {QStringLiteral("profile"), QString::fromStdString(s.profile)},
+        {QStringLiteral("laps"), LapsJson(s)},
+    };
+}
+
+LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const LiveSnapshot& state,
+                           int64_t nowNs, bool viewersFull,
+                           const std::function<void(const std::string&)>& command) {
+    for (const Asset& a : kAssets) {
+        if (r.path != QLatin1String(a.path)) continue;
+        if (r.method != "GET" && r.method != "HEAD") return Error(405, "method not allowed");
+        if (a.page && AccessOf(r, tokens) == LiveAccess::None) return Error(401, "token needed");
+        if (a.page && viewersFull) return Error(503, "too many viewers");
+        return {200, a.type, {}, QLatin1String(a.resource)};
+    }
+    const bool read = r.path == QLatin1String("/api/state") || r.path == QLatin1String("/api/laps");
+    const bool write = r.path == QLatin1String("/api/command");
+    if (!read && !write) return Error(404, "not found");
+    if (read && r.method != "GET") return Error(405, "method not allowed");
+    if (write && r.method != "POST") return Error(405, "method not allowed");
+    const LiveAccess access = AccessOf(r, tokens);
+    if (access == LiveAccess::None) return Error(401, "token needed");
+    if (r.path == QLatin1String("/api/state")) return Json(200, StateJson(state, nowNs));
+    if (r.path == QLatin1String("/api/laps")) {
+        if (r.format == QLatin1String("csv"))
+            return {200, "text/csv; charset=utf-8", LapsCsv(state), {}};
+        return {200,
+                "application/json",
+                QJsonDocument(LapsJson(state)).toJson(QJsonDocument::Compact),
+                {}};
+    }
+    // POST /api/command
+    if (access != LiveAccess::Control) return Error(403, "the control token is needed");
+    if (r.body.size() > kMaxBody) return Error(413, "request too large");
+    QJsonParseError error{};
+    const QJsonDocument body = QJsonDocument::fromJson(r.body, &error);
+    if (error.error != QJsonParseError::NoError || !body.isObject())
+        return Error(400, "the body is no JSON object");
+    const QJsonValue word = body.object().value(QStringLiteral("command"));
+    if (!word.isString()) return Error(400, "no command");
+    const std::string name = word.toString().toStdString();
+    if (!IsCommand(name)) return Error(400, "unknown command");
+    command(name);
+    return Json(202, QJsonObject{{QStringLiteral("accepted"), QString::fromStdString(name)}});
+}
+
+}  // namespace temparix

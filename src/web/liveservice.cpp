@@ -1,0 +1,116 @@
+#include "web/liveservice.h"
+
+#include <QThread>
+
+#include "clock/counter.h"
+#include "log/eventlog.h"
+#include "session/clocksession.h"
+#include "web/livetokens.h"
+
+namespace temparix {
+
+LiveService::LiveService(ClockSession& session) : session_(session) {
+    session_.live().SetListener([this] {
+        // Many snapshots in a row make one broadcast; the clock's thread only posts.
+        if (!server_ || publishPending_.exchange(true)) return;
+        QMetaObject::invokeMethod(anchor_, [this] {
+            publishPending_ = false;
+            if (server_) server_->Publish();
+        });
+    });
+    connect(&session_, &ClockSession::LiveSettingsChanged, this, &LiveService::Configure);
+}
+
+LiveService::~LiveService() {
+    session_.live().SetListener({});
+    Stop();
+}
+
+void LiveService::Configure() {
+    Settings& s = session_.settings();
+    LiveConfig config;
+    config.on = s.liveView == 1;
+    if (config.on) {
+        // Switched on without tokens: new ones, kept with the profile.
+        bool made = false;
+        for (std::string* token : {&s.liveViewToken, &s.liveControlToken}) {
+            if (!token->empty()) continue;
+            *token = NewLiveToken().toStdString();
+            made = true;
+        }
+        if (made) session_.SaveLiveTokens();
+        config.port = static_cast<quint16>(s.livePort);
+        config.address = QString::fromStdString(s.liveAddress);
+        config.viewToken = QByteArray::fromStdString(s.liveViewToken);
+        config.controlToken = QByteArray::fromStdString(s.liveControlToken);
+    }
+    if (config == config_ && (server_ || !config.on)) return;
+    Stop();
+    config_ = config;
+    status_.clear();
+    if (!config.on) {
+        session_.SetLiveStatus(status_);
+        return;
+    }
+    if (s.livePort < 1 || s.livePort > 65535) {
+        status_ = QStringLiteral("port %1 is not a port").arg(s.livePort);
+        session_.log().LogEvent("Live view: %s", status_.toUtf8().constData());
+        session_.SetLiveStatus(status_);
+        return;
+    }
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("live view"));
+    thread_->start();
+    anchor_ = new QObject;
+    anchor_->moveToThread(thread_);
+    QString failure;
+    ClockSession* session = &session_;
+    // Made, and started, in its own thread, where its sockets live.
+    QMetaObject::invokeMethod(
+        anchor_,
+        [this, session, config, &failure] {
+            auto now = [] {
+                static MonotonicCounter counter;
+                return counter.read().value_or(0);
+            };
+            auto command = [session](const std::string& name) {
+                QMetaObject::invokeMethod(session, [session, name] { session->LiveCommand(name); });
+            };
+            server_ = new LiveServer(session->live(), now, command);
+            failure = server_->Start(config);
+            port_ = server_->port();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!failure.isEmpty()) {
+        status_ = failure;
+        session_.log().LogEvent("Live view: %s", failure.toUtf8().constData());
+        Stop();
+        config_ = config;  // the same settings try again only when they change
+    } else {
+        status_ = QStringLiteral("%1:%2")
+                      .arg(config.address.isEmpty() ? QStringLiteral("*") : config.address)
+                      .arg(port_);
+        session_.log().LogEvent("Live view on %s", status_.toUtf8().constData());
+    }
+    session_.SetLiveStatus(status_);
+}
+
+void LiveService::Stop() {
+    if (!thread_) return;
+    QMetaObject::invokeMethod(
+        anchor_,
+        [this] {
+            delete server_;
+            server_ = nullptr;
+        },
+        Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    delete anchor_;  // its thread has ended
+    anchor_ = nullptr;
+    delete thread_;
+    thread_ = nullptr;
+    port_ = 0;
+}
+
+}  // namespace temparix
