@@ -1,0 +1,266 @@
+"""The live view of the real program, as users and tools meet it: a headless
+browser on its pages, the API with and without tokens, and many viewers.
+
+Run through run_live_test.sh, which provides the display, the bus and the folders.
+"""
+
+import asyncio
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import time
+import urllib.error
+import urllib.request
+
+import dbus
+import websockets
+from selenium import webdriver
+from selenium.webdriver.chrome.options import Options
+from selenium.webdriver.chrome.service import Service
+
+BIN, WORK = sys.argv[1], sys.argv[2]
+NAME, PATH, CONTROL = "Temparix.Control", "/Control", "Temparix.IControl"
+PROPS = "org.freedesktop.DBus.Properties"
+SETTINGS = os.path.join(WORK, "config", "Brandolimex", "user.reg")
+VIEW, COMMAND = "view-7f3a9c2e51d84b6a", "control-0be4d1c97a2f4e83"
+
+bus = dbus.SessionBus()
+failures = []
+passed = 0
+
+
+def check(condition, what):
+    global passed
+    if condition:
+        passed += 1
+    else:
+        failures.append(what)
+        print("FAIL:", what, file=sys.stderr)
+
+
+def wait_for(condition, seconds=10.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    return None
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+PORT = free_port()
+BASE = f"http://127.0.0.1:{PORT}"
+
+
+def http(path, token=None, bearer=None, body=None):
+    request = urllib.request.Request(BASE + path, data=body,
+                                     method="POST" if body is not None else "GET")
+    if bearer:
+        request.add_header("Authorization", "Bearer " + bearer)
+    if token:
+        request.full_url = BASE + path + ("&" if "?" in path else "?") + "token=" + token
+    try:
+        with urllib.request.urlopen(request, timeout=5) as response:
+            return response.status, response.read()
+    except urllib.error.HTTPError as e:
+        return e.code, e.read()
+    except urllib.error.URLError:
+        return 0, b""  # not listening (yet)
+
+
+folder = os.path.join(WORK, "program")
+shutil.copytree(BIN, folder)
+program = os.path.join(folder, "temparix")
+
+
+def start():
+    return subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def stop(process):
+    process.send_signal(signal.SIGTERM)
+    process.wait(timeout=20)
+
+
+def has_owner():
+    return bool(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").NameHasOwner(
+        NAME, dbus_interface="org.freedesktop.DBus"))
+
+
+# A first run writes the settings; the live view is then switched on in the
+# store, as another tool would.
+process = start()
+check(wait_for(has_owner, 20), "the program takes its bus name")
+stop(process)
+with open(SETTINGS, encoding="utf-8") as f:
+    store = f.read()
+store = re.sub(r'"i50"=dword:[0-9a-f]{8}', '"i50"=dword:00000001', store)
+values = {"LiveView": "dword:00000001", "LivePort": f"dword:{PORT:08x}",
+          "LiveAddress": '"127.0.0.1"', "LiveViewToken": f'"{VIEW}"',
+          "LiveControlToken": f'"{COMMAND}"'}
+for name, value in values.items():
+    store, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', store)
+    check(count == 1, f"the first run stored {name}")
+with open(SETTINGS, "w", encoding="utf-8") as f:
+    f.write(store)
+
+process = start()
+check(wait_for(has_owner, 20), "the program takes its bus name again")
+check(wait_for(lambda: http("/api/state", VIEW)[0] == 200, 20), "the live view answers")
+control = bus.get_object(NAME, PATH)
+
+
+def shown_by_program():
+    """The clock's display as the automation object reads it, in seconds."""
+    props = control.GetAll(CONTROL, dbus_interface=PROPS)
+    return int(props["Stunde"]) * 3600 + int(props["Minute"]) * 60 + float(props["Sekunde"])
+
+
+def seconds_of(text):
+    sign = -1 if text.startswith("-") else 1
+    parts = text.lstrip("-").replace(",", ".").split(":")
+    value = 0.0
+    for part in parts:
+        value = value * 60 + float(part)
+    return sign * value
+
+
+def program_text():
+    status, body = http("/api/state", VIEW)
+    return json.loads(body)["text"]
+
+
+# --- tokens and the API -----------------------------------------------------------
+check(http("/api/state")[0] == 401, "no token: 401")
+check(http("/api/state", "wrong")[0] == 401, "a wrong token: 401")
+check(http("/", None)[0] == 401, "the page without a token: 401")
+status, body = http("/api/state", bearer=VIEW)
+state = json.loads(body)
+check(status == 200 and state["running"] is False and state["laps"] == 0,
+      f"the state with the view token as bearer: {status} {body!r}")
+check(http("/api/command", bearer=VIEW, body=b'{"command":"start"}')[0] == 403,
+      "the view token cannot command")
+check(http("/api/command", bearer=COMMAND, body=b'{"command":"fly"}')[0] == 400,
+      "an unknown command: 400")
+check(http("/api/command", bearer=COMMAND, body=b'{"command":')[0] == 400, "broken JSON: 400")
+check(not shown_by_program(), "nothing has moved the clock")
+
+# --- a browser on the view ------------------------------------------------------------
+options = Options()
+for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1280,720",
+                 "--disable-dev-shm-usage"):
+    options.add_argument(argument)
+options.binary_location = "/usr/bin/chromium"
+browser = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+browser.set_page_load_timeout(20)
+try:
+    browser.get(f"{BASE}/?token={VIEW}")
+    read_page = "return document.getElementById('time').textContent"
+    check(wait_for(lambda: browser.execute_script(read_page) == "00:00:00,00"),
+          "the view shows the standing clock")
+
+    status, _ = http("/api/command", bearer=COMMAND, body=b'{"command":"start"}')
+    check(status == 202, f"the control token starts the clock: {status}")
+    check(wait_for(lambda: shown_by_program() > 0.5), "the clock runs")
+    # The page draws the time itself: sampled beside the program's own display.
+    worst = 0.0
+    for _ in range(30):
+        before = time.monotonic()
+        program = shown_by_program()
+        page = seconds_of(browser.execute_script(read_page))
+        after = time.monotonic()
+        # The page is at most a frame behind its own clock; the reads are apart by their time.
+        worst = max(worst, abs(page - program) - (after - before))
+        time.sleep(0.05)
+    print(f"largest difference beyond the reads' own time: {worst * 1000:.1f} ms")
+    check(worst <= 0.020, f"the view shows the program's time within 20 ms (worst {worst:.3f} s)")
+
+    control.Zwischenzeit(dbus_interface=CONTROL)
+    control.Stop(dbus_interface=CONTROL)
+    check(wait_for(lambda: not json.loads(http("/api/state", VIEW)[1])["running"]), "stopped")
+    stopped = program_text()
+    check(wait_for(lambda: browser.execute_script(read_page) == stopped),
+          f"at Stop the view shows exactly the stopped time {stopped}")
+
+    # The lap, and the one Stop takes, newest first.
+    laps = json.loads(http("/api/laps", VIEW)[1])
+    check(len(laps) == 2 and laps[1]["text"] == stopped, f"two laps, the last at Stop: {laps}")
+    browser.get(f"{BASE}/laps?token={VIEW}")
+    rows = "return [...document.querySelectorAll('#laps tbody tr td:nth-child(2)')].map(c => c.textContent)"
+    check(wait_for(lambda: browser.execute_script(rows) == [laps[1]["text"], laps[0]["text"]]),
+          "/laps lists them newest first")
+    bars = "return document.querySelectorAll('#chart rect').length"
+    check(browser.execute_script(bars) == 2, "and draws them in the chart")
+    status, body = http("/api/laps?format=csv", VIEW)
+    check(status == 200 and body.count(b"\r\n") == 3, f"the laps as CSV: {body!r}")
+
+    # A colour of the profile reaches the view.
+    browser.get(f"{BASE}/minimal?token={VIEW}")
+    check(wait_for(lambda: browser.execute_script(read_page) == stopped), "/minimal shows the digits")
+    colour = "return getComputedStyle(document.body).backgroundColor"
+    check(browser.execute_script(colour) == "rgb(0, 0, 0)", "/minimal is black")
+finally:
+    browser.quit()
+
+
+# --- many viewers -------------------------------------------------------------------------
+async def viewers():
+    url = f"ws://127.0.0.1:{PORT}/ws?token={VIEW}"
+    sockets = []
+    for _ in range(200):
+        ws = await websockets.connect(url, open_timeout=10)
+        await ws.recv()  # the state on connecting
+        sockets.append(ws)
+    refused = None
+    try:
+        extra = await websockets.connect(url, open_timeout=10)
+        await extra.close()
+    except websockets.exceptions.InvalidStatusCode as e:
+        refused = e.status_code
+    # Every viewer hears a command.
+    status, _ = http("/api/command", bearer=COMMAND, body=b'{"command":"start"}')
+    heard = 0
+    for ws in sockets:
+        message = json.loads(await asyncio.wait_for(ws.recv(), 10))
+        heard += message["running"] is True
+    for ws in sockets:
+        await ws.close()
+    return refused, heard
+
+
+refused, heard = asyncio.run(viewers())
+check(refused == 503, f"the 201st viewer is refused with 503 ({refused})")
+check(heard == 200, f"all 200 viewers hear the start ({heard})")
+
+# --- hostile clients ----------------------------------------------------------------------------
+big = b'{"command":"lap","pad":"' + b"x" * 100000 + b'"}'
+try:
+    status = http("/api/command", bearer=COMMAND, body=big)[0]
+except Exception:  # the connection is cut before the answer
+    status = "cut"
+check(status in (413, "cut"), f"a body over the limit is refused or cut ({status})")
+with socket.create_connection(("127.0.0.1", PORT)) as s:
+    s.sendall(b"GET /api/state HTTP/1.1\r\n" + b"X-Flood: " + b"y" * 60000 + b"\r\n")
+    s.settimeout(5)
+    try:
+        cut = s.recv(100) == b""
+    except (ConnectionResetError, socket.timeout):
+        cut = True
+    check(cut, "a header flood is cut")
+check(http("/api/state", VIEW)[0] == 200, "the server answers after the hostile clients")
+check(json.loads(http("/api/state", VIEW)[1])["running"], "and the clock still runs")
+
+stop(process)
+print(f"{passed} checks passed, {len(failures)} failed")
+sys.exit(1 if failures else 0)

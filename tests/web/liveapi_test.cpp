@@ -1,0 +1,192 @@
+// The live view's rules without a server: who may read and command, the
+// answers' statuses and bodies, the clock's value and text at a moment, and
+// the tokens.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <set>
+
+#include "web/liveapi.h"
+#include "web/livetokens.h"
+
+namespace temparix::test {
+namespace {
+
+const LiveApi::Tokens kTokens{"view-token-0123456789abcdef", "control-token-0123456789abcd"};
+
+LiveSnapshot Running(double seconds, int64_t counter) {
+    LiveSnapshot s;
+    s.running = true;
+    s.seconds = seconds;
+    s.counter = counter;
+    s.wrapLimit = 359999.99;
+    s.text = "00:00:00,00";
+    s.laps = {{1, 61.5, 61.5, "00:01:01,50", "00:01:01,50"},
+              {2, 100.25, 38.75, "00:01:40,25", "00:00:38,75"}};
+    return s;
+}
+
+struct AnswerCase {
+    const char* name;
+    LiveRequest request;
+    int status;
+    const char* bodyHas;  // a part of the body, or the page it sends
+};
+
+class LiveAnswerTest : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(LiveAnswerTest, AnswersAsTheRulesSay) {
+    const AnswerCase& c = GetParam();
+    std::vector<std::string> commands;
+    const LiveAnswer a = LiveApi::Answer(c.request, kTokens, Running(10, 0), 2'000'000'000, false,
+                                         [&](const std::string& n) { commands.push_back(n); });
+    EXPECT_EQ(a.status, c.status);
+    const QByteArray shown = a.resource.isEmpty() ? a.body : a.resource.toUtf8();
+    EXPECT_TRUE(shown.contains(c.bodyHas)) << shown.constData();
+    // Only an accepted command reaches the clock.
+    EXPECT_EQ(commands.size(), a.status == 202 ? 1u : 0u);
+}
+
+LiveRequest Get(const char* path, QByteArray token = {}, QByteArray bearer = {}) {
+    return {"GET", QString::fromLatin1(path), token, bearer, {}, {}};
+}
+LiveRequest Post(const char* path, QByteArray bearer, QByteArray body) {
+    return {"POST", QString::fromLatin1(path), {}, bearer, {}, body};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, LiveAnswerTest,
+    ::testing::Values(
+        AnswerCase{"stateWithoutToken", Get("/api/state"), 401, "token"},
+        AnswerCase{"stateWithWrongToken", Get("/api/state", "view-token-0123456789abcdeF"), 401,
+                   "token"},
+        AnswerCase{"stateWithViewToken", Get("/api/state", kTokens.view), 200, "\"running\":true"},
+        AnswerCase{"stateWithBearer", Get("/api/state", {}, kTokens.control), 200,
+                   "\"text\":\"00:00:12,00\""},
+        AnswerCase{"lapsAsCsv",
+                   {"GET", "/api/laps", kTokens.view, {}, "csv", {}},
+                   200,
+                   "2,100.250,38.750,00:01:40,25,00:00:38,75"},
+        AnswerCase{"lapsAsJson", Get("/api/laps", kTokens.view), 200, "\"split\":38.75"},
+        AnswerCase{"pageWithoutToken", Get("/"), 401, "token"},
+        AnswerCase{"pageWithToken", Get("/laps", kTokens.view), 200, ":/live/laps.html"},
+        AnswerCase{"assetWithoutToken", Get("/live.js"), 200, ":/live/live.js"},
+        AnswerCase{"unknownPath", Get("/etc/passwd", kTokens.view), 404, "not found"},
+        AnswerCase{"postToState", Post("/api/state", kTokens.control, "{}"), 405, "method"},
+        AnswerCase{"commandWithViewToken",
+                   Post("/api/command", kTokens.view, R"({"command":"start"})"), 403, "control"},
+        AnswerCase{"commandWithQueryToken",
+                   {"POST", "/api/command", kTokens.control, {}, {}, R"({"command":"start"})"},
+                   401,
+                   "token"},
+        AnswerCase{"commandAccepted",
+                   Post("/api/command", kTokens.control, R"({"command":"startstop"})"), 202,
+                   "startstop"},
+        AnswerCase{"unknownCommand",
+                   Post("/api/command", kTokens.control, R"({"command":"explode"})"), 400,
+                   "unknown"},
+        AnswerCase{"malformedJson", Post("/api/command", kTokens.control, R"({"command":)"), 400,
+                   "JSON"},
+        AnswerCase{"commandNotAString", Post("/api/command", kTokens.control, R"({"command":1})"),
+                   400, "no command"},
+        AnswerCase{"bodyTooLarge",
+                   Post("/api/command", kTokens.control,
+                        QByteArray(R"({"command":"lap","pad":")") + QByteArray(17000, 'x') + "\"}"),
+                   413, "large"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LiveApi, PagesAreRefusedWhenTheViewersAreFull) {
+    const LiveAnswer a = LiveApi::Answer(Get("/", kTokens.view), kTokens, LiveSnapshot(), 0, true,
+                                         [](const std::string&) {});
+    EXPECT_EQ(a.status, 503);
+}
+
+TEST(LiveApi, EmptyTokensOpenNothing) {
+    const LiveApi::Tokens none{};
+    EXPECT_EQ(LiveApi::AccessOfToken("", none), LiveAccess::None);
+    EXPECT_EQ(LiveApi::AccessOfToken("x", {"x", ""}), LiveAccess::View);
+    EXPECT_EQ(LiveApi::AccessOfToken("", {"x", ""}), LiveAccess::None);
+}
+
+struct ValueCase {
+    const char* name;
+    bool countUp;
+    bool countPastZero;
+    double seconds;
+    double elapsed;
+    double expected;
+    const char* text;
+};
+
+class LiveValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+// The value moves from the snapshot's reading as the tick would move it,
+// and the text is the window's.
+TEST_P(LiveValueTest, MovesAsTheClockDoes) {
+    const ValueCase& c = GetParam();
+    LiveSnapshot s = Running(c.seconds, 1'000'000'000);
+    s.countUp = c.countUp;
+    s.countPastZero = c.countPastZero;
+    s.wrapLimit = 3599.99;
+    const int64_t now = s.counter + static_cast<int64_t>(c.elapsed * 1e9);
+    EXPECT_NEAR(LiveApi::ValueAt(s, now), c.expected, 1e-6);
+    EXPECT_EQ(LiveApi::TextAt(s, now), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LiveValueTest,
+    ::testing::Values(ValueCase{"up", true, false, 10, 2.345, 12.345, "00:00:12,34"},
+                      ValueCase{"down", false, false, 10, 2.5, 7.5, "00:00:07,50"},
+                      ValueCase{"upPastTheLimit", true, false, 3599, 1.5, 0.51, "00:00:00,51"},
+                      ValueCase{"downPastZero", false, false, 1, 1.5, 3599.49, "00:59:59,49"},
+                      ValueCase{"downPastZeroGoesOn", false, true, 1, 1.5, -0.5, "-00:00:00,50"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LiveApi, StandingOrFrozenShowsTheWindowsText) {
+    LiveSnapshot s = Running(5, 0);
+    s.text = "00:00:04,99";
+    s.frozen = true;
+    EXPECT_EQ(LiveApi::TextAt(s, 3'000'000'000), "00:00:04,99");
+    s.frozen = false;
+    s.running = false;
+    EXPECT_EQ(LiveApi::TextAt(s, 3'000'000'000), "00:00:04,99");
+    EXPECT_EQ(LiveApi::ValueAt(s, 3'000'000'000), 5);
+}
+
+TEST(LiveApi, StateMessageCarriesWhatAPageDrawsFrom) {
+    LiveSnapshot s = Running(5, 42);
+    s.digitColour = 0x0000ff;  // red in the store's byte order
+    s.background = 0xff0000;
+    s.format.hourDigits = 3;
+    const QJsonObject m = LiveApi::StateMessage(s, 99);
+    EXPECT_EQ(m.value("type").toString(), "state");
+    EXPECT_EQ(m.value("now").toInteger(), 99);
+    EXPECT_EQ(m.value("counter").toInteger(), 42);
+    EXPECT_EQ(m.value("colour").toString(), "#ff0000");
+    EXPECT_EQ(m.value("background").toString(), "#0000ff");
+    EXPECT_EQ(m.value("format").toObject().value("hourDigits").toInt(), 3);
+    EXPECT_EQ(m.value("laps").toArray().size(), 2);
+    EXPECT_FALSE(QJsonDocument(m).toJson().contains("token"));
+}
+
+TEST(LiveTokens, AreLongRandomAndComparedWhole) {
+    std::set<QByteArray> seen;
+    for (int i = 0; i < 100; ++i) {
+        const QByteArray t = NewLiveToken();
+        EXPECT_EQ(t.size(), 32);  // 192 bits in base64url
+        EXPECT_EQ(t.count('='), 0);
+        seen.insert(t);
+    }
+    EXPECT_EQ(seen.size(), 100u);
+    EXPECT_TRUE(SameLiveToken("abc", "abc"));
+    EXPECT_FALSE(SameLiveToken("abd", "abc"));
+    EXPECT_FALSE(SameLiveToken("ab", "abc"));
+    EXPECT_FALSE(SameLiveToken("abcd", "abc"));
+    EXPECT_FALSE(SameLiveToken("", ""));
+}
+
+}  // namespace
+}  // namespace temparix::test
