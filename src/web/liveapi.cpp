@@ -4,7 +4,7 @@
 #include <QJsonParseError>
 #include <cmath>
 
-#include "web/livetokens.h"
+#include "session/livetokens.h"
 
 namespace temparix {
 namespace {

@@ -257,6 +257,11 @@ void LiveServer::Accept(std::unique_ptr<QWebSocket> socket) {
     // Queued: a viewer dropped while the viewers are walked leaves the walk intact.
     connect(
         s, &QWebSocket::disconnected, this, [this, s] { Drop(s); }, Qt::QueuedConnection);
+    // Whether this client may command: a page opened with the control token
+    // shows its buttons. The token itself is never sent.
+    Send(*v, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
+                                       {QStringLiteral("control"), access == LiveAccess::Control}})
+                 .toJson(QJsonDocument::Compact));
     Send(*v, StateMessage());
 }
 

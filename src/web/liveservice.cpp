@@ -5,7 +5,7 @@
 #include "clock/counter.h"
 #include "log/eventlog.h"
 #include "session/clocksession.h"
-#include "web/livetokens.h"
+#include "session/livetokens.h"
 
 namespace temparix {
 

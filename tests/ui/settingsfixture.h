@@ -125,7 +125,7 @@ class SettingsDialogTest : public WindowTest {
                           marked ? QPoint(6, b->height() / 2) : b->rect().center());
     }
     static void ShowPageOf(SettingsDialog& d, QWidget* control) {
-        for (int page = 1; page <= 10; ++page) {
+        for (int page = 1; page <= SettingsDialog::kLive; ++page) {
             d.ShowPage(page);
             if (control->isVisibleTo(&d)) break;
         }

@@ -373,3 +373,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace temparix::test
+
+namespace temparix::test {
+namespace {
+
+// The live view's page: what the store says, the links with their tokens and
+// the QR code, a token made anew, and the settings it applies.
+TEST_F(SettingsDialogTest, LivePageShowsTheLinksAndAppliesItsValues) {
+    Store({{"LiveView", "1"},
+           {"LivePort", "8080"},
+           {"LiveAddress", "127.0.0.1"},
+           {"LiveViewToken", "view-abc"},
+           {"LiveControlToken", "control-def"}});
+    MainWindow& w = Open();
+    RunDialog([](SettingsDialog& d) {
+        EXPECT_TRUE(In<QCheckBox>(d, "LiveViewBox")->isChecked());
+        EXPECT_TRUE(In<QRadioButton>(d, "LiveThisMachine")->isChecked());
+        EXPECT_EQ(In<QLineEdit>(d, "LiveViewLink")->text(),
+                  QStringLiteral("http://127.0.0.1:8080/?token=view-abc"));
+        EXPECT_EQ(In<QLineEdit>(d, "LiveControlLink")->text(),
+                  QStringLiteral("http://127.0.0.1:8080/?token=control-def"));
+        EXPECT_FALSE(In<QLabel>(d, "LiveQrCode")->pixmap().isNull());
+        Click(d, "LiveControlRenew");
+        EXPECT_FALSE(In<QLineEdit>(d, "LiveControlLink")->text().contains("control-def"));
+        EXPECT_TRUE(d.applyButton()->isEnabled());
+        Click(d, "LiveEverywhere");
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    const Settings& s = w.settings();
+    EXPECT_EQ(s.liveView, 1);
+    EXPECT_EQ(s.livePort, 8080);
+    EXPECT_EQ(s.liveAddress, "");
+    EXPECT_EQ(s.liveViewToken, "view-abc");
+    EXPECT_EQ(s.liveControlToken.size(), 32u) << "a new token of 192 bits";
+}
+
+}  // namespace
+}  // namespace temparix::test

@@ -9,8 +9,8 @@
 #include <QJsonObject>
 #include <set>
 
+#include "session/livetokens.h"
 #include "web/liveapi.h"
-#include "web/livetokens.h"
 
 namespace temparix::test {
 namespace {

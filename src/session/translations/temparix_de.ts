@@ -644,6 +644,46 @@ sondern mit -00:01</translation>
         <source>Schließen</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Die laufende Uhr im Netzwerk zeigen (Browser)</source>
+        <translation>Die laufende Uhr im Netzwerk zeigen (Browser)</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Erreichbar aus dem ganzen Netzwerk</source>
+        <translation>Erreichbar aus dem ganzen Netzwerk</translation>
+    </message>
+    <message>
+        <source>Nur von diesem Rechner aus</source>
+        <translation>Nur von diesem Rechner aus</translation>
+    </message>
+    <message>
+        <source>Neu erzeugen</source>
+        <translation>Neu erzeugen</translation>
+    </message>
+    <message>
+        <source>Link zum Ansehen:</source>
+        <translation>Link zum Ansehen:</translation>
+    </message>
+    <message>
+        <source>Link zum Bedienen (nicht weitergeben):</source>
+        <translation>Link zum Bedienen (nicht weitergeben):</translation>
+    </message>
+    <message>
+        <source>Die Live-Ansicht ist aus. Beim Einschalten entstehen die Links.</source>
+        <translation>Die Live-Ansicht ist aus. Beim Einschalten entstehen die Links.</translation>
+    </message>
+    <message>
+        <source>Stand: %1</source>
+        <translation>Stand: %1</translation>
+    </message>
+    <message>
+        <source>Live-Ansicht</source>
+        <translation>Live-Ansicht</translation>
+    </message>
 </context>
 <context>
     <name>temparix::AboutBox</name>

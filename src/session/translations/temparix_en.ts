@@ -643,6 +643,46 @@ sondern mit -00:01</source>
         <source>Schließen</source>
         <translation>Close</translation>
     </message>
+    <message>
+        <source>Die laufende Uhr im Netzwerk zeigen (Browser)</source>
+        <translation>Show the running clock on the network (browser)</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Erreichbar aus dem ganzen Netzwerk</source>
+        <translation>Reachable from the whole network</translation>
+    </message>
+    <message>
+        <source>Nur von diesem Rechner aus</source>
+        <translation>From this computer only</translation>
+    </message>
+    <message>
+        <source>Neu erzeugen</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Link zum Ansehen:</source>
+        <translation>Link for viewing:</translation>
+    </message>
+    <message>
+        <source>Link zum Bedienen (nicht weitergeben):</source>
+        <translation>Link for controlling (keep it to yourself):</translation>
+    </message>
+    <message>
+        <source>Die Live-Ansicht ist aus. Beim Einschalten entstehen die Links.</source>
+        <translation>The live view is off. Switching it on makes the links.</translation>
+    </message>
+    <message>
+        <source>Stand: %1</source>
+        <translation>State: %1</translation>
+    </message>
+    <message>
+        <source>Live-Ansicht</source>
+        <translation>Live view</translation>
+    </message>
 </context>
 <context>
     <name>temparix::AboutBox</name>

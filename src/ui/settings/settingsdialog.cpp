@@ -21,6 +21,7 @@
 #include "ui/settings/autostartpage.h"
 #include "ui/settings/colourswatch.h"
 #include "ui/settings/hotkeyspage.h"
+#include "ui/settings/livepage.h"
 #include "ui/settings/noisepage.h"
 #include "ui/settings/otherspage.h"
 #include "ui/settings/pagekit.h"
@@ -50,6 +51,8 @@ constexpr Node kNodes[10] = {
     {QT_TRANSLATE_NOOP("Settings", "Profile"), 9},
     {QT_TRANSLATE_NOOP("Settings", "Sonstiges"), 10},
 };
+// Below "Sonstiges", folded: the ten pages keep their places in the tree.
+constexpr Node kLiveNode{QT_TRANSLATE_NOOP("Settings", "Live-Ansicht"), 11};
 
 }  // namespace
 
@@ -74,6 +77,7 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     auto* root = new QTreeWidgetItem(tree_);
     root->setData(0, Qt::UserRole, kRoot.page);
     for (const Node& n : kNodes) (new QTreeWidgetItem(root))->setData(0, Qt::UserRole, n.page);
+    (new QTreeWidgetItem(root->child(kOthers - 1)))->setData(0, Qt::UserRole, kLiveNode.page);
 
     // Creation: the pages on one area, controls filled, the first page shown.
     stack_ = new QStackedWidget(this);
@@ -91,7 +95,8 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
               new AdapterPage(*this),
               noise_,
               new ProfilesPage(*this, host_),
-              others_};
+              others_,
+              new LivePage(*this)};
     for (SettingsPage* page : pages_) stack_->addWidget(page);
 
     cancel_ = new QPushButton(this);
@@ -133,7 +138,7 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     connect(fontPreviewTimer_, &QTimer::timeout, this, [this] { FontPreviewTick(); });
 
     FillControls();
-    tree_->expandAll();
+    tree_->expandItem(root);
     ShowPage(1);
     tree_->setCurrentItem(root->child(0));
     Retranslate();
@@ -158,7 +163,7 @@ int SettingsDialog::coverMode() const {
 }
 
 void SettingsDialog::ShowPage(int page) {
-    if (page < 1 || page > 10) {
+    if (page < 1 || page > kLive) {
         stack_->hide();
         return;
     }
@@ -171,6 +176,7 @@ void SettingsDialog::Retranslate() {
     QTreeWidgetItem* root = tree_->topLevelItem(0);
     root->setText(0, Said(kRoot.text));
     for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].text));
+    root->child(kOthers - 1)->child(0)->setText(0, Said(kLiveNode.text));
     for (SettingsPage* page : pages_) page->Retranslate();
     UpdateDialogCaption();
 }

@@ -48,7 +48,8 @@ class SettingsDialog final : public QDialog {
         kAdapter,
         kNoise,
         kProfiles,
-        kOthers
+        kOthers,
+        kLive
     };
 
     SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,

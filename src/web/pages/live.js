@@ -92,6 +92,7 @@
       const message = JSON.parse(event.data);
       if (message.type === 'state') onState(message);
       else if (message.type === 'pong') onPong(message);
+      else if (message.type === 'hello') showControls(message.control);
     };
     socket.onclose = function () {
       clearTimeout(pingTimer);
@@ -184,6 +185,19 @@
           ? '#' + laps[laps.length - 1].number + '  ' + laps[laps.length - 1].text + '  (' +
                 laps[laps.length - 1].splitText + ')'
           : '';
+    }
+  }
+
+  // Opened with the control token, the page offers the clock's buttons.
+  function showControls(allowed) {
+    const controls = document.getElementById('controls');
+    if (!controls) return;
+    controls.hidden = !allowed;
+    for (const button of controls.querySelectorAll('button')) {
+      button.onclick = function () {
+        if (socket && socket.readyState === WebSocket.OPEN)
+          socket.send(JSON.stringify({type: 'command', command: button.dataset.command}));
+      };
     }
   }
 

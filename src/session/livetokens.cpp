@@ -1,4 +1,4 @@
-#include "web/livetokens.h"
+#include "session/livetokens.h"
 
 #include <QRandomGenerator>
 #include <array>
