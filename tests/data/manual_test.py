@@ -29,6 +29,7 @@ SECTIONS = [
     ("zwischenablage", "clipboard"),
     ("automation", "automation"),
     ("neueversion", "newversion"),
+    ("liveansicht", "liveview"),
     ("dateien", "files"),
     ("installation", "installing"),
     ("probleme", "troubleshooting"),

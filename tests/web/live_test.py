@@ -220,7 +220,8 @@ async def viewers():
     sockets = []
     for _ in range(200):
         ws = await websockets.connect(url, open_timeout=10)
-        await ws.recv()  # the state on connecting
+        while json.loads(await ws.recv())["type"] != "state":  # hello, then the state
+            pass
         sockets.append(ws)
     refused = None
     try:
@@ -233,7 +234,7 @@ async def viewers():
     heard = 0
     for ws in sockets:
         message = json.loads(await asyncio.wait_for(ws.recv(), 10))
-        heard += message["running"] is True
+        heard += message["type"] == "state" and message["running"] is True
     for ws in sockets:
         await ws.close()
     return refused, heard
@@ -258,6 +259,31 @@ with socket.create_connection(("127.0.0.1", PORT)) as s:
     except (ConnectionResetError, socket.timeout):
         cut = True
     check(cut, "a header flood is cut")
+
+
+async def foreign_origin():
+    try:
+        ws = await websockets.connect(f"ws://127.0.0.1:{PORT}/ws?token={VIEW}",
+                                      origin="http://elsewhere.example", open_timeout=10)
+        await ws.close()
+    except websockets.exceptions.InvalidStatusCode as e:
+        return e.status_code
+    return None
+
+
+check(asyncio.run(foreign_origin()) == 403, "a page of another origin cannot open the WebSocket")
+# A flood of connections for a second, each opened and dropped at once.
+opened, end = 0, time.monotonic() + 1.0
+while time.monotonic() < end:
+    try:
+        with socket.create_connection(("127.0.0.1", PORT), timeout=1):
+            opened += 1
+    except OSError:
+        pass
+print(f"connections opened and dropped in a second: {opened}")
+before = shown_by_program()
+time.sleep(0.2)
+check(shown_by_program() > before, "the clock runs on through the flood")
 check(http("/api/state", VIEW)[0] == 200, "the server answers after the hostile clients")
 check(json.loads(http("/api/state", VIEW)[1])["running"], "and the clock still runs")
 
