@@ -131,19 +131,20 @@ browser.execute_script("""
     .observe(document.getElementById('time'), {childList: true, characterData: true, subtree: true});
 """)
 
+# Start/Stop from outside is taken at most about once a second: each step waits longer.
 starts, stops = [], []
-for _ in range(40):
+for _ in range(30):
     browser.execute_script("window.changes = []")
     sent = time.time() * 1000
     control.StartStop(1, dbus_interface=CONTROL)
-    time.sleep(0.3)
+    time.sleep(1.2)
     changes = browser.execute_script("return window.changes")
     if changes:
         starts.append(changes[0] - sent)
     browser.execute_script("window.changes = []")
     sent = time.time() * 1000
     control.Stop(dbus_interface=CONTROL)
-    time.sleep(0.3)
+    time.sleep(1.2)
     changes = [c for c in browser.execute_script("return window.changes") if c >= sent]
     if changes:
         stops.append(changes[-1] - sent)  # the last change: the stopped time shown

@@ -221,6 +221,8 @@ void ClockSession::SpeakDue(double seconds) {
 void ClockSession::ButtonsChanged() {
     view_.ButtonsChanged();
     timers_->setTickWanted(engine_->state().running);
+    // Start and stop come here, also those that leave the digits as they are.
+    NoteLiveChange();
 }
 
 void ClockSession::FocusStartStopButton() {

@@ -124,6 +124,35 @@ TEST_F(SessionTest, RunsTheClockAndTellsItsViewWithoutAnyWidget) {
     Pass(2.0, "00:00:01,50");  // stopped: the digits stand
 }
 
+// The live feed follows every change a view would show, also a stop whose
+// digits stay as the last tick drew them (as from outside, between ticks).
+TEST_F(SessionTest, LiveFeedFollowsEveryChangeAViewShows) {
+    auto live = [&] { return session->live().Current(); };
+    session->commands().StartStop();
+    EXPECT_TRUE(live()->running);
+    Pass(1.5, "00:00:01,50");
+    const uint64_t revision = live()->revision;
+    session->commands().StartStop();
+    EXPECT_FALSE(live()->running);
+    EXPECT_GT(live()->revision, revision);
+    EXPECT_EQ(live()->text, "00:00:01,50");
+    EXPECT_DOUBLE_EQ(live()->seconds, 1.5);
+    session->commands().StartStop();
+    counter.advance(0.25);
+    session->commands().TakeLap(false);
+    ASSERT_EQ(live()->laps.size(), 1u);
+    EXPECT_DOUBLE_EQ(live()->laps[0].seconds, 1.75);
+    session->commands().StartStop();
+    session->commands().ResetClock(false);
+    EXPECT_EQ(live()->text, "00:00:00,00");
+    EXPECT_TRUE(live()->laps.empty() || !live()->running);
+    // A tick that only moves the clock on publishes nothing.
+    session->commands().StartStop();
+    const uint64_t started = live()->revision;
+    Pass(0.5, "00:00:00,50");
+    EXPECT_EQ(live()->revision, started);
+}
+
 TEST_F(SessionTest, BoxOfAFailedActionIsAskedFromTheTickAndTheClockRunsOn) {
     Settings& s = session->settings();
     s.actionProgram = "/nonexistent";  // a program action that cannot run
