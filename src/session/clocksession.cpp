@@ -403,6 +403,7 @@ void ClockSession::LoadProfile() {
     TakeStoredProfile();
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     emit LiveSettingsChanged();
+    NoteLiveChange();  // the profile's colours and font reach the live view
 }
 
 void ClockSession::UpdateCaption() {

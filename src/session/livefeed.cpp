@@ -4,7 +4,11 @@ namespace temparix {
 
 void LiveFeed::Publish(LiveSnapshot snapshot) {
     snapshot.revision = ++revision_;
-    current_.store(std::make_shared<const LiveSnapshot>(std::move(snapshot)));
+    auto next = std::make_shared<const LiveSnapshot>(std::move(snapshot));
+    {
+        std::lock_guard<std::mutex> hold(lock_);
+        current_.swap(next);
+    }  // the snapshot replaced goes with the last reader that holds it, outside the lock
     if (listener_) listener_();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,19 +45,25 @@ struct LiveSnapshot {
 // The clock's state for views in other threads: the session publishes a new
 // snapshot at every change a view would show (start, stop, lap, reset,
 // direction, preset, format, colours, profile, a jump of the value), never a
-// stream of ticks; a reader takes the current one without waiting for the
-// clock's thread, and the clock's thread never waits for a reader.
+// stream of ticks. A snapshot is built before it is published and never
+// changed after, so either side holds the feed's lock only for the copy of
+// one pointer: a reader never waits for the clock's work, the clock never
+// for a reader's. (A plain mutex: this library's atomic shared_ptr is not
+// clean under ThreadSanitizer.)
 class LiveFeed {
   public:
-    std::shared_ptr<const LiveSnapshot> Current() const { return current_.load(); }
+    std::shared_ptr<const LiveSnapshot> Current() const {
+        std::lock_guard<std::mutex> hold(lock_);
+        return current_;
+    }
     // Stores the snapshot (its revision follows the last) and tells the listener.
     void Publish(LiveSnapshot snapshot);
     // Called on the publishing thread after each snapshot; it must not block.
     void SetListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
   private:
-    std::atomic<std::shared_ptr<const LiveSnapshot>> current_{
-        std::make_shared<const LiveSnapshot>()};
+    mutable std::mutex lock_;
+    std::shared_ptr<const LiveSnapshot> current_ = std::make_shared<const LiveSnapshot>();
     uint64_t revision_ = 0;
     std::function<void()> listener_;
 };

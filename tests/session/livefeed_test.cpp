@@ -26,6 +26,7 @@ TEST(LiveFeed, ReadersSeeWholeSnapshotsInOrderWhileTheClockPublishes) {
             uint64_t last = 0;
             while (!done.load()) {
                 const auto s = feed.Current();
+                if (s->revision == 0) continue;  // nothing published yet
                 // Every field of one snapshot belongs to the same publishing.
                 const bool whole = s->counter == static_cast<int64_t>(s->revision) * 10 &&
                                    s->laps.size() == s->revision % 5 &&

@@ -153,6 +153,24 @@ TEST_F(SessionTest, LiveFeedFollowsEveryChangeAViewShows) {
     EXPECT_EQ(live()->revision, started);
 }
 
+// Another profile's colours and font reach the live view with the switch.
+TEST_F(SessionTest, ProfileSwitchGivesTheLiveViewItsColours) {
+    Settings other = session->settings();
+    other.digitColour = 0x0000ff;
+    other.faceBackground = 0xffffff;
+    other.digitFont = "Another Face";
+    session->store().SaveSettings(ProfileKeyPath("3"), other);
+    const uint64_t before = session->live().Current()->revision;
+    session->SetProfileSuffix("3");
+    session->LoadProfile();
+    const auto live = session->live().Current();
+    EXPECT_GT(live->revision, before);
+    EXPECT_EQ(live->digitColour, 0x0000ff);
+    EXPECT_EQ(live->background, 0xffffff);
+    EXPECT_EQ(live->font, "Another Face");
+    EXPECT_EQ(live->profile, "3");
+}
+
 TEST_F(SessionTest, BoxOfAFailedActionIsAskedFromTheTickAndTheClockRunsOn) {
     Settings& s = session->settings();
     s.actionProgram = "/nonexistent";  // a program action that cannot run
