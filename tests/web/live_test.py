@@ -284,6 +284,34 @@ print(f"connections opened and dropped in a second: {opened}")
 before = shown_by_program()
 time.sleep(0.2)
 check(shown_by_program() > before, "the clock runs on through the flood")
+# A viewer that never reads: the server lets it go rather than queue for it.
+import base64
+lazy = socket.socket()
+lazy.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+lazy.connect(("127.0.0.1", PORT))
+key = base64.b64encode(os.urandom(16)).decode()
+lazy.sendall((f"GET /ws?token={VIEW} HTTP/1.1\r\nHost: 127.0.0.1:{PORT}\r\nUpgrade: websocket\r\n"
+              f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n")
+             .encode())
+time.sleep(0.5)
+# Each lap sends every viewer the whole lap list: the lazy one falls far behind.
+for _ in range(400):
+    http("/api/command", bearer=COMMAND, body=b'{"command":"lap"}')
+lazy.settimeout(10)
+dropped = False
+try:
+    while True:
+        chunk = lazy.recv(65536)
+        if not chunk:
+            dropped = True
+            break
+except ConnectionResetError:
+    dropped = True
+except socket.timeout:
+    pass  # drained and still open: it was kept
+lazy.close()
+check(dropped, "a viewer that never reads is dropped")
+check(json.loads(http("/api/state", VIEW)[1])["laps"] >= 400, "and every lap was taken")
 check(http("/api/state", VIEW)[0] == 200, "the server answers after the hostile clients")
 check(json.loads(http("/api/state", VIEW)[1])["running"], "and the clock still runs")
 
