@@ -311,7 +311,9 @@ except socket.timeout:
     pass  # drained and still open: it was kept
 lazy.close()
 check(dropped, "a viewer that never reads is dropped")
-check(json.loads(http("/api/state", VIEW)[1])["laps"] >= 400, "and every lap was taken")
+# Commands are queued to the clock's thread: they arrive in their time, every one.
+check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] >= 400, 20),
+      "and every lap was taken")
 check(http("/api/state", VIEW)[0] == 200, "the server answers after the hostile clients")
 check(json.loads(http("/api/state", VIEW)[1])["running"], "and the clock still runs")
 
