@@ -169,7 +169,9 @@ void ClockSession::SettingsDialogClosed() {
 
 void ClockSession::SetClockText(const char* text) {
     view_.SetClockText(text);
-    NoteLiveChange();
+    // A standing clock's new text (reset, preset) goes out now; a running
+    // one's is judged once by the tick that drew it.
+    if (!engine_->state().running) NoteLiveChange();
 }
 
 void ClockSession::FitClockFont() {
