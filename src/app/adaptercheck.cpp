@@ -83,10 +83,13 @@ int32_t Callback(intptr_t info, int32_t code) {
     record->last = std::chrono::steady_clock::now();
     if (record->stopped) ++record->afterStop;
     const int32_t taken = AdapterCallback(info, code);
-    if (taken)
-        record->accepted.push_back({-code, info});
-    else
+    if (taken) {
+        AdapterCommand& c = record->accepted.emplace_back();
+        c.command = -code;
+        c.info = info;
+    } else {
         ++record->refused;
+    }
     return taken;
 }
 

@@ -45,6 +45,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
             line.registerOnly = true;
         } else if (argument == "-log") {
             line.logging = true;
+        } else if (argument == "-restore") {
+            line.restore = true;
         } else {
             const int64_t number = LeadingNumber(argument, 1, 10);
             if (number > 0) line.profileSuffix = std::to_string(number);

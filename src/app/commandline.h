@@ -9,6 +9,7 @@ namespace temparix {
 struct CommandLine {
     bool registerOnly = false;  // "-register": register and end without a window
     bool logging = false;       // "-log": event log on from the first line
+    bool restore = false;       // "-restore": a session the journal kept comes back unasked
     std::string profileSuffix;  // the profile number as text; empty for the standard profile
 
     // Automation switches, with "/" or "-" and in any case.
@@ -19,7 +20,7 @@ struct CommandLine {
 };
 
 // Every argument is looked at in order and compared exactly. Any argument
-// other than "-register" and "-log" is read as a number from its second
+// other than "-register", "-log" and "-restore" is read as a number from its second
 // character on (at most ten characters, leading digits, like atol), so "-3"
 // and "/3" both pick profile 3; a later number replaces an earlier one, and a
 // number that is not above 0 picks nothing.

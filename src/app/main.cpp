@@ -42,7 +42,11 @@ int main(int argc, char** argv) {
     if (!line.automation && !line.embedding)
         temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
 
-    temparix::MainWindow window({line.logging, line.profileSuffix},
+    temparix::MainWindow window({.logging = line.logging,
+                                 .profileSuffix = line.profileSuffix,
+                                 .journal = true,
+                                 .restore = line.restore,
+                                 .journalFolder = {}},
                                 QCoreApplication::applicationDirPath(),
                                 QString::fromStdString(temparix::SettingsStore::DefaultPath()));
 

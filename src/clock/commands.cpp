@@ -159,6 +159,56 @@ void Commands::Start() {
     host_.ClockStarted();
     s.running = true;  // the caption reads "Stop" from here on
     host_.ButtonsChanged();
+    host_.ClockChanged(CommandHost::Change::Started);
+}
+
+void Commands::Resume(double seconds, double lapStart, int64_t counter) {
+    ClockState& s = engine_.state();
+    log_.LogEvent("Resume the watch.");
+    engine_.SetWrapLimit(settings_.hourDigits);
+    engine_.SetSeconds(seconds);
+    engine_.ReadCounter(counter);
+    lastMoment_ = counter;
+    resumedFrom_ = seconds;
+    s.lapStart = lapStart;
+    s.startValue = seconds;
+    s.actionInterval = s.actionTime =
+        ClockEngine::SettingSeconds(settings_.actionHours, settings_.actionMinutes,
+                                    settings_.actionSeconds, settings_.actionHundredths);
+    s.stopTime = ClockEngine::SettingSeconds(settings_.stopHours, settings_.stopMinutes,
+                                             settings_.stopSeconds, settings_.stopHundredths);
+    s.blinkTime = ClockEngine::SettingSeconds(settings_.blinkHours, settings_.blinkMinutes,
+                                              settings_.blinkSeconds, settings_.blinkHundredths);
+    s.running = true;
+    host_.ButtonsChanged();
+}
+
+void Commands::FinishResume() {
+    ClockState& s = engine_.state();
+    if (!s.running) return;
+    const double from = resumedFrom_;
+    const bool countUp = engine_.countUp();
+    const bool stopAhead =
+        settings_.stopAtTime && (countUp ? s.stopTime > from : s.stopTime < from);
+    if (!engine_.TakeInElapsed()) engine_.ReadCounter();
+    const double now = s.currentSeconds;
+    const bool stopPassed = stopAhead && (countUp ? now >= s.stopTime || now < from
+                                                  : now <= s.stopTime || now > from);
+    if (stopPassed) {
+        // It would have stopped there; nothing else of the stop is done now.
+        engine_.SetSeconds(s.stopTime);
+        s.running = false;
+    } else {
+        engine_.SetSeconds(now);  // the span the program was gone is not judged
+        if (settings_.actionMode == 2) engine_.AlignActionTime();
+        s.actionArmed = std::fabs(s.actionTime - s.currentSeconds) >= 0.01;
+        s.blinkArmed = std::fabs(s.blinkTime - s.currentSeconds) >= 0.01;
+        s.stopArmed = stopAhead;
+        timers_.setEnabled(TimerId::MinimisedTitle, true);
+    }
+    lastMoment_ = s.lastCounter;
+    engine_.RenderTime(s.currentSeconds);
+    host_.ButtonsChanged();
 }
 
 void Commands::Stop() {
@@ -174,6 +224,7 @@ void Commands::Stop() {
         buttons_.startStopEnabled = false;
     }
     host_.ButtonsChanged();
+    host_.ClockChanged(CommandHost::Change::Stopped);
     if (settings_.copyAtStop) host_.CopyTimeToClipboard();
     if (host_.LapWindowVisible()) TakeLap(true);
     if (settings_.sheetAtStop) host_.InsertIntoExcel(s.currentSeconds, true);
@@ -206,7 +257,8 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
         host_.ShowLapWindow();
         if (buttons_.startStopEnabled) host_.FocusStartStopButton();
     }
-    if (engine_.displayText()[0] != '\0') {
+    const bool listed = engine_.displayText()[0] != '\0';
+    if (listed) {
         // The line shows the time of the lap itself, also while a display
         // freeze holds the digits on an older time.
         char display[kTimeTextSize];
@@ -216,6 +268,7 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
         host_.LapListChanged();
     }
     s.lapStart = s.currentSeconds;
+    if (listed) host_.ClockChanged(CommandHost::Change::Lap);
 }
 
 void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool offerPreset) {
@@ -263,6 +316,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
     s.lapStart = s.currentSeconds;
     engine_.RenderTime(s.currentSeconds);
     engine_.ShowTimeInMinimisedTitle();
+    host_.ClockChanged(CommandHost::Change::Reset);
 }
 
 bool Commands::IsReleased() const {
@@ -331,6 +385,7 @@ void Commands::LapButtonDown() {
 void Commands::ClearLapList() {
     laps_.Clear();
     host_.LapListChanged();
+    host_.ClockChanged(CommandHost::Change::LapsCleared);
     if (buttons_.startStopEnabled) host_.FocusStartStopButton();
 }
 

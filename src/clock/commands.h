@@ -74,6 +74,11 @@ class CommandHost {
     virtual void BringClockIntoView(bool transparent) { (void)transparent; }
     virtual void BringToForeground() {}
 
+    // The clock changed in a way a record of the session keeps (the journal);
+    // called once the change is complete.
+    enum class Change { Started, Stopped, Lap, Reset, LapsCleared };
+    virtual void ClockChanged(Change change) { (void)change; }
+
     // A text of the active language by its key ("T4", "T7").
     virtual std::string Translate(const std::string& key) { return key; }
     virtual void ShowMessageText(const std::string& text) { (void)text; }
@@ -109,6 +114,15 @@ class Commands {
     void ResetClock(bool withDialog, std::optional<int64_t> moment = std::nullopt,
                     bool offerPreset = false);
     void RunTargetActions();
+    // A session brought back: the clock runs from `seconds` as of the
+    // counter reading `counter` (which may lie far in the past), its targets
+    // set as a start sets them, but nothing else a start does (no outputs,
+    // no lock-outs). Commands of that past may follow, with their moments;
+    // then FinishResume takes in the time up to now without judging the
+    // targets of the span the program was gone, except that a stop time
+    // passed meanwhile leaves the clock standing at it.
+    void Resume(double seconds, double lapStart, int64_t counter);
+    void FinishResume();
     // The message window's text, in the language active now: the action
     // time reached, or the interval elapsed in repeated mode.
     std::string ActionMessageText();
@@ -163,6 +177,7 @@ class Commands {
     CommandButtons buttons_;
     bool actionsGuard_ = false;
     std::optional<int64_t> lastMoment_;  // the counter reading the last command acted at
+    double resumedFrom_ = 0;
 };
 
 }  // namespace temparix

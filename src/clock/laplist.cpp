@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace temparix {
 
@@ -31,6 +32,11 @@ void LapList::AddLapLine(const std::string& display, const std::string& lap, dou
 void LapList::Clear() {
     std::vector<Line>().swap(lines_);  // the memory goes back, not only the lines
     counter_ = 0;
+}
+
+void LapList::Restore(std::vector<Line> lines, int counter) {
+    lines_ = std::move(lines);
+    counter_ = counter;
 }
 
 std::string LapList::Text(const Line& line) {

@@ -22,6 +22,9 @@ class LapList {
     void AddLapLine(const std::string& display, const std::string& lap, double seconds = 0,
                     double split = 0);
     void Clear();
+    // The list as it was (a session brought back): its lines, numbers
+    // included, and the counter the next lap counts on from.
+    void Restore(std::vector<Line> lines, int counter);
 
     const std::vector<Line>& lines() const { return lines_; }
     int counter() const { return counter_; }

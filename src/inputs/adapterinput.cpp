@@ -18,7 +18,7 @@ AdapterInput::AdapterInput(Commands& commands, std::string programDir, std::stri
     : commands_(commands),
       hooks_(std::move(hooks)),
       library_(std::move(programDir), std::move(marker)) {
-    AdapterQueue::Process().Open(hooks_.wake);
+    AdapterQueue::Process().Open(hooks_.wake, hooks_.now, hooks_.accepted);
 }
 
 AdapterInput::~AdapterInput() {
@@ -56,22 +56,25 @@ void AdapterInput::StopAdapter() {
 }
 
 void AdapterInput::OnAdapterCommand() {
-    if (auto next = AdapterQueue::Process().Take()) RunCommand(commands_, next->command);
+    if (auto next = AdapterQueue::Process().Take()) {
+        if (hooks_.taken) hooks_.taken(*next);
+        RunCommand(commands_, next->command, next->moment);
+    }
 }
 
-void AdapterInput::RunCommand(Commands& commands, int command) {
+void AdapterInput::RunCommand(Commands& commands, int command, std::optional<int64_t> moment) {
     switch (command) {
         case 1:
-            if (!commands.clockRunning()) commands.StartStop();
+            if (!commands.clockRunning()) commands.StartStop(moment);
             break;
         case 2:
-            if (commands.clockRunning()) commands.StartStop();
+            if (commands.clockRunning()) commands.StartStop(moment);
             break;
         case 3:
-            commands.ResetClock(false);
+            commands.ResetClock(false, moment);
             break;
         case 4:
-            commands.TakeLap(false);
+            commands.TakeLap(false, moment);
             break;
         default:
             break;

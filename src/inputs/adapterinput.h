@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "inputs/adapter.h"
+#include "inputs/adapterqueue.h"
 
 namespace temparix {
 
@@ -18,6 +21,12 @@ class AdapterInput {
         std::function<void(const std::string&)> showInfo;
         // Posts the window's payload-free wake-up; called from any thread.
         std::function<void()> wake;
+        // The counter now, for each command's moment; from any thread.
+        std::function<std::optional<int64_t>()> now;
+        // A command was accepted (from the adapter's thread, before its
+        // callback returns) and is about to run (on the window's thread).
+        std::function<void(const AdapterCommand&)> accepted;
+        std::function<void(const AdapterCommand&)> taken;
     };
 
     AdapterInput(Commands& commands, std::string programDir, std::string marker, Hooks hooks);
@@ -32,8 +41,9 @@ class AdapterInput {
     // The wake-up's handler: runs the next queued command.
     void OnAdapterCommand();
     // 1 Start while standing, 2 Stop while running, 3 reset without asking,
-    // 4 lap; other numbers nothing.
-    static void RunCommand(Commands& commands, int command);
+    // 4 lap; other numbers nothing. `moment`: when the adapter gave it.
+    static void RunCommand(Commands& commands, int command,
+                           std::optional<int64_t> moment = std::nullopt);
 
   private:
     Commands& commands_;

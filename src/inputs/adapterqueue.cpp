@@ -11,15 +11,23 @@ bool AdapterQueue::Offer(intptr_t info, int32_t code) {
     if (code < TEMPARIX_CMD_LAP || code > TEMPARIX_CMD_START) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     if (!open_ || commands_.size() >= kCapacity) return false;
-    commands_.push_back({-code, info});
+    AdapterCommand& c = commands_.emplace_back();
+    c.command = -code;
+    c.info = info;
+    c.sequence = ++sequence_;
+    if (now_) c.moment = now_();
+    if (accepted_) accepted_(c);
     if (wake_) wake_();
     return true;
 }
 
-void AdapterQueue::Open(std::function<void()> wake) {
+void AdapterQueue::Open(std::function<void()> wake, std::function<std::optional<int64_t>()> now,
+                        std::function<void(const AdapterCommand&)> accepted) {
     std::lock_guard<std::mutex> lock(mutex_);
     commands_.clear();
     wake_ = std::move(wake);
+    now_ = std::move(now);
+    accepted_ = std::move(accepted);
     open_ = true;
 }
 
@@ -27,6 +35,8 @@ void AdapterQueue::Close() {
     std::lock_guard<std::mutex> lock(mutex_);
     open_ = false;
     wake_ = nullptr;
+    now_ = nullptr;
+    accepted_ = nullptr;
     commands_.clear();
 }
 

@@ -16,6 +16,10 @@ namespace temparix {
 struct AdapterCommand {
     int command = 0;
     intptr_t info = 0;
+    // Its place in the order of acceptance (from 1), and the counter reading
+    // when it was accepted, the moment the command acts as of.
+    uint64_t sequence = 0;
+    std::optional<int64_t> moment;
 };
 
 // Where adapters' callbacks queue their commands for the main thread. Any
@@ -34,7 +38,11 @@ class AdapterQueue {
     // under the queue's lock, so none runs after Close returns.
     bool Offer(intptr_t info, int32_t code);
     // Starts taking commands; `wake` is called once for each one accepted.
-    void Open(std::function<void()> wake);
+    // `now` reads the counter for a command's moment; `accepted` sees each
+    // command as it is accepted, before the callback returns. Both run under
+    // the queue's lock, in the adapter's thread.
+    void Open(std::function<void()> wake, std::function<std::optional<int64_t>()> now = nullptr,
+              std::function<void(const AdapterCommand&)> accepted = nullptr);
     // Refuses further commands and forgets those not taken.
     void Close();
     std::optional<AdapterCommand> Take();
@@ -44,6 +52,9 @@ class AdapterQueue {
     std::mutex mutex_;
     std::deque<AdapterCommand> commands_;
     std::function<void()> wake_;
+    std::function<std::optional<int64_t>()> now_;
+    std::function<void(const AdapterCommand&)> accepted_;
+    uint64_t sequence_ = 0;
     bool open_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "inputs/hotkeys.h"
 #include "inputs/noiseinput.h"
 #include "inputs/serialinput.h"
+#include "journal/journalfile.h"
 #include "log/eventlog.h"
 #include "outputs/clipboard.h"
 #include "outputs/sound.h"
@@ -34,6 +35,9 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     store_->RemoveLeftovers();
     log_->setEnabled(start.logging);
     profileSuffix_ = start.profileSuffix;
+    journalWanted_ = start.journal;
+    restoreUnasked_ = start.restore;
+    journalFolder_ = start.journalFolder;
     timers_ = std::make_unique<QtTimerService>(
         [this](TimerId id) {
             // Whatever fails in the tick is said once the tick has returned,
@@ -41,6 +45,7 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
             BoxDeferral boxesLater;
             engine_->OnTimer(id);
             NoteLiveChange();
+            JournalIfMoved();
         },
         this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
@@ -77,6 +82,8 @@ void ClockSession::TakeStoredProfile() {
 }
 
 void ClockSession::Start() {
+    // First of the posted steps: a session brought back comes before an autostart.
+    if (journalWanted_) PostWork([this] { OpenJournal(); });
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     hotkeys_->RegisterAll(settings_);
     timers_->setEnabled(TimerId::Tick, true);
@@ -101,6 +108,7 @@ void ClockSession::Finish(const std::string& language) {
     adapter_->StopAdapter();
     serial_->ClosePort();
     log_->LogEvent("StopWatch Exit.");
+    CloseJournal();
     serial_->PortRequest(0);
     sound_->StopMediaPlayer();
     if (!discarded_) store_->SaveLanguage(language);
@@ -112,6 +120,7 @@ void ClockSession::PostWork(std::function<void()> work) {
 }
 
 void ClockSession::Autostart() {
+    if (restored_) return;  // the session brought back holds
     log_->LogEvent("AutoStart.");
     engine_->SetCountUp(settings_.autostartDirection == 1);
     commands_->StartStop();
@@ -163,6 +172,8 @@ void ClockSession::SettingsDialogClosed() {
     ResetInputLatches();
     commands_->ReleaseLockoutsAfterSettings();
     PostWork([this, wanted = settings_.serialInput] { serial_->PortRequest(wanted); });
+    JournalSettingsIfChanged();
+    JournalIfMoved();
 }
 
 // --- the clock and the commands ---------------------------------------------
@@ -210,6 +221,7 @@ void ClockSession::RunTargetActions() {
 void ClockSession::DirectionChanged(bool up) {
     view_.DirectionChanged(up);
     NoteLiveChange();
+    Journal(JournalKind::Direction);
 }
 
 bool ClockSession::WindowsCreated() const {
@@ -406,6 +418,8 @@ void ClockSession::LoadProfile() {
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     emit LiveSettingsChanged();
     NoteLiveChange();  // the profile's colours and font reach the live view
+    Journal(JournalKind::Profile);
+    JournalSettingsIfChanged();
 }
 
 void ClockSession::UpdateCaption() {

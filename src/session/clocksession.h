@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "clock/engine.h"
 #include "clock/laplist.h"
 #include "inputs/automation.h"
+#include "journal/journal.h"
 #include "session/livefeed.h"
 #include "session/settingshost.h"
 #include "settings/settings.h"
@@ -18,10 +20,12 @@
 namespace temparix {
 
 class AdapterInput;
+struct AdapterCommand;
 class Clipboard;
 class ClockView;
 class EventLog;
 class Hotkeys;
+class JournalFile;
 class NoiseInput;
 class QtTimerService;
 class SerialInput;
@@ -56,6 +60,12 @@ class ClockSession final : public QObject,
         std::string profileSuffix;
         // The clock's counter; the system's monotonic one when none is given.
         Counter* counter = nullptr;
+        // A journal of the clock is kept (in `journalFolder`, or the
+        // user's state folder), and a session that ended uncleanly is
+        // offered back, or brought back unasked with `restore`.
+        bool journal = false;
+        bool restore = false;
+        std::string journalFolder;
     };
 
     ClockSession(const StartOptions& start, const QString& programDir, const QString& settingsPath,
@@ -108,6 +118,23 @@ class ClockSession final : public QObject,
     void LiveSettingsChanged();
 
   public:
+    // --- the journal ---
+    // Takes the journal of the start's profile; after an unclean end, offers
+    // the session it kept (or brings it back, with "-restore"). Posted by
+    // Start, so an instance that ends before its event loop touches nothing.
+    void OpenJournal();
+    // Brings back the session `state` describes: profile, settings, laps,
+    // the clock (running on as of the journal's moment), and the commands
+    // an input had accepted that the clock had not run yet.
+    void RestoreJournal(const JournalState& state);
+    // The session as the journal would describe it now.
+    JournalState JournalNow() const;
+    JournalFile* journal() { return journal_.get(); }
+    const std::string& journalPath() const { return journalPath_; }
+    // Where the last unclean session was set aside ("" when none was).
+    const std::string& journalSetAside() const { return journalAside_; }
+    void ClockChanged(Change change) override;
+
     // The automation object, when this session serves one.
     void SetAutomation(const AutomationServer* server) { automation_ = server; }
     const AutomationServer* automation() const { return automation_; }
@@ -218,6 +245,19 @@ class ClockSession final : public QObject,
     void CreateNoiseInput();
     bool LiveStateChanged() const;
     void PublishLive();
+    JournalClock JournalClockNow() const;
+    void Journal(JournalKind kind, bool urgent = false);
+    // Settings the journal keeps, appended when they changed; the clock's
+    // value, when it moved while standing (a stop time, a zeroing).
+    void JournalSettingsIfChanged();
+    void JournalIfMoved();
+    void JournalFailed(const std::string& why);
+    // An adapter's command accepted (in its thread) and taken (in the clock's).
+    void JournalOffered(const AdapterCommand& command);
+    void JournalTaken(const AdapterCommand& command);
+    void CloseJournal();
+    std::string SetJournalAside(const std::string& bytes, const JournalState& state);
+    QString RestoreQuestion(const JournalState& state, bool sameBoot) const;
 
     ClockView& view_;
     // Settings and clock, in the order they come to life.
@@ -259,6 +299,17 @@ class ClockSession final : public QObject,
     } published_;
     bool livePublished_ = false;
     QString liveStatus_;
+
+    bool journalWanted_ = false, restoreUnasked_ = false;
+    std::string journalFolder_, journalPath_, journalAside_;
+    std::unique_ptr<JournalFile> journal_;
+    // The journal as the adapters' threads see it: set once it has begun,
+    // cleared before it closes (after the adapter's queue has closed).
+    std::atomic<JournalFile*> offerJournal_{nullptr};
+    JournalSettings journaledSettings_;
+    JournalClock journaledClock_;
+    bool journalQuiet_ = false;  // while a session is brought back
+    bool restored_ = false;
 };
 
 }  // namespace temparix

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -83,6 +84,12 @@ class ClockView {
     virtual void UpToDate() = 0;
     virtual void UpdateFailed(const std::string& reason) = 0;
     virtual void OfferNewerVersion(const std::string& version) = 0;
+    // The question whether the session an unclean end left is brought back;
+    // true for yes. A view that cannot ask says no.
+    virtual bool AskToRestore(const QString& text) {
+        (void)text;
+        return false;
+    }
 };
 
 }  // namespace temparix

@@ -49,9 +49,13 @@ void ClockSession::CreateInputsAndOutputs() {
                                             });
     adapter_ = std::make_unique<AdapterInput>(
         *commands_, programDir_.toStdString(), EventLog::DefaultFallbackDir() + "/adapter-starting",
-        AdapterInput::Hooks{.showInfo = info, .wake = [this] {
-                                PostWork([this] { adapter_->OnAdapterCommand(); });
-                            }});
+        AdapterInput::Hooks{
+            .showInfo = info,
+            .wake = [this] { PostWork([this] { adapter_->OnAdapterCommand(); }); },
+            .now = [this] { return counter_.read(); },
+            // In the journal before the adapter's callback returns.
+            .accepted = [this](const AdapterCommand& c) { JournalOffered(c); },
+            .taken = [this](const AdapterCommand& c) { JournalTaken(c); }});
     auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
     auto speechPlayer = MediaPlayer::Create();
     sound_ = std::make_unique<Sound>(

@@ -167,6 +167,24 @@ int Dialogs::AskWarning(QWidget* parent, const QString& caption, const QString& 
     return box.exec() == QMessageBox::Yes ? Yes : No;
 }
 
+int Dialogs::AskRestore(QWidget* parent, const QString& text) {
+    BoxRequest request{BoxRequest::Question,
+                       Keys::tr("Sitzung wiederherstellen"),
+                       Cut(text),
+                       {Keys::tr("Wiederherstellen"), Keys::tr("Nicht wiederherstellen")}};
+    if (CurrentResponder()) return CurrentResponder()(request);
+    QMessageBox box(QMessageBox::Question, request.caption, request.text, QMessageBox::NoButton,
+                    parent);
+    box.setObjectName(QStringLiteral("restoreSessionDialog"));
+    QPushButton* yes = box.addButton(request.buttons[0], QMessageBox::YesRole);
+    QPushButton* no = box.addButton(request.buttons[1], QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return box.clickedButton() == yes ? Yes : No;
+}
+
 int Dialogs::AskQuestion(QWidget* parent, const QString& text) {
     BoxRequest request{BoxRequest::Question,
                        Keys::tr("Frage"),

@@ -38,6 +38,8 @@ class Dialogs {
     static void ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen = nullptr);
     // Yes, No or Cancel, with the translated "Ja", "Nein", "Abbrechen" and "Frage".
     static int AskQuestion(QWidget* parent, const QString& text);
+    // Whether the session an unclean end left comes back: Yes or No.
+    static int AskRestore(QWidget* parent, const QString& text);
     // The plain error box of the system with its caption and one "OK"; not
     // the skinned information box and no beep of the program's own.
     static void ShowError(QWidget* parent, const QString& caption, const QString& text);

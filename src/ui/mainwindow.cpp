@@ -369,6 +369,10 @@ void MainWindow::ShowAbout() {
     session_->commands().modalOpen = false;
 }
 
+bool MainWindow::AskToRestore(const QString& text) {
+    return Dialogs::AskRestore(this, text) == Dialogs::Yes;
+}
+
 void MainWindow::ShowInfoBox(const QString& text) {
     Dialogs::ShowMessageText(this, text, session_ ? &session_->commands().modalOpen : nullptr);
 }

@@ -143,6 +143,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     bool ShowPresetDialog(PresetTime& time) override;
     void UpToDate() override { help_->UpToDate(); }
     void UpdateFailed(const std::string& reason) override { help_->UpdateFailed(reason); }
+    bool AskToRestore(const QString& text) override;
     void OfferNewerVersion(const std::string& version) override {
         help_->OfferNewerVersion(version);
     }

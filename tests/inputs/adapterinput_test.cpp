@@ -23,10 +23,37 @@ class AdapterInputTest : public CommandTest {
     }
     std::vector<std::string> boxes;
     int wakes = 0;
-    AdapterInput input{*commands, dir.path(), dir / "adapter-starting",
-                       AdapterInput::Hooks{[this](const std::string& t) { boxes.push_back(t); },
-                                           [this] { ++wakes; }}};
+    std::vector<std::string> seen;  // "accepted 1", "taken 1", ...
+    AdapterInput input{
+        *commands, dir.path(), dir / "adapter-starting",
+        AdapterInput::Hooks{
+            .showInfo = [this](const std::string& t) { boxes.push_back(t); },
+            .wake = [this] { ++wakes; },
+            .now = [this] { return counter.read(); },
+            .accepted =
+                [this](const AdapterCommand& c) {
+                    seen.push_back("accepted " + std::to_string(c.sequence));
+                },
+            .taken = [this](const AdapterCommand& c) {
+                seen.push_back("taken " + std::to_string(c.sequence));
+            }}};
 };
+
+// A command acts as of the moment the adapter's callback was accepted, not
+// as of the later moment the window gets round to it; the hooks see it
+// accepted (before the callback returns) and taken, in that order.
+TEST_F(AdapterInputTest, CommandsActAsOfTheirCallbackAndAreSeenAcceptedThenTaken) {
+    commands->StartStop();
+    Wait(1000);
+    ASSERT_EQ(AdapterCallback(0, -4), 1);  // a lap at 1.00 s
+    EXPECT_EQ(seen, (std::vector<std::string>{"accepted 1"}));
+    Wait(500);  // the window is busy for half a second
+    input.OnAdapterCommand();
+    EXPECT_EQ(seen, (std::vector<std::string>{"accepted 1", "taken 1"}));
+    ASSERT_EQ(laps.lines().size(), 1u);
+    EXPECT_NEAR(laps.lines()[0].seconds, 1.0, 1e-9);
+    EXPECT_NEAR(engine->state().currentSeconds, 1.5, 0.011);  // the clock itself ran on
+}
 
 TEST_F(AdapterInputTest, CommandsActOnTheClockAsTheirNumberSays) {
     struct Case {

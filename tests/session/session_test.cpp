@@ -88,9 +88,14 @@ class RecordingView final : public ClockView {
 class SessionTest : public ::testing::Test {
   protected:
     void SetUp() override { Start(); }
-    void Start() {
+    void Start(bool journal = false, bool restore = false) {
         session = std::make_unique<ClockSession>(
-            ClockSession::StartOptions{.logging = false, .profileSuffix = {}, .counter = &counter},
+            ClockSession::StartOptions{.logging = false,
+                                       .profileSuffix = {},
+                                       .counter = &counter,
+                                       .journal = journal,
+                                       .restore = restore,
+                                       .journalFolder = dir / "state"},
             QString::fromStdString(dir.path()), QString::fromStdString(dir / "user.reg"), view);
         session->LoadSettings();
         session->Start();

@@ -68,7 +68,12 @@ class WindowTest : public ::testing::Test {
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
         const CommandLine line = ParseCommandLine(arguments);
         window = std::make_unique<MainWindow>(
-            MainWindow::StartOptions{line.logging, line.profileSuffix, counter},
+            MainWindow::StartOptions{.logging = line.logging,
+                                     .profileSuffix = line.profileSuffix,
+                                     .counter = counter,
+                                     .journal = false,
+                                     .restore = false,
+                                     .journalFolder = {}},
             QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
         window->show();
         QCoreApplication::processEvents();  // the deferred start-up steps

@@ -1,0 +1,383 @@
+// The session's journal: what the clock does goes to a file as it happens,
+// and a session the program or the machine lost comes back at the next start.
+
+#include <QDateTime>
+#include <cstdio>
+
+#include "clock/timeformat.h"
+#include "inputs/adapterinput.h"
+#include "journal/journalfile.h"
+#include "log/eventlog.h"
+#include "session/clocksession.h"
+#include "session/clockview.h"
+#include "session/qttimerservice.h"
+
+namespace temparix {
+
+namespace {
+
+JournalSettings JournalSettingsOf(const Settings& s) {
+    JournalSettings j;
+    j.hourDigits = s.hourDigits;
+    j.subdivision = s.secondSubdivision;
+    j.tenths = s.showTenths;
+    j.hundredths = s.showHundredths;
+    j.thousandths = s.showThousandths;
+    j.presetHours = s.presetHours;
+    j.presetMinutes = s.presetMinutes;
+    j.presetSeconds = s.presetSeconds;
+    j.presetHundredths = s.presetHundredths;
+    return j;
+}
+
+void ApplyJournalSettings(const JournalSettings& j, Settings& s) {
+    s.hourDigits = j.hourDigits;
+    s.secondSubdivision = j.subdivision;
+    s.showTenths = j.tenths;
+    s.showHundredths = j.hundredths;
+    s.showThousandths = j.thousandths;
+    s.presetHours = j.presetHours;
+    s.presetMinutes = j.presetMinutes;
+    s.presetSeconds = j.presetSeconds;
+    s.presetHundredths = j.presetHundredths;
+}
+
+TimeFormat FormatOf(const JournalSettings& j) {
+    return TimeFormat{j.hourDigits, j.subdivision, j.tenths, j.hundredths, j.thousandths};
+}
+
+std::string JournalFileName(const std::string& suffix) {
+    return suffix.empty() ? "session.journal" : "session-" + suffix + ".journal";
+}
+
+}  // namespace
+
+JournalClock ClockSession::JournalClockNow() const {
+    const ClockState& s = engine_->state();
+    JournalClock c;
+    c.running = s.running;
+    c.countUp = engine_->countUp();
+    c.counter = s.lastCounter;
+    c.value = s.currentSeconds;
+    c.lapStart = s.lapStart;
+    // The wall clock at the counter reading the value holds at.
+    c.wall = WallNanoseconds();
+    const int64_t frequency = counter_.frequency();
+    if (const std::optional<int64_t> now = counter_.read(); now && frequency > 0)
+        c.wall -= static_cast<int64_t>(static_cast<double>(*now - s.lastCounter) * 1e9 /
+                                       static_cast<double>(frequency));
+    return c;
+}
+
+JournalState ClockSession::JournalNow() const {
+    JournalState state;
+    state.begun = true;
+    state.bootId = CurrentBootId();
+    state.frequency = counter_.frequency();
+    state.profile = profileSuffix_;
+    state.settings = JournalSettingsOf(settings_);
+    state.clock = JournalClockNow();
+    state.lapCounter = laps_.counter();
+    for (const LapList::Line& line : laps_.lines())
+        state.laps.push_back({line.number, line.seconds, line.split, line.display, line.lap});
+    return state;
+}
+
+void ClockSession::Journal(JournalKind kind, bool urgent) {
+    if (!journal_ || journalQuiet_) return;
+    JournalRecord r;
+    r.kind = kind;
+    r.clock = JournalClockNow();
+    if (kind == JournalKind::Profile) r.profile = profileSuffix_;
+    if (kind == JournalKind::Settings) r.settings = journaledSettings_;
+    if (kind == JournalKind::Lap && !laps_.lines().empty()) {
+        const LapList::Line& line = laps_.lines().back();
+        r.lap = {line.number, line.seconds, line.split, line.display, line.lap};
+    }
+    journaledClock_ = r.clock;
+    journal_->Append(r, urgent);
+}
+
+void ClockSession::JournalOffered(const AdapterCommand& command) {
+    JournalFile* journal = offerJournal_.load();
+    if (!journal) return;
+    JournalRecord r;
+    r.kind = JournalKind::Offered;
+    r.command = {command.sequence, command.command};
+    if (command.moment) r.clock.counter = *command.moment;
+    r.clock.wall = WallNanoseconds();
+    journal->Append(r);
+}
+
+void ClockSession::JournalTaken(const AdapterCommand& command) {
+    if (!journal_ || journalQuiet_) return;
+    JournalRecord r;
+    r.kind = JournalKind::Taken;
+    r.clock = JournalClockNow();
+    r.command = {command.sequence, command.command};
+    journal_->Append(r);
+}
+
+void ClockSession::ClockChanged(Change change) {
+    if (!journal_ || journalQuiet_) return;
+    JournalSettingsIfChanged();
+    switch (change) {
+        case Change::Started:
+            Journal(JournalKind::Start, true);
+            break;
+        case Change::Stopped:
+            Journal(JournalKind::Stop, true);
+            break;
+        case Change::Lap:
+            Journal(JournalKind::Lap);
+            break;
+        case Change::LapsCleared:
+            Journal(JournalKind::LapsCleared);
+            break;
+        case Change::Reset:
+            Journal(JournalKind::Reset, true);
+            // The journal starts again from here: the session as it stands.
+            journal_->Compact(SnapshotRecords(JournalNow()));
+            break;
+    }
+}
+
+void ClockSession::JournalSettingsIfChanged() {
+    if (!journal_ || journalQuiet_) return;
+    const JournalSettings now = JournalSettingsOf(settings_);
+    if (now == journaledSettings_) return;
+    journaledSettings_ = now;
+    Journal(JournalKind::Settings);
+}
+
+void ClockSession::JournalIfMoved() {
+    if (!journal_ || journalQuiet_) return;
+    const ClockState& s = engine_->state();
+    // A running clock's progress needs no record; a standing clock that
+    // moved (a stop time reached, the time zeroed) or a run that began or
+    // ended outside the commands does.
+    if (s.running == journaledClock_.running &&
+        (s.running || s.currentSeconds == journaledClock_.value))
+        return;
+    Journal(s.running ? JournalKind::Start : JournalKind::Stop, true);
+}
+
+void ClockSession::JournalFailed(const std::string& why) {
+    log_->LogEvent("Journal: %s", why.c_str());
+    view_.ShowInfo(tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
+                      "aber bricht das Programm ab, ist die Sitzung verloren.")
+                       .arg(QString::fromStdString(why))
+                       .toStdString());
+}
+
+std::string ClockSession::SetJournalAside(const std::string& bytes, const JournalState& state) {
+    const std::string stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
+    std::string base = journalPath_.substr(0, journalPath_.size() - std::string(".journal").size());
+    base += "-" + stamp;
+    const std::string aside = base + ".journal";
+    if (std::FILE* f = std::fopen(aside.c_str(), "wb")) {
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        if (std::fclose(f) != 0 || !ok) {
+            log_->LogEvent("Journal: %s could not be written.", aside.c_str());
+            return {};
+        }
+    } else {
+        log_->LogEvent("Journal: %s could not be written.", aside.c_str());
+        return {};
+    }
+    if (!state.laps.empty()) {
+        LapList list;
+        std::vector<LapList::Line> lines;
+        for (const JournalLap& lap : state.laps)
+            lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
+        list.Restore(std::move(lines), state.lapCounter);
+        std::string lastName;
+        if (auto failure = SaveLapList(list, base + ".csv", 1, lastName))
+            log_->LogEvent("Journal: %s", failure->c_str());
+    }
+    return aside;
+}
+
+QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) const {
+    char shown[kTimeTextSize];
+    double value = state.clock.value;
+    if (state.clock.running) {
+        // As it stands now, for the question; the clock itself does the exact sum.
+        double elapsed = 0;
+        if (sameBoot) {
+            const std::optional<int64_t> now = counter_.read();
+            if (now && state.frequency > 0)
+                elapsed = static_cast<double>(*now - state.clock.counter) /
+                          static_cast<double>(state.frequency);
+        } else {
+            elapsed = static_cast<double>(WallNanoseconds() - state.clock.wall) / 1e9;
+        }
+        if (elapsed < 0) elapsed = 0;
+        value += state.clock.countUp ? elapsed : -elapsed;
+    }
+    FormatDisplayTime(value, FormatOf(state.settings), shown, sizeof shown);
+    const QString time = QString::fromUtf8(shown);
+    QString clock;
+    if (!state.clock.running)
+        clock = tr("Die Uhr stand bei %1.").arg(time);
+    else if (sameBoot)
+        clock = tr("Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses "
+                   "Systemstarts (nur das Programm war beendet).")
+                    .arg(time);
+    else
+        clock = tr("Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der "
+                   "Rechner wurde inzwischen neu gestartet).")
+                    .arg(time);
+    const QString laps = tr("Gesicherte Zwischenzeiten: %1.").arg(state.laps.size());
+    return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
+              "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
+              "Zwischenzeiten als CSV daneben).")
+        .arg(laps, clock, QString::fromStdString(journalAside_));
+}
+
+void ClockSession::OpenJournal() {
+    if (journal_) return;
+    const std::string folder = journalFolder_.empty() ? DefaultJournalFolder() : journalFolder_;
+    journalPath_ = folder + "/" + JournalFileName(profileSuffix_);
+    journal_ = std::make_unique<JournalFile>(JournalFile::Hooks{
+        .failed = [this](const std::string& why) { PostWork([this, why] { JournalFailed(why); }); },
+        .synced = nullptr});
+    std::string why;
+    const std::optional<std::string> bytes = journal_->Open(journalPath_, why);
+    if (!bytes) {
+        journal_.reset();
+        if (why.find("in use by another instance") != std::string::npos)
+            log_->LogEvent("Journal: %s; this instance keeps none.", why.c_str());
+        else
+            JournalFailed(why);
+        return;
+    }
+    const JournalRead read = ReadJournal(*bytes);
+    const JournalState found = FoldJournal(read.records);
+    const bool clean = bytes->empty() || (found.begun && found.closed && read.damage.empty());
+    const bool offer = !clean && found.WorthRestoring();
+    if (!read.damage.empty())
+        log_->LogEvent("Journal: %s holds %s; %zu records before it are read.", journalPath_.c_str(),
+                       read.damage.c_str(), read.records.size());
+    if (!clean && (offer || !read.damage.empty() || !found.begun)) journalAside_ = SetJournalAside(*bytes, found);
+    if (!clean && !found.begun && !bytes->empty()) {
+        // Nothing in it can be brought back; it stays for a look.
+        view_.ShowInfo(
+            (read.newerVersion
+                 ? tr("Das Journal der letzten Sitzung stammt von einer neueren Version und kann "
+                      "nicht gelesen werden. Es liegt unter %1.")
+                 : tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen "
+                      "werden. Es liegt unter %1."))
+                .arg(QString::fromStdString(journalAside_))
+                .toStdString());
+    }
+
+    journaledSettings_ = JournalSettingsOf(settings_);
+    if (!journal_->Begin(SnapshotRecords(JournalNow()), why)) {
+        journal_.reset();
+        JournalFailed(why);
+        // The session is still offered: it is set aside, not lost.
+    } else {
+        journaledClock_ = JournalClockNow();
+        offerJournal_ = journal_.get();
+    }
+    if (!offer) return;
+
+    const bool sameBoot = !found.bootId.empty() && found.bootId == CurrentBootId() &&
+                          found.frequency == counter_.frequency();
+    bool restore = restoreUnasked_;
+    if (!restore) {
+        commands_->modalOpen = true;
+        restore = view_.AskToRestore(RestoreQuestion(found, sameBoot));
+        commands_->modalOpen = false;
+    }
+    if (restore) {
+        RestoreJournal(found);
+        log_->LogEvent("Journal: the session of %s is restored (%s).", journalPath_.c_str(),
+                       sameBoot ? "same boot" : "after a restart of the machine");
+        if (!journalAside_.empty()) {
+            std::remove(journalAside_.c_str());
+            const std::string csv =
+                journalAside_.substr(0, journalAside_.size() - std::string(".journal").size()) +
+                ".csv";
+            std::remove(csv.c_str());
+            journalAside_.clear();
+        }
+    } else {
+        log_->LogEvent("Journal: the session is not restored; it is kept as %s.",
+                       journalAside_.c_str());
+    }
+}
+
+void ClockSession::RestoreJournal(const JournalState& state) {
+    journalQuiet_ = true;
+    restored_ = true;
+    if (state.profile != profileSuffix_) {
+        profileSuffix_ = state.profile;
+        LoadProfile();
+    }
+    ApplyJournalSettings(state.settings, settings_);
+    engine_->SetWrapLimit(settings_.hourDigits);
+    engine_->SetCountUp(state.clock.countUp);
+
+    std::vector<LapList::Line> lines;
+    for (const JournalLap& lap : state.laps)
+        lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
+    laps_.Restore(std::move(lines), state.lapCounter);
+    view_.LapListChanged();
+    if (!state.laps.empty() && !view_.LapWindowVisible()) {
+        view_.DockCompanions();
+        view_.ShowLapWindow();
+    }
+
+    // A moment of the journal as a reading of this boot's counter: the same
+    // reading after a restart of the program, else the wall clock's distance back.
+    const bool sameBoot = !state.bootId.empty() && state.bootId == CurrentBootId() &&
+                          state.frequency == counter_.frequency();
+    auto reading = [&](const JournalClock& at) -> std::optional<int64_t> {
+        if (sameBoot) return at.counter;
+        const std::optional<int64_t> now = counter_.read();
+        if (!now) return std::nullopt;
+        int64_t back = WallNanoseconds() - at.wall;
+        if (back < 0) back = 0;
+        return *now - static_cast<int64_t>(static_cast<double>(back) *
+                                           static_cast<double>(counter_.frequency()) / 1e9);
+    };
+
+    ClockState& s = engine_->state();
+    const std::optional<int64_t> base = reading(state.clock);
+    const bool resumed = state.clock.running && base;
+    if (resumed) {
+        commands_->Resume(state.clock.value, state.clock.lapStart, *base);
+    } else {
+        timers_->setEnabled(TimerId::MinimisedTitle, false);
+        s.running = false;
+        engine_->SetSeconds(state.clock.value);
+        s.lapStart = state.clock.lapStart;
+        engine_->RenderTime(s.currentSeconds);
+        ButtonsChanged();
+    }
+    // What an input had been answered for and the clock had not run, in
+    // order and as of its own moment.
+    for (const JournalState::Pending& p : state.pending)
+        AdapterInput::RunCommand(*commands_, p.command.command, reading(p.moment));
+    if (resumed) commands_->FinishResume();
+
+    journalQuiet_ = false;
+    if (journal_) {
+        journaledSettings_ = JournalSettingsOf(settings_);
+        journaledClock_ = JournalClockNow();
+        journal_->Compact(SnapshotRecords(JournalNow()));
+    }
+    NoteLiveChange();
+}
+
+void ClockSession::CloseJournal() {
+    offerJournal_ = nullptr;
+    if (!journal_) return;
+    journal_->Close(SnapshotRecords(JournalNow()));
+    journal_.reset();
+}
+
+}  // namespace temparix
