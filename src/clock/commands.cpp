@@ -180,6 +180,7 @@ void Commands::Resume(double seconds, double lapStart, int64_t counter) {
     s.blinkTime = ClockEngine::SettingSeconds(settings_.blinkHours, settings_.blinkMinutes,
                                               settings_.blinkSeconds, settings_.blinkHundredths);
     s.running = true;
+    engine_.RenderTime(seconds);  // the display a lap of that past is listed by
     host_.ButtonsChanged();
 }
 

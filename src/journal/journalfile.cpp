@@ -246,6 +246,9 @@ void JournalFile::Compact(const std::vector<JournalRecord>& records) {
         if (!map_ || stopping_) return;
         compaction_ = records;
         compactFrom_ = tail_ + overflow_.size();
+        // Durable only once the new file is: Flush waits for it like a record.
+        ++appended_;
+        if (unsynced_++ == 0) firstUnsynced_ = std::chrono::steady_clock::now();
     }
     wake_.notify_one();
 }
@@ -382,7 +385,6 @@ bool JournalFile::ReplaceFile(std::string& why) {
         tail_ = bytes.size() + after.size();
         overflow_.clear();
         // The records after the snapshot are not durable in the new file yet.
-        unsynced_ = std::max<size_t>(unsynced_, 1);
         urgent_ = true;
     }
     SyncFolder(FolderOf(path_));

@@ -52,7 +52,8 @@ TEST_F(AdapterInputTest, CommandsActAsOfTheirCallbackAndAreSeenAcceptedThenTaken
     EXPECT_EQ(seen, (std::vector<std::string>{"accepted 1", "taken 1"}));
     ASSERT_EQ(laps.lines().size(), 1u);
     EXPECT_NEAR(laps.lines()[0].seconds, 1.0, 1e-9);
-    EXPECT_NEAR(engine->state().currentSeconds, 1.5, 0.011);  // the clock itself ran on
+    Wait(10);
+    EXPECT_NEAR(engine->state().currentSeconds, 1.51, 0.011);  // the clock itself ran on
 }
 
 TEST_F(AdapterInputTest, CommandsActOnTheClockAsTheirNumberSays) {

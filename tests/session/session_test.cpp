@@ -9,11 +9,16 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "fakes/fakecounter.h"
 #include "fakes/tempdir.h"
 #include "session/boxdeferral.h"
 #include "session/clocksession.h"
 #include "session/clockview.h"
+#include "journal/journalfile.h"
 #include "settings/settingsstore.h"
 
 namespace temparix::test {
@@ -74,8 +79,14 @@ class RecordingView final : public ClockView {
     void UpToDate() override {}
     void UpdateFailed(const std::string&) override {}
     void OfferNewerVersion(const std::string&) override {}
+    bool AskToRestore(const QString& text) override {
+        questions.push_back(text.toStdString());
+        return answer;
+    }
 
     std::string shown;
+    std::vector<std::string> questions;
+    bool answer = false;
     int buttonChanges = 0;
     int profilesTaken = 0;
     bool faceColoursTaken = false;
@@ -102,6 +113,18 @@ class SessionTest : public ::testing::Test {
     }
     void TearDown() override {
         if (session) session->Finish("deutsch");
+    }
+    // The journal opens with the first posted steps (and a session comes back then).
+    void WaitForJournal() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return session->journal() != nullptr; }, 5000));
+    }
+    // The program ends without a word: nothing of the journal is closed.
+    void Kill() { session.reset(); }
+    JournalState Journaled() {
+        std::ifstream in(dir / "state/session.journal", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return FoldJournal(ReadJournal(bytes.str()).records);
     }
     // Time passes on the fake counter; the real tick timer then reads it.
     void Pass(double seconds, const std::string& shown) {
@@ -203,6 +226,192 @@ TEST_F(SessionTest, SavesTheViewsGeometryWithTheSettingsAndLoadsThemAgain) {
     EXPECT_EQ(s.digitColour, 0x0000FF);
     EXPECT_TRUE(view.faceColoursTaken);
     EXPECT_EQ(session->store().LoadLanguage(), "english");
+}
+
+// --- the journal -------------------------------------------------------------
+
+// Killed while running with laps: the next start brings every lap back and
+// the clock running with the time it would have had; a clean end leaves
+// nothing to bring back.
+TEST_F(SessionTest, KilledSessionComesBackWithItsLapsAndRunningTime) {
+    Kill();
+    Start(/*journal=*/true);
+    WaitForJournal();
+    session->commands().StartStop();
+    Pass(1.25, "00:00:01,25");
+    session->commands().TakeLap(false);
+    counter.advance(0.5);
+    session->commands().TakeLap(false);
+    session->journal()->Flush();
+    Kill();
+
+    counter.advance(10);  // the program was gone for ten seconds
+    Start(/*journal=*/true, /*restore=*/true);
+    WaitForJournal();
+    EXPECT_TRUE(view.questions.empty()) << "-restore does not ask";
+    ASSERT_EQ(session->laps().lines().size(), 2u);
+    EXPECT_EQ(session->laps().lines()[0].display, "00:00:01,25");
+    EXPECT_EQ(session->laps().lines()[1].display, "00:00:01,75");
+    EXPECT_EQ(session->laps().counter(), 2);
+    EXPECT_TRUE(session->engine().state().running);
+    Pass(0.25, "00:00:12,00");
+    session->commands().TakeLap(false);
+    EXPECT_EQ(session->laps().lines().back().number, 3);
+
+    session->Finish("deutsch");
+    EXPECT_TRUE(Journaled().closed);
+    Kill();
+    Start(true);
+    WaitForJournal();
+    EXPECT_TRUE(view.questions.empty()) << "a clean end offers nothing";
+    EXPECT_TRUE(session->laps().lines().empty());
+}
+
+// The recovery table: running or standing, the same boot or another, with
+// and without laps, after a profile switch, with commands an adapter had
+// been answered for and the clock had not run.
+TEST_F(SessionTest, RecoveryFollowsTheJournal) {
+    Kill();
+    struct Case {
+        const char* name;
+        bool running;
+        bool sameBoot;
+        int laps;
+        const char* profile;
+        int pendingLaps;
+        double value;   // what the clock holds after the restore
+        double within;  // the wall clock's own uncertainty
+    };
+    const int64_t now = counter.now;
+    const std::vector<Case> cases = {
+        {"running, same boot, laps", true, true, 2, "", 0, 10 + 5, 0},
+        {"running, another boot", true, false, 0, "", 0, 10 + 60, 2},
+        {"standing, same boot, laps", false, true, 3, "", 0, 10, 0},
+        {"standing, another boot", false, false, 1, "", 0, 10, 0},
+        {"after a profile switch", false, true, 0, "4", 0, 10, 0},
+        {"laps an adapter was answered for", true, true, 1, "", 2, 15, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "state");
+        std::filesystem::create_directories(dir / "state");
+        std::vector<JournalRecord> records;
+        JournalRecord begin;
+        begin.kind = JournalKind::Begin;
+        begin.bootId = c.sameBoot ? CurrentBootId() : "another-boot";
+        begin.frequency = counter.frequency();
+        begin.clock = {c.running, true, now - 5000000000, WallNanoseconds() - 60000000000, 10, 8};
+        begin.settings.presetSeconds = 7;
+        records.push_back(begin);
+        for (int i = 1; i <= c.laps; ++i) {
+            JournalRecord lap;
+            lap.kind = JournalKind::Lap;
+            lap.clock = begin.clock;
+            lap.lap = {i, i * 1.0, 1.0, "display " + std::to_string(i), "lap"};
+            records.push_back(lap);
+        }
+        if (*c.profile) {
+            JournalRecord profile;
+            profile.kind = JournalKind::Profile;
+            profile.clock = begin.clock;
+            profile.profile = c.profile;
+            records.push_back(profile);
+        }
+        for (int i = 1; i <= c.pendingLaps; ++i) {
+            JournalRecord offered;
+            offered.kind = JournalKind::Offered;
+            offered.command = {static_cast<uint64_t>(i), 4};
+            offered.clock.counter = now - 5000000000 + i * 1000000000;  // 11 s, 12 s
+            records.push_back(offered);
+        }
+        std::ofstream out(dir / "state/session.journal", std::ios::binary);
+        for (const JournalRecord& r : records) out << EncodeJournalRecord(r);
+        out.close();
+
+        Start(true, true);
+        WaitForJournal();
+        const ClockState& s = session->engine().state();
+        EXPECT_EQ(s.running, c.running);
+        if (c.within > 0)
+            EXPECT_NEAR(s.currentSeconds, c.value, c.within);
+        else
+            EXPECT_NEAR(s.currentSeconds, c.value, 1e-6);
+        EXPECT_EQ(session->laps().lines().size(), static_cast<size_t>(c.laps + c.pendingLaps));
+        if (c.pendingLaps > 0) {
+            EXPECT_NEAR(session->laps().lines()[1].seconds, 11, 1e-6);
+            EXPECT_NEAR(session->laps().lines()[2].seconds, 12, 1e-6);
+            EXPECT_NEAR(session->laps().lines()[2].split, 1, 1e-6);
+        }
+        EXPECT_EQ(session->profileSuffix(), c.profile);
+        EXPECT_EQ(session->settings().presetSeconds, 7);
+        // The journal now describes the session brought back, in a few records.
+        session->journal()->Flush();
+        const JournalState again = Journaled();
+        EXPECT_EQ(again.laps.size(), session->laps().lines().size());
+        EXPECT_TRUE(again.pending.empty());
+        session->Finish("deutsch");
+        Kill();
+    }
+}
+
+// Asked and declined, the session is set aside with its laps as CSV and a
+// fresh journal begins; asked and accepted, it comes back and nothing is
+// left aside.
+TEST_F(SessionTest, DeclinedSessionIsSetAsideAcceptedOneComesBack) {
+    Kill();
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        std::filesystem::remove_all(dir / "state");
+        Start(true);
+        WaitForJournal();
+        session->commands().StartStop();
+        Pass(2.5, "00:00:02,50");
+        session->commands().TakeLap(false);
+        session->commands().StartStop();
+        session->journal()->Flush();
+        Kill();
+
+        view.questions.clear();
+        view.answer = accept;
+        Start(true);
+        WaitForJournal();
+        ASSERT_EQ(view.questions.size(), 1u);
+        EXPECT_NE(view.questions[0].find("Gesicherte Zwischenzeiten: 1."), std::string::npos)
+            << view.questions[0];
+        EXPECT_NE(view.questions[0].find("Die Uhr stand bei 00:00:02,50."), std::string::npos)
+            << view.questions[0];
+        std::vector<std::string> aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "state"))
+            if (e.path().filename() != "session.journal" &&
+                e.path().filename() != "session.journal.lock")
+                aside.push_back(e.path().extension().string());
+        std::sort(aside.begin(), aside.end());
+        if (accept) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_EQ(session->laps().lines().size(), 1u);
+            EXPECT_NEAR(session->engine().state().currentSeconds, 2.5, 1e-9);
+        } else {
+            EXPECT_EQ(aside, (std::vector<std::string>{".csv", ".journal"}));
+            EXPECT_TRUE(session->laps().lines().empty());
+            EXPECT_EQ(session->engine().state().currentSeconds, 0);
+        }
+        session->Finish("deutsch");
+        Kill();
+    }
+}
+
+// A journal that cannot be written: one box says why, and the clock runs on.
+TEST_F(SessionTest, UnwritableJournalIsSaidOnceAndTheClockRunsOn) {
+    Kill();
+    std::filesystem::create_directories(dir / "state");
+    std::filesystem::create_directory(dir / "state/session.journal");  // a folder in its place
+    Start(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.boxes.empty(); }, 5000));
+    EXPECT_EQ(view.boxes.size(), 1u);
+    EXPECT_NE(view.boxes[0].find("Das Journal kann nicht geschrieben werden"), std::string::npos)
+        << view.boxes[0];
+    session->commands().StartStop();
+    Pass(1, "00:00:01,00");
 }
 
 }  // namespace

@@ -71,6 +71,18 @@
         <source>bedienung</source>
         <translation>bedienung</translation>
     </message>
+    <message>
+        <source>Sitzung wiederherstellen</source>
+        <translation>Sitzung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Nicht wiederherstellen</source>
+        <translation>Nicht wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -701,6 +713,51 @@ sondern mit -00:01</translation>
     <message>
         <source>Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.</source>
         <translation>Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.</translation>
+    </message>
+</context>
+<context>
+    <name>temparix::ClockSession</name>
+    <message>
+        <source>Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, aber bricht das Programm ab, ist die Sitzung verloren.</source>
+        <translation>Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, aber bricht das Programm ab, ist die Sitzung verloren.</translation>
+    </message>
+    <message>
+        <source>Die Uhr stand bei %1.</source>
+        <translation>Die Uhr stand bei %1.</translation>
+    </message>
+    <message>
+        <source>Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses Systemstarts (nur das Programm war beendet).</source>
+        <translation>Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses Systemstarts (nur das Programm war beendet).</translation>
+    </message>
+    <message>
+        <source>Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der Rechner wurde inzwischen neu gestartet).</source>
+        <translation>Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der Rechner wurde inzwischen neu gestartet).</translation>
+    </message>
+    <message>
+        <source>Gesicherte Zwischenzeiten: %1.</source>
+        <translation>Gesicherte Zwischenzeiten: %1.</translation>
+    </message>
+    <message>
+        <source>Temparix wurde zuletzt nicht regulär beendet.
+
+%1
+%2
+
+Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die Zwischenzeiten als CSV daneben).</source>
+        <translation>Temparix wurde zuletzt nicht regulär beendet.
+
+%1
+%2
+
+Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die Zwischenzeiten als CSV daneben).</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. Es liegt unter %1.</source>
+        <translation>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. Es liegt unter %1.</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</source>
+        <translation>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,18 @@
         <source>bedienung</source>
         <translation>handling</translation>
     </message>
+    <message>
+        <source>Sitzung wiederherstellen</source>
+        <translation>Restore session</translation>
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Nicht wiederherstellen</source>
+        <translation>Do not restore</translation>
+    </message>
 </context>
 <context>
     <name>Settings</name>
@@ -700,6 +712,51 @@ sondern mit -00:01</source>
     <message>
         <source>Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.</source>
         <translation>The adapter %1 crashed while starting last time and was not loaded.</translation>
+    </message>
+</context>
+<context>
+    <name>temparix::ClockSession</name>
+    <message>
+        <source>Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, aber bricht das Programm ab, ist die Sitzung verloren.</source>
+        <translation>The journal cannot be written (%1). The clock runs on, but if the program breaks off, the session is lost.</translation>
+    </message>
+    <message>
+        <source>Die Uhr stand bei %1.</source>
+        <translation>The clock stood at %1.</translation>
+    </message>
+    <message>
+        <source>Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses Systemstarts (nur das Programm war beendet).</source>
+        <translation>The clock was running and runs on: now %1, counted with the counter of this system start (only the program had ended).</translation>
+    </message>
+    <message>
+        <source>Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der Rechner wurde inzwischen neu gestartet).</source>
+        <translation>The clock was running and runs on: now %1, counted by the system clock (the computer has been restarted since).</translation>
+    </message>
+    <message>
+        <source>Gesicherte Zwischenzeiten: %1.</source>
+        <translation>Laps kept: %1.</translation>
+    </message>
+    <message>
+        <source>Temparix wurde zuletzt nicht regulär beendet.
+
+%1
+%2
+
+Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die Zwischenzeiten als CSV daneben).</source>
+        <translation>Temparix did not end properly last time.
+
+%1
+%2
+
+Restore the session? If not, it is kept as %3 (the laps as CSV beside it).</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. Es liegt unter %1.</source>
+        <translation>The journal of the last session comes from a newer version and cannot be read. It is kept as %1.</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</source>
+        <translation>The journal of the last session is damaged and cannot be read. It is kept as %1.</translation>
     </message>
 </context>
 <context>
