@@ -32,7 +32,7 @@ run() {
     pids+=("$xvfb")
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     display=":$(head -n 1 "$work/display")"
-    export DISPLAY=$display XDG_CONFIG_HOME=$work/$name DBUS_SESSION_BUS_ADDRESS=disabled:
+    export DISPLAY=$display XDG_CONFIG_HOME=$work/$name XDG_STATE_HOME=$work/$name/state DBUS_SESSION_BUS_ADDRESS=disabled:
     unset QT_QPA_PLATFORM
     t0=$(date +%s.%N)
     "$program" 2>/dev/null &

@@ -168,7 +168,9 @@ void Commands::Resume(double seconds, double lapStart, int64_t counter) {
     engine_.SetWrapLimit(settings_.hourDigits);
     engine_.SetSeconds(seconds);
     engine_.ReadCounter(counter);
-    lastMoment_ = counter;
+    // The commands that follow keep their own moments, also those before
+    // the counter reading (a tick's) the journal last saw.
+    lastMoment_.reset();
     resumedFrom_ = seconds;
     s.lapStart = lapStart;
     s.startValue = seconds;

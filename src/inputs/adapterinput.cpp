@@ -57,8 +57,9 @@ void AdapterInput::StopAdapter() {
 
 void AdapterInput::OnAdapterCommand() {
     if (auto next = AdapterQueue::Process().Take()) {
-        if (hooks_.taken) hooks_.taken(*next);
+        if (hooks_.taking) hooks_.taking(*next);
         RunCommand(commands_, next->command, next->moment);
+        if (hooks_.taken) hooks_.taken(*next);
     }
 }
 

@@ -24,8 +24,10 @@ class AdapterInput {
         // The counter now, for each command's moment; from any thread.
         std::function<std::optional<int64_t>()> now;
         // A command was accepted (from the adapter's thread, before its
-        // callback returns) and is about to run (on the window's thread).
+        // callback returns); it is about to run, and it has run (on the
+        // window's thread).
         std::function<void(const AdapterCommand&)> accepted;
+        std::function<void(const AdapterCommand&)> taking;
         std::function<void(const AdapterCommand&)> taken;
     };
 

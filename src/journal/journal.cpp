@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace temparix {
 
@@ -122,11 +123,17 @@ std::string EncodeJournalRecord(const JournalRecord& r) {
             w.Text(r.profile);
             break;
         case JournalKind::Lap:
+            w.Put(r.command.sequence);
             w.Put(r.lap.number);
             w.Put(r.lap.seconds);
             w.Put(r.lap.split);
             w.Text(r.lap.display);
             w.Text(r.lap.lap);
+            break;
+        case JournalKind::Start:
+        case JournalKind::Stop:
+        case JournalKind::Reset:
+            w.Put(r.command.sequence);
             break;
         case JournalKind::Offered:
             w.Put(r.command.sequence);
@@ -196,8 +203,14 @@ JournalRead ReadJournal(std::string_view bytes) {
                 ok = ok && r.Text(rec.profile);
                 break;
             case JournalKind::Lap:
-                ok = ok && r.Get(rec.lap.number) && r.Get(rec.lap.seconds) &&
-                     r.Get(rec.lap.split) && r.Text(rec.lap.display) && r.Text(rec.lap.lap);
+                ok = ok && r.Get(rec.command.sequence) && r.Get(rec.lap.number) &&
+                     r.Get(rec.lap.seconds) && r.Get(rec.lap.split) && r.Text(rec.lap.display) &&
+                     r.Text(rec.lap.lap);
+                break;
+            case JournalKind::Start:
+            case JournalKind::Stop:
+            case JournalKind::Reset:
+                ok = ok && r.Get(rec.command.sequence);
                 break;
             case JournalKind::Offered:
                 ok = ok && r.Get(rec.command.sequence) && r.Get(rec.command.command);
@@ -226,6 +239,11 @@ JournalState FoldJournal(const std::vector<JournalRecord>& records) {
     for (const JournalRecord& r : records) {
         state.closed = false;
         if (r.kind != JournalKind::Offered) state.clock = r.clock;
+        // The record of what a command did takes it, in the same write.
+        if (r.kind != JournalKind::Offered && r.command.sequence != 0)
+            std::erase_if(state.pending, [&](const JournalState::Pending& p) {
+                return p.command.sequence == r.command.sequence;
+            });
         switch (r.kind) {
             case JournalKind::Begin:
                 // A later Begin (a journal appended to after a restore) starts over.
@@ -254,13 +272,6 @@ JournalState FoldJournal(const std::vector<JournalRecord>& records) {
                 break;
             case JournalKind::Offered:
                 state.pending.push_back({r.command, r.clock});
-                break;
-            case JournalKind::Taken:
-                for (auto it = state.pending.begin(); it != state.pending.end(); ++it)
-                    if (it->command.sequence == r.command.sequence) {
-                        state.pending.erase(it);
-                        break;
-                    }
                 break;
             case JournalKind::Close:
                 state.closed = true;

@@ -94,7 +94,8 @@ struct JournalRecord {
     JournalSettings settings;
     // Lap
     JournalLap lap;
-    // Offered, Taken
+    // Offered, Taken; on Start, Stop, Lap and Reset the accepted command
+    // that caused it (sequence 0 for none), which it takes as a Taken would
     JournalCommand command;
 };
 

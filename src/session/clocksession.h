@@ -309,6 +309,9 @@ class ClockSession final : public QObject,
     JournalSettings journaledSettings_;
     JournalClock journaledClock_;
     bool journalQuiet_ = false;  // while a session is brought back
+    // The adapter's command running now: the first record of what it does
+    // names it, so the journal never holds the one without the other.
+    uint64_t journalCommand_ = 0;
     bool restored_ = false;
 };
 

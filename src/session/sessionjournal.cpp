@@ -90,6 +90,11 @@ void ClockSession::Journal(JournalKind kind, bool urgent) {
     r.clock = JournalClockNow();
     if (kind == JournalKind::Profile) r.profile = profileSuffix_;
     if (kind == JournalKind::Settings) r.settings = journaledSettings_;
+    if (journalCommand_ != 0 && (kind == JournalKind::Start || kind == JournalKind::Stop ||
+                                 kind == JournalKind::Lap || kind == JournalKind::Reset)) {
+        r.command.sequence = journalCommand_;
+        journalCommand_ = 0;
+    }
     if (kind == JournalKind::Lap && !laps_.lines().empty()) {
         const LapList::Line& line = laps_.lines().back();
         r.lap = {line.number, line.seconds, line.split, line.display, line.lap};
@@ -110,7 +115,11 @@ void ClockSession::JournalOffered(const AdapterCommand& command) {
 }
 
 void ClockSession::JournalTaken(const AdapterCommand& command) {
-    if (!journal_ || journalQuiet_) return;
+    // Taken already by the record of what it did; a command that did
+    // nothing (a lap while the clock stands) is marked taken here.
+    const bool recorded = journalCommand_ != command.sequence;
+    journalCommand_ = 0;
+    if (!journal_ || journalQuiet_ || recorded) return;
     JournalRecord r;
     r.kind = JournalKind::Taken;
     r.clock = JournalClockNow();

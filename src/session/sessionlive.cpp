@@ -34,6 +34,8 @@ bool ClockSession::LiveStateChanged() const {
 }
 
 void ClockSession::NoteLiveChange() {
+    // A session being brought back is published once it is complete.
+    if (journalQuiet_) return;
     if (engine_ && LiveStateChanged()) PublishLive();
 }
 

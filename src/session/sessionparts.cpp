@@ -55,6 +55,7 @@ void ClockSession::CreateInputsAndOutputs() {
             .now = [this] { return counter_.read(); },
             // In the journal before the adapter's callback returns.
             .accepted = [this](const AdapterCommand& c) { JournalOffered(c); },
+            .taking = [this](const AdapterCommand& c) { journalCommand_ = c.sequence; },
             .taken = [this](const AdapterCommand& c) { JournalTaken(c); }});
     auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
     auto speechPlayer = MediaPlayer::Create();

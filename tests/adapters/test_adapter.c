@@ -8,6 +8,11 @@
  *                          codes of TEST_ADAPTER_CODES in turn (default "-1,-4,-2,-3") and
  *                          info = thread << 24 | call; TEST_ADAPTER_TURNS 1: one call at a
  *                          time across the threads, in thread order
+ *   TEST_ADAPTER_GO        file: the threads begin calling once it exists
+ *   TEST_ADAPTER_ACKS      file: one call at a time across the threads, each with a line
+ *                          "<ns before> <ns after> <result>" (CLOCK_MONOTONIC around the
+ *                          call) written once the callback has returned
+ *   TEST_ADAPTER_PAUSE_US  a pause after each call
  *   TEST_ADAPTER_INSIDE    a code to send from inside Start
  *   TEST_ADAPTER_LEAVE     1: the stop request returns without ending the threads
  * and by how it is built:
@@ -18,12 +23,14 @@
  *   USES_MARKER   needs a library the loader will not find
  */
 #define _GNU_SOURCE
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "temparix_adapter.h"
@@ -58,15 +65,44 @@ static int Number(const char* name, int otherwise) {
     return v && *v ? atoi(v) : otherwise;
 }
 
+static pthread_mutex_t ack_lock = PTHREAD_MUTEX_INITIALIZER;
+static int ack_fd = -1;
+
+static long long Now(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+/* The call, and with TEST_ADAPTER_ACKS its line once it has returned. */
+static void Call(intptr_t info, int code) {
+    if (ack_fd < 0) {
+        callback(info, code);
+        return;
+    }
+    pthread_mutex_lock(&ack_lock);
+    const long long before = Now();
+    const int32_t result = callback(info, code);
+    const long long after = Now();
+    char line[96];
+    const int n = snprintf(line, sizeof line, "%lld %lld %d\n", before, after, (int)result);
+    if (write(ack_fd, line, (size_t)n) != n) abort();
+    pthread_mutex_unlock(&ack_lock);
+}
+
 static void* Caller(void* arg) {
     const intptr_t index = (intptr_t)arg;
+    const char* go = getenv("TEST_ADAPTER_GO");
+    while (go && access(go, F_OK) != 0 && !stopping) usleep(1000);
+    const int pause = Number("TEST_ADAPTER_PAUSE_US", 0);
     for (int i = 0; i < calls && !stopping; ++i) {
         if (turns) {
             pthread_mutex_lock(&turn_lock);
             while (turn % thread_count != index && !stopping)
                 pthread_cond_wait(&turn_moved, &turn_lock);
         }
-        callback(index << 24 | i, codes[i % code_count]);
+        Call(index << 24 | i, codes[i % code_count]);
+        if (pause) usleep((useconds_t)pause);
         if (turns) {
             ++turn;
             pthread_cond_broadcast(&turn_moved);
@@ -120,6 +156,8 @@ static int32_t StartImpl(const char* profile, intptr_t reserved, TemparixAdapter
     if (!list) list = "-1,-4,-2,-3";
     for (const char* p = list; *p && code_count < 16; p = strchr(p, ',') ? strchr(p, ',') + 1 : "")
         codes[code_count++] = atoi(p);
+    if (getenv("TEST_ADAPTER_ACKS") && ack_fd < 0)
+        ack_fd = open(getenv("TEST_ADAPTER_ACKS"), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (getenv("TEST_ADAPTER_INSIDE")) cb(0, Number("TEST_ADAPTER_INSIDE", 0));
     const int wanted = Number("TEST_ADAPTER_THREADS", 0);
     for (thread_count = 0; thread_count < wanted && thread_count < MAX_THREADS; ++thread_count)

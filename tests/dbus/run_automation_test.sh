@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data/dbus-1/services" "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-export XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data XDG_CONFIG_HOME=$work/config
+export XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY
 exec dbus-run-session -- /usr/bin/python3 "$here/automation_test.py" "$1" "$work"

@@ -34,14 +34,20 @@ class AdapterInputTest : public CommandTest {
                 [this](const AdapterCommand& c) {
                     seen.push_back("accepted " + std::to_string(c.sequence));
                 },
+            .taking =
+                [this](const AdapterCommand& c) {
+                    seen.push_back("taking " + std::to_string(c.sequence) + " at " +
+                                   std::to_string(laps.lines().size()));
+                },
             .taken = [this](const AdapterCommand& c) {
-                seen.push_back("taken " + std::to_string(c.sequence));
+                seen.push_back("taken " + std::to_string(c.sequence) + " at " +
+                               std::to_string(laps.lines().size()));
             }}};
 };
 
 // A command acts as of the moment the adapter's callback was accepted, not
 // as of the later moment the window gets round to it; the hooks see it
-// accepted (before the callback returns) and taken, in that order.
+// accepted (before the callback returns), then before and after it ran.
 TEST_F(AdapterInputTest, CommandsActAsOfTheirCallbackAndAreSeenAcceptedThenTaken) {
     commands->StartStop();
     Wait(1000);
@@ -49,7 +55,7 @@ TEST_F(AdapterInputTest, CommandsActAsOfTheirCallbackAndAreSeenAcceptedThenTaken
     EXPECT_EQ(seen, (std::vector<std::string>{"accepted 1"}));
     Wait(500);  // the window is busy for half a second
     input.OnAdapterCommand();
-    EXPECT_EQ(seen, (std::vector<std::string>{"accepted 1", "taken 1"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"accepted 1", "taking 1 at 0", "taken 1 at 1"}));
     ASSERT_EQ(laps.lines().size(), 1u);
     EXPECT_NEAR(laps.lines()[0].seconds, 1.0, 1e-9);
     Wait(10);

@@ -324,6 +324,15 @@ TEST_F(SessionTest, RecoveryFollowsTheJournal) {
             offered.clock.counter = now - 5000000000 + i * 1000000000;  // 11 s, 12 s
             records.push_back(offered);
         }
+        if (c.pendingLaps > 0) {
+            // The clock's last record came from a tick after the commands were
+            // accepted: they still act as of their own moments.
+            JournalRecord taken;
+            taken.kind = JournalKind::Taken;
+            taken.command = {99, 4};
+            taken.clock = {true, true, now - 1000000000, begin.clock.wall + 4000000000, 14, 8};
+            records.push_back(taken);
+        }
         std::ofstream out(dir / "state/session.journal", std::ios::binary);
         for (const JournalRecord& r : records) out << EncodeJournalRecord(r);
         out.close();

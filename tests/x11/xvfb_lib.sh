@@ -31,7 +31,7 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "FAIL: no X server" >&2; exit 1; }
 display=":$(head -n 1 "$work/display")"
 
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
 unset QT_QPA_PLATFORM
 settings=$work/config/Brandolimex/user.reg

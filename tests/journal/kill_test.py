@@ -1,0 +1,210 @@
+"""The journal of the real program, killed with SIGKILL at random moments
+while an adapter floods it with laps from four threads.
+
+After each kill the program starts again with -restore. Every lap whose
+callback had returned before the kill must be back, in order, at the exact
+time of its callback: the adapter notes CLOCK_MONOTONIC before and after each
+call, and the clock (started once, never stopped) maps that counter to its
+value with one fixed offset, learnt from the first lap. The running clock
+must come back running with the time it would have had. Last, a journal cut
+inside its last record gives back what came before the cut.
+
+Run through run_kill_test.sh, which provides the display, the bus and the folders.
+    kill_test.py <program folder> <work folder> <adapter> [runs]
+"""
+
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import time
+import urllib.error
+import urllib.request
+
+import dbus
+
+BIN, WORK, ADAPTER = sys.argv[1], sys.argv[2], sys.argv[3]
+RUNS = int(sys.argv[4]) if len(sys.argv) > 4 else 12
+NAME, PATH, CONTROL = "Temparix.Control", "/Control", "Temparix.IControl"
+SETTINGS = os.path.join(WORK, "config", "Brandolimex", "user.reg")
+JOURNAL = os.path.join(WORK, "state", "Temparix", "session.journal")
+ACKS = os.path.join(WORK, "acks")
+TOKEN = "view-kill-test-5d1e0a77"
+# Double rounding of the clock's sums; the windows themselves are exact.
+EPS = 2e-6
+
+bus = dbus.SessionBus()
+failures = []
+rng = random.Random(int(os.environ.get("KILL_TEST_SEED", str(time.time_ns()))))
+
+
+def fail(what):
+    failures.append(what)
+    print("FAIL:", what, file=sys.stderr)
+
+
+def wait_for(condition, seconds=20.0):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    return None
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+PORT = free_port()
+
+
+def get(path):
+    request = urllib.request.Request(f"http://127.0.0.1:{PORT}{path}")
+    request.add_header("Authorization", "Bearer " + TOKEN)
+    try:
+        with urllib.request.urlopen(request, timeout=10) as response:
+            return json.loads(response.read())
+    except (urllib.error.URLError, ConnectionError):
+        return None
+
+
+def has_owner():
+    return bool(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus").NameHasOwner(
+        NAME, dbus_interface="org.freedesktop.DBus"))
+
+
+folder = os.path.join(WORK, "program")
+shutil.copytree(BIN, folder)
+program = os.path.join(folder, "temparix")
+
+
+def start(run, restore=True):
+    env = dict(os.environ, TEST_ADAPTER_THREADS="4", TEST_ADAPTER_CALLS="100",
+               TEST_ADAPTER_CODES="-4", TEST_ADAPTER_PAUSE_US="1000",
+               TEST_ADAPTER_GO=os.path.join(WORK, f"go-{run}"), TEST_ADAPTER_ACKS=ACKS)
+    args = [program] + (["-restore"] if restore else [])
+    process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    if not wait_for(lambda: has_owner() and (run == 0 or get("/api/state") is not None), 30):
+        fail(f"run {run}: the program did not come up")
+    return process
+
+
+def acknowledged():
+    """(before, after) in ns of every call that returned 1, in order."""
+    with open(ACKS, encoding="ascii") as f:
+        lines = [line.split() for line in f.read().splitlines()]
+    return [(int(b), int(a)) for b, a, result in lines if result == "1"]
+
+
+def match(laps, acks, offset):
+    """Each acknowledged lap in `laps`, in order, at its exact time. Returns
+    the number found and a description of the first missing one."""
+    lo, hi = offset
+    at = 0
+    for k, (before, after) in enumerate(acks):
+        earliest, latest = before / 1e9 + lo - EPS, after / 1e9 + hi + EPS
+        while at < len(laps) and laps[at]["seconds"] < earliest:
+            at += 1  # a lap accepted whose callback had not returned yet
+        if at >= len(laps) or laps[at]["seconds"] > latest:
+            got = laps[at]["seconds"] if at < len(laps) else None
+            return k, f"lap {k + 1} of {len(acks)} acknowledged: wanted {earliest:.6f}..{latest:.6f}, found {got}"
+        at += 1
+    return len(acks), ""
+
+
+# A first run writes the store; the adapter and the live view go into it.
+process = start(0, restore=False)
+process.send_signal(signal.SIGTERM)
+process.wait(timeout=20)
+with open(SETTINGS, encoding="utf-8") as f:
+    store = f.read()
+values = {"i50": "dword:00000001", "i58": f'"{ADAPTER}"', "LiveView": "dword:00000001",
+          "LivePort": f"dword:{PORT:08x}", "LiveAddress": '"127.0.0.1"',
+          "LiveViewToken": f'"{TOKEN}"'}
+for name, value in values.items():
+    store, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', store)
+    if count != 1:
+        fail(f"the store has no {name}")
+with open(SETTINGS, "w", encoding="utf-8") as f:
+    f.write(store)
+
+process = start(1, restore=False)
+control = bus.get_object(NAME, PATH)
+control.Start(dbus.Int32(1), dbus_interface=CONTROL)
+if not wait_for(lambda: (get("/api/state") or {}).get("running")):
+    fail("the clock did not start")
+
+offset = None
+summary = []
+for run in range(1, RUNS + 1):
+    open(os.path.join(WORK, f"go-{run}"), "w").close()
+    time.sleep(rng.uniform(0.02, 0.35))
+    process.send_signal(signal.SIGKILL)
+    process.wait()
+    acks = acknowledged()
+
+    process = start(run + 1)
+    if not wait_for(lambda: (get("/api/state") or {}).get("running")):
+        fail(f"run {run}: the clock did not come back running")
+    laps = get("/api/laps") or []
+    before = time.monotonic_ns()
+    state = get("/api/state") or {}
+    after = time.monotonic_ns()
+    if offset is None and acks and laps:
+        # The first lap ever is the first acknowledged one.
+        offset = (laps[0]["seconds"] - acks[0][1] / 1e9, laps[0]["seconds"] - acks[0][0] / 1e9)
+    found, missing = match(laps, acks, offset) if offset else (0, "no lap to learn from")
+    if found != len(acks):
+        fail(f"run {run}: {missing}")
+    if not state.get("running"):
+        fail(f"run {run}: the clock came back standing")
+    elif offset:
+        lo, hi = before / 1e9 + offset[0] - EPS, after / 1e9 + offset[1] + EPS
+        if not lo <= state["seconds"] <= hi:
+            fail(f"run {run}: the clock came back at {state['seconds']:.6f}, not in {lo:.6f}..{hi:.6f}")
+    summary.append(f"{len(acks)}/{len(laps)}")
+
+# A journal cut inside its last record: what came before comes back.
+open(os.path.join(WORK, f"go-{RUNS + 1}"), "w").close()
+time.sleep(0.2)
+process.send_signal(signal.SIGKILL)
+process.wait()
+acks = acknowledged()
+with open(JOURNAL, "rb") as f:
+    data = f.read()
+ends, at = [], 0
+while at + 8 <= len(data):
+    size = struct.unpack_from("<I", data, at)[0]
+    if size == 0 or at + size > len(data):
+        break
+    at += size
+    ends.append(at)
+with open(JOURNAL, "r+b") as f:
+    f.truncate(ends[-1] - 3)
+process = start(RUNS + 2)
+wait_for(lambda: (get("/api/state") or {}).get("running"))
+laps = get("/api/laps") or []
+found, missing = match(laps, acks, offset) if offset else (0, "no offset")
+if found < len(acks) - 1:
+    fail(f"cut journal: {missing}")
+process.send_signal(signal.SIGTERM)
+if process.wait(timeout=20) != 0:
+    fail("the program did not end cleanly")
+
+print(f"kill -9 runs (acknowledged/restored laps): {' '.join(summary)}; "
+      f"after the cut {len(laps)} laps for {len(acks)} acknowledged")
+if failures:
+    print(f"{len(failures)} failures", file=sys.stderr)
+    sys.exit(1)
+print("all kill runs passed")
