@@ -10,6 +10,7 @@ struct LineCase {
     bool registerOnly;
     bool logging;
     const char* profile;
+    bool restore = false;
 };
 
 class CommandLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -20,6 +21,7 @@ TEST_P(CommandLineTest, ReadsSwitchesAndTheLastProfileNumber) {
     EXPECT_EQ(line.registerOnly, c.registerOnly);
     EXPECT_EQ(line.logging, c.logging);
     EXPECT_EQ(line.profileSuffix, c.profile);
+    EXPECT_EQ(line.restore, c.restore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -27,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LineCase{{}, false, false, ""}, LineCase{{"-register"}, true, false, ""},
                       LineCase{{"-log", "-5"}, false, true, "5"},
                       LineCase{{"-log"}, false, true, ""},
+                      LineCase{{"-restore", "-4"}, false, false, "4", true},
+                      LineCase{{"-RESTORE"}, false, false, ""},
                       LineCase{{"-2", "-7"}, false, false, "7"},
                       LineCase{{"-7", "-0"}, false, false, "7"},  // 0 picks nothing
                       LineCase{{"/3"}, false, false, "3"}, LineCase{{"-0"}, false, false, ""},

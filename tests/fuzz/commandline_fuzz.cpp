@@ -1,6 +1,7 @@
 // The command-line reader. The input is the arguments, separated by NUL bytes.
 // Properties: a switch is on exactly when an argument names it; a profile is
-// a positive number of at most ten digits; "-log" and "-register" pick none.
+// a positive number of at most ten digits; "-log", "-register" and "-restore"
+// pick none.
 
 #include <cstdint>
 #include <string>
@@ -43,17 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(line.unregServer == Named(arguments, "unregserver"), "UNREGSERVER");
     FUZZ_CHECK(line.automation == Named(arguments, "automation"), "AUTOMATION");
     FUZZ_CHECK(line.embedding == Named(arguments, "embedding"), "EMBEDDING");
-    bool log = false, reg = false;
-    for (const std::string& a : arguments) log |= a == "-log", reg |= a == "-register";
-    FUZZ_CHECK(line.logging == log && line.registerOnly == reg, "-log / -register");
+    bool log = false, reg = false, restore = false;
+    for (const std::string& a : arguments)
+        log |= a == "-log", reg |= a == "-register", restore |= a == "-restore";
+    FUZZ_CHECK(line.logging == log && line.registerOnly == reg && line.restore == restore,
+               "-log / -register / -restore");
 
     const std::string& p = line.profileSuffix;
     FUZZ_CHECK(p.empty() || (p.size() <= 10 && p[0] >= '1' && p[0] <= '9' &&
                              p.find_first_not_of("0123456789") == std::string::npos),
                "profile " + p);
-    // Those two never choose a profile, wherever they stand.
+    // Those never choose a profile, wherever they stand.
     arguments.push_back("-log");
     arguments.push_back("-register");
+    arguments.push_back("-restore");
     FUZZ_CHECK(temparix::ParseCommandLine(arguments).profileSuffix == p,
                "profile moved by a switch");
     return 0;

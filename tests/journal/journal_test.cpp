@@ -1,14 +1,17 @@
 #include "journal/journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <zlib.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -101,6 +104,13 @@ TEST(JournalTest, RecordsReadBackAndFoldIntoTheSession) {
     ASSERT_EQ(state.pending.size(), 1u) << "the second command was never taken";
     EXPECT_EQ(state.pending[0].command.sequence, 2u);
     EXPECT_EQ(state.pending[0].moment.counter, 8002);
+
+    // The record of what a command did takes it too.
+    std::vector<JournalRecord> done = records;
+    JournalRecord stop = Kind(JournalKind::Stop, false);
+    stop.command.sequence = 2;
+    done.push_back(stop);
+    EXPECT_TRUE(FoldJournal(ReadJournal(Bytes(done)).records).pending.empty());
 
     // Cleared laps, a clean end.
     std::vector<JournalRecord> more = records;
@@ -268,6 +278,40 @@ TEST(JournalFileTest, CompactionAndCloseKeepWhatMatters) {
     EXPECT_TRUE(end.closed);
     EXPECT_EQ(end.laps.size(), 3u);
     EXPECT_LT(closed.size(), 1024u) << "the reserved room is given back";
+}
+
+// A full disk (here: the file size limit) is said once, appending goes on
+// without blocking, and a flush does not hang on it.
+TEST(JournalFileTest, FullDiskIsSaidOnceAndAppendingGoesOn) {
+    TempDir dir;
+    std::vector<std::string> said;
+    std::mutex m;
+    JournalFile file({.failed =
+                          [&](const std::string& why) {
+                              std::lock_guard<std::mutex> lock(m);
+                              said.push_back(why);
+                          },
+                      .synced = nullptr});
+    std::string why;
+    ASSERT_TRUE(file.Open(dir / "session.journal", why)) << why;
+    ASSERT_TRUE(file.Begin({Begin()}, why)) << why;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 600 * 1024;  // the first reservation fits, no second one
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 1; i <= 8000; ++i) file.Append(Lap(i, i, 1));
+    file.Flush();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::lock_guard<std::mutex> lock(m);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("session.journal"), std::string::npos) << said[0];
+    // What reached the file is a valid prefix.
+    const JournalRead read = ReadJournal(ReadFile(dir / "session.journal"));
+    EXPECT_EQ(read.damage, "");
+    EXPECT_GT(read.records.size(), 1000u);
+    EXPECT_LT(read.records.size(), 8001u);
 }
 
 // A second instance keeps off a journal in use; a folder where the journal
