@@ -35,7 +35,11 @@
  *     queue is full or the program is ending).
  * It may be called from any thread of the adapter, also from inside Start,
  * but not from a signal handler. It only queues: the commands run later on
- * the program's main thread, each once, in the order they were accepted.
+ * the program's main thread, each once, in the order they were accepted, and
+ * each acts as of the moment its callback accepted it (a lap gets the time of
+ * its callback, however busy the program is). Once the callback has returned
+ * non-zero, the command is in the program's journal: a program killed right
+ * after still runs it when its session is restored.
  */
 #ifndef TEMPARIX_ADAPTER_H
 #define TEMPARIX_ADAPTER_H

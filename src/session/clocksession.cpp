@@ -39,14 +39,7 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     restoreUnasked_ = start.restore;
     journalFolder_ = start.journalFolder;
     timers_ = std::make_unique<QtTimerService>(
-        [this](TimerId id) {
-            // Whatever fails in the tick is said once the tick has returned,
-            // so the clock and the later targets run on while the box is open.
-            BoxDeferral boxesLater;
-            engine_->OnTimer(id);
-            NoteLiveChange();
-            JournalIfMoved();
-        },
+        [this](TimerId id) { OnTimer(id); },
         this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
@@ -54,6 +47,15 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
 }
 
 ClockSession::~ClockSession() = default;
+
+void ClockSession::OnTimer(TimerId id) {
+    // Whatever fails in the tick is said once the tick has returned, so the
+    // clock and the later targets run on while the box is open.
+    BoxDeferral boxesLater;
+    engine_->OnTimer(id);
+    NoteLiveChange();
+    JournalIfMoved();
+}
 
 namespace {
 // The screen the stored geometry is checked against.

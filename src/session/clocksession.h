@@ -93,6 +93,9 @@ class ClockSession final : public QObject,
     const QString& programDir() const { return programDir_; }
     const std::string& profileSuffix() const override { return profileSuffix_; }
 
+    // A timer of the clock fired (the tick among them): what its event does.
+    void OnTimer(TimerId id);
+
     // Work for the event loop, in the order it is posted; from any thread.
     void PostWork(std::function<void()> work);
 

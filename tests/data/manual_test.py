@@ -30,6 +30,7 @@ SECTIONS = [
     ("automation", "automation"),
     ("neueversion", "newversion"),
     ("liveansicht", "liveview"),
+    ("journal", "journal"),
     ("dateien", "files"),
     ("installation", "installing"),
     ("probleme", "troubleshooting"),

@@ -43,6 +43,7 @@ static void* Turns(void* arg) {
         while (turn < 5 && turn % 4 != me) pthread_cond_wait(&moved, &lock);
         if (turn >= 5) break;
         callback(0, turns[turn++]);
+        usleep(50000); /* the commands come 50 ms apart */
         pthread_cond_broadcast(&moved);
     }
     pthread_mutex_unlock(&lock);
@@ -118,7 +119,9 @@ wait_for "[ \$(commands | wc -l) -ge 6 ]" || fail "the turns did not arrive: $(c
     fail "the turns came as: $(commands | paste -sd' ')"
 [ "$(head -n 1 "$ADAPTER_LOG")" = "start '3'" ] || fail "the adapter got: $(cat "$ADAPTER_LOG")"
 first=$(clock)
-above "$first" 0 || fail "the stopped clock reads $first"
+# Each command acts as of its callback: the clock holds the 4 x 50 ms from
+# the Start callback to the Stop callback, however late the window took them.
+above "$first" 0.199 || fail "the stopped clock reads $first"
 touch "$ADAPTER_GO"
 wait_for "[ \$(commands | grep -c 'StartStop(Stop)') -eq 2 ]" || fail "the flood did not end with a stop"
 [ "$(commands | grep -c 'Zwischenzeit()')" -eq $((4 + 1000 + 1)) ] ||
