@@ -301,6 +301,7 @@ class ClockSession final : public QObject,
         std::string font, profile, text;
     } published_;
     bool livePublished_ = false;
+    LiveLaps liveLaps_;  // the laps of the last snapshot
     QString liveStatus_;
 
     bool journalWanted_ = false, restoreUnasked_ = false;

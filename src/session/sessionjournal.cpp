@@ -334,6 +334,7 @@ void ClockSession::RestoreJournal(const JournalState& state) {
     for (const JournalLap& lap : state.laps)
         lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
     laps_.Restore(std::move(lines), state.lapCounter);
+    liveLaps_ = LiveLaps();  // the live view's list is built again
     view_.LapListChanged();
     if (!state.laps.empty() && !view_.LapWindowVisible()) {
         view_.DockCompanions();

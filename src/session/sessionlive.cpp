@@ -76,9 +76,16 @@ void ClockSession::PublishLive() {
     s.font = p.font;
     s.bold = p.bold;
     s.profile = p.profile;
-    s.laps.reserve(laps_.lines().size());
-    for (const LapList::Line& line : laps_.lines())
-        s.laps.push_back({line.number, line.seconds, line.split, line.display, line.lap});
+    // Laps added since the last snapshot are appended to its list; a list
+    // cleared or replaced is built again.
+    const auto& lines = laps_.lines();
+    const size_t had = liveLaps_.size();
+    if (lines.size() < had || (had > 0 && lines[had - 1].number != liveLaps_.back().number))
+        liveLaps_ = LiveLaps();
+    for (size_t i = liveLaps_.size(); i < lines.size(); ++i)
+        liveLaps_ = liveLaps_.With(
+            {lines[i].number, lines[i].seconds, lines[i].split, lines[i].display, lines[i].lap});
+    s.laps = liveLaps_;
     live_.Publish(std::move(s));
 }
 

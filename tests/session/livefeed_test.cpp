@@ -39,7 +39,7 @@ TEST(LiveFeed, ReadersSeeWholeSnapshotsInOrderWhileTheClockPublishes) {
     for (int i = 1; i <= kSnapshots; ++i) {
         LiveSnapshot s;
         s.counter = static_cast<int64_t>(i) * 10;
-        s.laps.resize(static_cast<size_t>(i % 5));
+        for (int k = 0; k < i % 5; ++k) s.laps = s.laps.With({});
         s.text = std::to_string(i);
         feed.Publish(std::move(s));
     }
@@ -48,6 +48,26 @@ TEST(LiveFeed, ReadersSeeWholeSnapshotsInOrderWhileTheClockPublishes) {
     EXPECT_EQ(faults.load(), 0);
     EXPECT_EQ(feed.Current()->revision, static_cast<uint64_t>(kSnapshots));
     EXPECT_EQ(heard.load(), kSnapshots);
+}
+
+// A lap list grows by sharing what it had: each list keeps its own laps,
+// also across the chunks the lists share, and reads back in order.
+TEST(LiveFeed, LapListsShareWhatTheyHadAndKeepTheirOwn) {
+    std::vector<LiveLaps> lists{LiveLaps()};
+    for (int n = 1; n <= 300; ++n) lists.push_back(lists.back().With({n, n * 1.0, 1.0, "", ""}));
+    for (size_t size : {0u, 1u, 63u, 64u, 65u, 128u, 300u}) {
+        const LiveLaps& laps = lists[size];
+        ASSERT_EQ(laps.size(), size);
+        int expected = 1;
+        for (const LiveLap& lap : laps) EXPECT_EQ(lap.number, expected++);
+        EXPECT_EQ(expected, static_cast<int>(size) + 1);
+        if (size > 0) {
+            EXPECT_EQ(laps.back().number, static_cast<int>(size));
+        }
+    }
+    const LiveLaps listed{{1, 1, 1, "a", "b"}, {2, 2, 1, "c", "d"}};
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[1].text, "c");
 }
 
 }  // namespace
