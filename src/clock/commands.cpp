@@ -195,8 +195,8 @@ void Commands::FinishResume() {
         settings_.stopAtTime && (countUp ? s.stopTime > from : s.stopTime < from);
     if (!engine_.TakeInElapsed()) engine_.ReadCounter();
     const double now = s.currentSeconds;
-    const bool stopPassed = stopAhead && (countUp ? now >= s.stopTime || now < from
-                                                  : now <= s.stopTime || now > from);
+    const bool stopPassed =
+        stopAhead && (countUp ? now >= s.stopTime || now < from : now <= s.stopTime || now > from);
     if (stopPassed) {
         // It would have stopped there; nothing else of the stop is done now.
         engine_.SetSeconds(s.stopTime);

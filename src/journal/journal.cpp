@@ -158,7 +158,8 @@ JournalRead ReadJournal(std::string_view bytes) {
     size_t at = 0;
     auto stop = [&](std::string why) {
         // Zeros after the last record are the room reserved for the next ones.
-        if (!AllZero(bytes.substr(at))) read.damage = std::move(why) + " at byte " + std::to_string(at);
+        if (!AllZero(bytes.substr(at)))
+            read.damage = std::move(why) + " at byte " + std::to_string(at);
         return read;
     };
     while (at < bytes.size()) {
@@ -171,7 +172,8 @@ JournalRead ReadJournal(std::string_view bytes) {
         if (size < kJournalHeaderSize || size > kJournalLargestRecord)
             return stop("a record of impossible size");
         if (size > rest.size()) return stop("a record cut short");
-        if (Checksum(rest.data() + 8, size - 8) != sum) return stop("a record with a wrong checksum");
+        if (Checksum(rest.data() + 8, size - 8) != sum)
+            return stop("a record with a wrong checksum");
         Reader r(rest.substr(8, size - 8));
         uint8_t version = 0, kind = 0;
         uint16_t flags = 0;
@@ -180,8 +182,8 @@ JournalRead ReadJournal(std::string_view bytes) {
         r.Get(flags);
         if (version > kJournalVersion) {
             read.newerVersion = true;
-            read.damage = "a record of a newer version (" + std::to_string(version) +
-                          ") at byte " + std::to_string(at);
+            read.damage = "a record of a newer version (" + std::to_string(version) + ") at byte " +
+                          std::to_string(at);
             return read;
         }
         if (version == 0 || !KnownKind(kind) || flags > 3) return stop("an unknown record");

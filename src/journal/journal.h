@@ -32,7 +32,7 @@ inline constexpr size_t kJournalLargestRecord = 64 * 1024;
 inline constexpr size_t kJournalLongestText = 1024;
 
 enum class JournalKind : uint8_t {
-    Begin = 1,    // a journal's first record: the session as it stands
+    Begin = 1,  // a journal's first record: the session as it stands
     Start = 2,
     Stop = 3,
     Lap = 4,

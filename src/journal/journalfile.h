@@ -83,11 +83,11 @@ class JournalFile {
     std::condition_variable wake_;
     std::condition_variable synced_;
     char* map_ = nullptr;
-    size_t mapped_ = 0;                 // bytes reserved and mapped
-    size_t tail_ = 0;                   // bytes written into the mapping
-    std::string overflow_;              // records waiting for room
+    size_t mapped_ = 0;                    // bytes reserved and mapped
+    size_t tail_ = 0;                      // bytes written into the mapping
+    std::string overflow_;                 // records waiting for room
     uint64_t appended_ = 0, durable_ = 0;  // record counts
-    size_t unsynced_ = 0;               // records since the last fdatasync
+    size_t unsynced_ = 0;                  // records since the last fdatasync
     bool urgent_ = false;
     bool stopping_ = false;
     bool failing_ = false;

@@ -38,9 +38,7 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     journalWanted_ = start.journal;
     restoreUnasked_ = start.restore;
     journalFolder_ = start.journalFolder;
-    timers_ = std::make_unique<QtTimerService>(
-        [this](TimerId id) { OnTimer(id); },
-        this);
+    timers_ = std::make_unique<QtTimerService>([this](TimerId id) { OnTimer(id); }, this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
     CreateInputsAndOutputs();

@@ -267,9 +267,10 @@ void ClockSession::OpenJournal() {
     const bool clean = bytes->empty() || (found.begun && found.closed && read.damage.empty());
     const bool offer = !clean && found.WorthRestoring();
     if (!read.damage.empty())
-        log_->LogEvent("Journal: %s holds %s; %zu records before it are read.", journalPath_.c_str(),
-                       read.damage.c_str(), read.records.size());
-    if (!clean && (offer || !read.damage.empty() || !found.begun)) journalAside_ = SetJournalAside(*bytes, found);
+        log_->LogEvent("Journal: %s holds %s; %zu records before it are read.",
+                       journalPath_.c_str(), read.damage.c_str(), read.records.size());
+    if (!clean && (offer || !read.damage.empty() || !found.begun))
+        journalAside_ = SetJournalAside(*bytes, found);
     if (!clean && !found.begun && !bytes->empty()) {
         // Nothing in it can be brought back; it stays for a look.
         view_.ShowInfo(

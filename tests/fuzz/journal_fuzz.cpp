@@ -26,14 +26,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const JournalState state = FoldJournal(read.records);
     if (!state.begun) return 0;
-    const JournalState snapshot = FoldJournal(ReadJournal([&] {
-                                                  std::string out;
-                                                  for (const JournalRecord& r :
-                                                       SnapshotRecords(state))
-                                                      out += EncodeJournalRecord(r);
-                                                  return out;
-                                              }())
-                                                  .records);
+    const JournalState snapshot =
+        FoldJournal(ReadJournal([&] {
+                        std::string out;
+                        for (const JournalRecord& r : SnapshotRecords(state))
+                            out += EncodeJournalRecord(r);
+                        return out;
+                    }())
+                        .records);
     FUZZ_CHECK(snapshot.begun && snapshot.laps == state.laps, "the snapshot lost laps");
     FUZZ_CHECK(snapshot.pending.size() == state.pending.size(), "the snapshot lost commands");
     FUZZ_CHECK(snapshot.profile.substr(0, kJournalLongestText) ==

@@ -26,23 +26,23 @@ class AdapterInputTest : public CommandTest {
     std::vector<std::string> seen;  // "accepted 1", "taken 1", ...
     AdapterInput input{
         *commands, dir.path(), dir / "adapter-starting",
-        AdapterInput::Hooks{
-            .showInfo = [this](const std::string& t) { boxes.push_back(t); },
-            .wake = [this] { ++wakes; },
-            .now = [this] { return counter.read(); },
-            .accepted =
-                [this](const AdapterCommand& c) {
-                    seen.push_back("accepted " + std::to_string(c.sequence));
-                },
-            .taking =
-                [this](const AdapterCommand& c) {
-                    seen.push_back("taking " + std::to_string(c.sequence) + " at " +
-                                   std::to_string(laps.lines().size()));
-                },
-            .taken = [this](const AdapterCommand& c) {
-                seen.push_back("taken " + std::to_string(c.sequence) + " at " +
-                               std::to_string(laps.lines().size()));
-            }}};
+        AdapterInput::Hooks{.showInfo = [this](const std::string& t) { boxes.push_back(t); },
+                            .wake = [this] { ++wakes; },
+                            .now = [this] { return counter.read(); },
+                            .accepted =
+                                [this](const AdapterCommand& c) {
+                                    seen.push_back("accepted " + std::to_string(c.sequence));
+                                },
+                            .taking =
+                                [this](const AdapterCommand& c) {
+                                    seen.push_back("taking " + std::to_string(c.sequence) + " at " +
+                                                   std::to_string(laps.lines().size()));
+                                },
+                            .taken =
+                                [this](const AdapterCommand& c) {
+                                    seen.push_back("taken " + std::to_string(c.sequence) + " at " +
+                                                   std::to_string(laps.lines().size()));
+                                }}};
 };
 
 // A command acts as of the moment the adapter's callback was accepted, not

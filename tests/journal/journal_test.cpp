@@ -79,10 +79,16 @@ TEST(JournalTest, RecordsReadBackAndFoldIntoTheSession) {
     settings.settings.presetMinutes = 5;
     JournalRecord profile = Kind(JournalKind::Profile);
     profile.profile = "7";
-    const std::vector<JournalRecord> records = {
-        Begin(), Kind(JournalKind::Start), Lap(1, 1.5, 1.5), Lap(2, 3.25, 1.75),
-        Command(JournalKind::Offered, 1), Command(JournalKind::Offered, 2, 2),
-        Command(JournalKind::Taken, 1), settings, profile, Kind(JournalKind::Direction, true)};
+    const std::vector<JournalRecord> records = {Begin(),
+                                                Kind(JournalKind::Start),
+                                                Lap(1, 1.5, 1.5),
+                                                Lap(2, 3.25, 1.75),
+                                                Command(JournalKind::Offered, 1),
+                                                Command(JournalKind::Offered, 2, 2),
+                                                Command(JournalKind::Taken, 1),
+                                                settings,
+                                                profile,
+                                                Kind(JournalKind::Direction, true)};
     const JournalRead read = ReadJournal(Bytes(records));
     EXPECT_EQ(read.damage, "");
     ASSERT_EQ(read.records.size(), records.size());
@@ -124,9 +130,9 @@ TEST(JournalTest, RecordsReadBackAndFoldIntoTheSession) {
 
 // A snapshot describes the same session in a few records.
 TEST(JournalTest, SnapshotDescribesTheSameSession) {
-    const std::vector<JournalRecord> records = {Begin(2.0, true), Lap(1, 1.5, 1.5),
-                                                Lap(2, 3.25, 1.75), Command(JournalKind::Offered, 4),
-                                                Kind(JournalKind::Start)};
+    const std::vector<JournalRecord> records = {
+        Begin(2.0, true), Lap(1, 1.5, 1.5), Lap(2, 3.25, 1.75), Command(JournalKind::Offered, 4),
+        Kind(JournalKind::Start)};
     const JournalState state = FoldJournal(records);
     const JournalState again = FoldJournal(ReadJournal(Bytes(SnapshotRecords(state))).records);
     EXPECT_EQ(again.laps, state.laps);
@@ -191,9 +197,9 @@ TEST(JournalTest, NewerVersionStopsTheReadingAndSaysSo) {
     auto newer = [](JournalRecord r) {
         std::string bytes = EncodeJournalRecord(r);
         bytes[8] = static_cast<char>(kJournalVersion + 1);
-        const uint32_t sum = static_cast<uint32_t>(crc32_z(
-            crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data() + 8),
-            bytes.size() - 8));
+        const uint32_t sum = static_cast<uint32_t>(
+            crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data() + 8),
+                    bytes.size() - 8));
         std::memcpy(bytes.data() + 4, &sum, 4);
         return bytes;
     };
@@ -260,7 +266,7 @@ TEST(JournalFileTest, CompactionAndCloseKeepWhatMatters) {
     file.Append(Command(JournalKind::Offered, 2));
     file.Append(Command(JournalKind::Taken, 1));
     JournalState now = FoldJournal(ReadJournal(ReadFile(path)).records);
-    now.laps.resize(2);  // the session after a clearing, say
+    now.laps.resize(2);   // the session after a clearing, say
     now.pending.clear();  // the session does not know the commands in flight
     file.Compact(SnapshotRecords(now));
     file.Append(Lap(3, 3, 1));

@@ -16,10 +16,10 @@
 #include "fakes/fakecounter.h"
 #include "fakes/recordingview.h"
 #include "fakes/tempdir.h"
+#include "journal/journalfile.h"
 #include "session/boxdeferral.h"
 #include "session/clocksession.h"
 #include "session/clockview.h"
-#include "journal/journalfile.h"
 #include "settings/settingsstore.h"
 
 namespace temparix::test {
