@@ -129,15 +129,9 @@ void Commands::Start() {
     s.lapStart = s.currentSeconds;
     if (settings_.serialOutput) SignalCOM(1);
 
-    s.actionInterval = s.actionTime =
-        ClockEngine::SettingSeconds(settings_.actionHours, settings_.actionMinutes,
-                                    settings_.actionSeconds, settings_.actionHundredths);
-    s.stopTime = ClockEngine::SettingSeconds(settings_.stopHours, settings_.stopMinutes,
-                                             settings_.stopSeconds, settings_.stopHundredths);
+    SetTargetTimes();
     if (settings_.actionMode == 2) engine_.AlignActionTime();
     s.actionArmed = std::fabs(s.actionTime - s.currentSeconds) >= 0.01;
-    s.blinkTime = ClockEngine::SettingSeconds(settings_.blinkHours, settings_.blinkMinutes,
-                                              settings_.blinkSeconds, settings_.blinkHundredths);
     s.blinkArmed = std::fabs(s.blinkTime - s.currentSeconds) >= 0.01;
 
     if (settings_.countdownToTarget) {
@@ -162,6 +156,17 @@ void Commands::Start() {
     host_.ClockChanged(CommandHost::Change::Started);
 }
 
+void Commands::SetTargetTimes() {
+    ClockState& s = engine_.state();
+    s.actionInterval = s.actionTime =
+        ClockEngine::SettingSeconds(settings_.actionHours, settings_.actionMinutes,
+                                    settings_.actionSeconds, settings_.actionHundredths);
+    s.stopTime = ClockEngine::SettingSeconds(settings_.stopHours, settings_.stopMinutes,
+                                             settings_.stopSeconds, settings_.stopHundredths);
+    s.blinkTime = ClockEngine::SettingSeconds(settings_.blinkHours, settings_.blinkMinutes,
+                                              settings_.blinkSeconds, settings_.blinkHundredths);
+}
+
 void Commands::Resume(double seconds, double lapStart, int64_t counter) {
     ClockState& s = engine_.state();
     log_.LogEvent("Resume the watch.");
@@ -174,13 +179,7 @@ void Commands::Resume(double seconds, double lapStart, int64_t counter) {
     resumedFrom_ = seconds;
     s.lapStart = lapStart;
     s.startValue = seconds;
-    s.actionInterval = s.actionTime =
-        ClockEngine::SettingSeconds(settings_.actionHours, settings_.actionMinutes,
-                                    settings_.actionSeconds, settings_.actionHundredths);
-    s.stopTime = ClockEngine::SettingSeconds(settings_.stopHours, settings_.stopMinutes,
-                                             settings_.stopSeconds, settings_.stopHundredths);
-    s.blinkTime = ClockEngine::SettingSeconds(settings_.blinkHours, settings_.blinkMinutes,
-                                              settings_.blinkSeconds, settings_.blinkHundredths);
+    SetTargetTimes();
     s.running = true;
     engine_.RenderTime(seconds);  // the display a lap of that past is listed by
     host_.ButtonsChanged();

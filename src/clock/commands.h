@@ -163,6 +163,8 @@ class Commands {
   private:
     void Start();
     void Stop();
+    // The action, stop and blink times of the settings, as a run begins.
+    void SetTargetTimes();
     // A command's moment, kept between the previous command's and now.
     std::optional<int64_t> Bounded(std::optional<int64_t> moment);
     void ArmLockout(TimerId id, int32_t seconds);

@@ -285,6 +285,14 @@ JournalState FoldJournal(const std::vector<JournalRecord>& records) {
     return state;
 }
 
+JournalRecord OfferedRecord(const JournalState::Pending& pending) {
+    JournalRecord r;
+    r.kind = JournalKind::Offered;
+    r.clock = pending.moment;
+    r.command = pending.command;
+    return r;
+}
+
 std::vector<JournalRecord> SnapshotRecords(const JournalState& state) {
     std::vector<JournalRecord> out;
     JournalRecord begin;
@@ -304,13 +312,7 @@ std::vector<JournalRecord> SnapshotRecords(const JournalState& state) {
         r.lap = lap;
         out.push_back(r);
     }
-    for (const JournalState::Pending& p : state.pending) {
-        JournalRecord r;
-        r.kind = JournalKind::Offered;
-        r.clock = p.moment;
-        r.command = p.command;
-        out.push_back(r);
-    }
+    for (const JournalState::Pending& p : state.pending) out.push_back(OfferedRecord(p));
     return out;
 }
 

@@ -138,6 +138,9 @@ struct JournalState {
 // Fails (begun false) when the first record is not a Begin.
 JournalState FoldJournal(const std::vector<JournalRecord>& records);
 
+// The record of a command accepted and not yet taken.
+JournalRecord OfferedRecord(const JournalState::Pending& pending);
+
 // The records a journal starts with to describe `state` (a compaction).
 std::vector<JournalRecord> SnapshotRecords(const JournalState& state);
 

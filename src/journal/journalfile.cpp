@@ -103,6 +103,13 @@ int CreateMapped(const std::string& path, const std::string& bytes, size_t size,
     return fd;
 }
 
+// A new file that will not replace the journal after all.
+void Abandon(const std::string& path, int fd, char* map, size_t size) {
+    munmap(map, size);
+    ::close(fd);
+    unlink(path.c_str());
+}
+
 }  // namespace
 
 std::string CurrentBootId() {
@@ -195,9 +202,7 @@ bool JournalFile::Begin(const std::vector<JournalRecord>& records, std::string& 
     if (fd < 0) return false;
     if (rename(fresh.c_str(), path_.c_str()) != 0) {
         why = path_ + ": " + SystemText(errno);
-        munmap(map, size);
-        ::close(fd);
-        unlink(fresh.c_str());
+        Abandon(fresh, fd, map, size);
         return false;
     }
     SyncFolder(FolderOf(path_));
@@ -339,13 +344,7 @@ bool JournalFile::ReplaceFile(std::string& why) {
     }
     // Commands an input accepted and the clock has not taken yet stay.
     const JournalState old = FoldJournal(ReadJournal(before).records);
-    for (const JournalState::Pending& p : old.pending) {
-        JournalRecord r;
-        r.kind = JournalKind::Offered;
-        r.clock = p.moment;
-        r.command = p.command;
-        records.push_back(r);
-    }
+    for (const JournalState::Pending& p : old.pending) records.push_back(OfferedRecord(p));
     std::string bytes;
     for (const JournalRecord& r : records) bytes += EncodeJournalRecord(r);
 
@@ -363,17 +362,13 @@ bool JournalFile::ReplaceFile(std::string& why) {
         if (from < tail_) after.assign(map_ + from, tail_ - from);
         after.append(overflow_, from > tail_ ? from - tail_ : 0);
         if (bytes.size() + after.size() > size) {
-            munmap(map, size);
-            ::close(fd);
-            unlink(fresh.c_str());
+            Abandon(fresh, fd, map, size);
             why = path_ + ": the journal grew while it was compacted";
             return false;
         }
         if (rename(fresh.c_str(), path_.c_str()) != 0) {
             why = path_ + ": " + SystemText(errno);
-            munmap(map, size);
-            ::close(fd);
-            unlink(fresh.c_str());
+            Abandon(fresh, fd, map, size);
             return false;
         }
         std::memcpy(map + bytes.size(), after.data(), after.size());
