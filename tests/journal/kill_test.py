@@ -198,9 +198,39 @@ laps = get("/api/laps") or []
 found, missing = match(laps, acks, offset) if offset else (0, "no offset")
 if found < len(acks) - 1:
     fail(f"cut journal: {missing}")
+
+# Killed once more and started as a person would, without -restore: the
+# question comes up, Enter restores.
+process.send_signal(signal.SIGKILL)
+process.wait()
+process = start(RUNS + 3, restore=False)
+
+
+def question():
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^Sitzung wiederherstellen$"], capture_output=True, text=True)
+    return found.stdout.split()[0] if found.stdout.split() else None
+
+
+box = wait_for(question)
+if not box:
+    fail("no question after an unclean end")
+else:
+    subprocess.run(["xdotool", "windowfocus", "--sync", box, "key", "Return"], check=False)
+    if not wait_for(lambda: len(get("/api/laps") or []) == len(laps)):
+        fail(f"the answer restored {len(get('/api/laps') or [])} laps, not {len(laps)}")
+    if not (get("/api/state") or {}).get("running"):
+        fail("the answer did not bring the clock back running")
+aside = [f for f in os.listdir(os.path.dirname(JOURNAL)) if f.endswith(".csv")]
+if aside:
+    fail(f"a restored session is still set aside: {aside}")
 process.send_signal(signal.SIGTERM)
 if process.wait(timeout=20) != 0:
     fail("the program did not end cleanly")
+with open(JOURNAL, "rb") as f:
+    data = f.read()
+if len(data) > 64 * len(laps) * 2 + 4096:
+    fail(f"the journal of a clean end is {len(data)} bytes for {len(laps)} laps")
 
 print(f"kill -9 runs (acknowledged/restored laps): {' '.join(summary)}; "
       f"after the cut {len(laps)} laps for {len(acks)} acknowledged")
