@@ -360,25 +360,26 @@ bool JournalFile::ReplaceFile(std::string& why) {
         std::lock_guard<std::mutex> lock(mutex_);
         std::string after;
         if (from < tail_) after.assign(map_ + from, tail_ - from);
-        after.append(overflow_, from > tail_ ? from - tail_ : 0);
-        if (bytes.size() + after.size() > size) {
-            Abandon(fresh, fd, map, size);
-            why = path_ + ": the journal grew while it was compacted";
-            return false;
-        }
+        const size_t fromOverflow = from > tail_ ? from - tail_ : 0;
+        if (fromOverflow < overflow_.size()) after.append(overflow_, fromOverflow);
         if (rename(fresh.c_str(), path_.c_str()) != 0) {
             why = path_ + ": " + SystemText(errno);
             Abandon(fresh, fd, map, size);
             return false;
         }
-        std::memcpy(map + bytes.size(), after.data(), after.size());
+        // What grew beyond the new file's room waits for more, as appends do.
+        const size_t fits = std::min(after.size(), size - bytes.size());
+        std::memcpy(map + bytes.size(), after.data(), fits);
         munmap(map_, mapped_);
         ::close(fd_);
         fd_ = fd;
         map_ = map;
         mapped_ = size;
-        tail_ = bytes.size() + after.size();
-        overflow_.clear();
+        tail_ = bytes.size() + fits;
+        overflow_ = after.substr(fits);
+        // A compaction asked for meanwhile counts its place in the new file.
+        if (compaction_)
+            compactFrom_ = bytes.size() + (compactFrom_ > from ? compactFrom_ - from : 0);
         // The records after the snapshot are not durable in the new file yet.
         urgent_ = true;
     }

@@ -320,6 +320,37 @@ TEST(JournalFileTest, FullDiskIsSaidOnceAndAppendingGoesOn) {
     EXPECT_LT(read.records.size(), 8001u);
 }
 
+// Compactions asked for one after the other, each while the one before may
+// still be under way, with records between them and each snapshot shorter
+// than the file it replaces: the journal ends as the last snapshot and what
+// followed it.
+TEST(JournalFileTest, CompactionsInQuickSuccessionKeepEveryRecord) {
+    TempDir dir;
+    const std::string path = dir / "session.journal";
+    JournalFile file;
+    std::string why;
+    ASSERT_TRUE(file.Open(path, why)) << why;
+    ASSERT_TRUE(file.Begin({Begin()}, why)) << why;
+    JournalState state = FoldJournal({Begin()});
+    for (int i = 1; i <= 3000; ++i) {
+        const JournalRecord lap = Lap(i, i, 1);
+        file.Append(lap);
+        state.laps.push_back(lap.lap);
+        if (i % 7 == 0) {
+            // The laps cleared: each snapshot is much shorter than what it replaces.
+            file.Append(Kind(JournalKind::LapsCleared));
+            state.laps.clear();
+            file.Compact(SnapshotRecords(state));
+        }
+    }
+    file.Flush();
+    const JournalRead read = ReadJournal(ReadFile(path));
+    EXPECT_EQ(read.damage, "");
+    const JournalState after = FoldJournal(read.records);
+    ASSERT_EQ(after.laps.size(), state.laps.size());
+    EXPECT_EQ(after.laps, state.laps);
+}
+
 // A second instance keeps off a journal in use; a folder where the journal
 // or its folder should be, and an unwritable folder, say why.
 TEST(JournalFileTest, RefusalsSayWhy) {
