@@ -126,10 +126,6 @@ class ClockSession final : public QObject,
     // the session it kept (or brings it back, with "-restore"). Posted by
     // Start, so an instance that ends before its event loop touches nothing.
     void OpenJournal();
-    // Brings back the session `state` describes: profile, settings, laps,
-    // the clock (running on as of the journal's moment), and the commands
-    // an input had accepted that the clock had not run yet.
-    void RestoreJournal(const JournalState& state);
     // The session as the journal would describe it now.
     JournalState JournalNow() const;
     JournalFile* journal() { return journal_.get(); }
@@ -248,6 +244,11 @@ class ClockSession final : public QObject,
     void CreateNoiseInput();
     bool LiveStateChanged() const;
     void PublishLive();
+    // Brings back the session `state` describes: profile, settings, laps,
+    // the clock (running on as of the journal's moment), and the commands
+    // an input had accepted that the clock had not run yet; the journal then
+    // begins with it.
+    void RestoreJournal(const JournalState& state);
     JournalClock JournalClockNow() const;
     void Journal(JournalKind kind, bool urgent = false);
     // Settings the journal keeps, appended when they changed; the clock's

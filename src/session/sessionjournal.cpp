@@ -283,27 +283,31 @@ void ClockSession::OpenJournal() {
                 .toStdString());
     }
 
+    // The old journal stays in place until the new one replaces it, after
+    // the answer: killed while asking or restoring, the next start finds it again.
+    bool restore = false;
+    const bool sameBoot = !found.bootId.empty() && found.bootId == CurrentBootId() &&
+                          found.frequency == counter_.frequency();
+    if (offer) {
+        restore = restoreUnasked_;
+        if (!restore) {
+            commands_->modalOpen = true;
+            restore = view_.AskToRestore(RestoreQuestion(found, sameBoot));
+            commands_->modalOpen = false;
+        }
+        if (restore) RestoreJournal(found);
+    }
+
     journaledSettings_ = JournalSettingsOf(settings_);
     if (!journal_->Begin(SnapshotRecords(JournalNow()), why)) {
         journal_.reset();
         JournalFailed(why);
-        // The session is still offered: it is set aside, not lost.
-    } else {
-        journaledClock_ = JournalClockNow();
-        offerJournal_ = journal_.get();
+        return;  // the old journal and what was set aside stay
     }
+    journaledClock_ = JournalClockNow();
+    offerJournal_ = journal_.get();
     if (!offer) return;
-
-    const bool sameBoot = !found.bootId.empty() && found.bootId == CurrentBootId() &&
-                          found.frequency == counter_.frequency();
-    bool restore = restoreUnasked_;
-    if (!restore) {
-        commands_->modalOpen = true;
-        restore = view_.AskToRestore(RestoreQuestion(found, sameBoot));
-        commands_->modalOpen = false;
-    }
     if (restore) {
-        RestoreJournal(found);
         log_->LogEvent("Journal: the session of %s is restored (%s).", journalPath_.c_str(),
                        sameBoot ? "same boot" : "after a restart of the machine");
         if (!journalAside_.empty()) {
@@ -376,11 +380,7 @@ void ClockSession::RestoreJournal(const JournalState& state) {
     if (resumed) commands_->FinishResume();
 
     journalQuiet_ = false;
-    if (journal_) {
-        journaledSettings_ = JournalSettingsOf(settings_);
-        journaledClock_ = JournalClockNow();
-        journal_->Compact(SnapshotRecords(JournalNow()));
-    }
+    // The journal begins with the session as it now stands (OpenJournal).
     NoteLiveChange();
 }
 

@@ -3,6 +3,7 @@
 // A view of the clock session that only keeps what it is told, for tests and
 // benchmarks that run a session without any widget.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,14 @@ class RecordingView final : public ClockView {
     void OfferNewerVersion(const std::string&) override {}
     bool AskToRestore(const QString& text) override {
         questions.push_back(text.toStdString());
+        if (whileAsking) whileAsking();
         return answer;
     }
 
     std::string shown;
     std::vector<std::string> questions;
     bool answer = false;
+    std::function<void()> whileAsking;
     int buttonChanges = 0;
     int profilesTaken = 0;
     bool faceColoursTaken = false;

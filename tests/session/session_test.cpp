@@ -311,9 +311,13 @@ TEST_F(SessionTest, DeclinedSessionIsSetAsideAcceptedOneComesBack) {
 
         view.questions.clear();
         view.answer = accept;
+        // Killed while the question is open, the session would be offered again.
+        size_t lapsWhileAsking = 0;
+        view.whileAsking = [&] { lapsWhileAsking = Journaled().laps.size(); };
         Start(true);
         WaitForJournal();
         ASSERT_EQ(view.questions.size(), 1u);
+        EXPECT_EQ(lapsWhileAsking, 1u);
         EXPECT_NE(view.questions[0].find("Gesicherte Zwischenzeiten: 1."), std::string::npos)
             << view.questions[0];
         EXPECT_NE(view.questions[0].find("Die Uhr stand bei 00:00:02,50."), std::string::npos)
