@@ -129,7 +129,7 @@ process.send_signal(signal.SIGTERM)
 process.wait(timeout=20)
 with open(SETTINGS, encoding="utf-8") as f:
     store = f.read()
-values = {"i50": "dword:00000001", "i58": f'"{ADAPTER}"', "LiveView": "dword:00000001",
+values = {"i50": "dword:00000001", "i53": "dword:00000001", "i58": f'"{ADAPTER}"', "LiveView": "dword:00000001",
           "LivePort": f"dword:{PORT:08x}", "LiveAddress": '"127.0.0.1"',
           "LiveViewToken": f'"{TOKEN}"'}
 for name, value in values.items():
@@ -153,6 +153,8 @@ for run in range(1, RUNS + 1):
     process.send_signal(signal.SIGKILL)
     process.wait()
     acks = acknowledged()
+    if os.environ.get("KEEP_WORK"):
+        shutil.copy(JOURNAL, f"{JOURNAL}.killed-{run}")
 
     process = start(run + 1)
     if not wait_for(lambda: (get("/api/state") or {}).get("running")):
@@ -208,13 +210,19 @@ process = start(RUNS + 3, restore=False)
 
 def question():
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                            "^Sitzung wiederherstellen$"], capture_output=True, text=True)
+                            "^(Sitzung wiederherstellen|Restore session)$"],
+                           capture_output=True, text=True)
     return found.stdout.split()[0] if found.stdout.split() else None
 
 
-box = wait_for(question)
+box = wait_for(question, 40)
 if not box:
-    fail("no question after an unclean end")
+    shown = subprocess.run(["xdotool", "search", "--name", "."], capture_output=True, text=True)
+    names = [subprocess.run(["xdotool", "getwindowname", w], capture_output=True,
+                            text=True).stdout.strip() for w in shown.stdout.split()]
+    with open(os.path.join(folder, "Temparix.log"), encoding="latin-1") as f:
+        tail = f.read().splitlines()[-12:]
+    fail(f"no question after an unclean end; windows {names}; the log ends {tail}")
 else:
     subprocess.run(["xdotool", "windowfocus", "--sync", box, "key", "Return"], check=False)
     if not wait_for(lambda: len(get("/api/laps") or []) == len(laps)):
