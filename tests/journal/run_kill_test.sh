@@ -8,6 +8,7 @@ work=$(mktemp -d)
 [ -n "${KEEP_WORK:-}" ] || trap 'rm -rf "$work"' EXIT; echo "work: $work" >&2
 mkdir -p "$work/config" "$work/runtime" "$work/home" "$work/state"
 chmod 700 "$work/runtime"
+unset QT_QPA_PLATFORM  # the question is a real window on the X server
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state \
     HOME=$work/home
 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
