@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <cstdio>
+#include <filesystem>
 
 #include "clock/timeformat.h"
 #include "inputs/adapterinput.h"
@@ -182,8 +183,12 @@ void ClockSession::JournalFailed(const std::string& why) {
 std::string ClockSession::SetJournalAside(const std::string& bytes, const JournalState& state) {
     const std::string stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
-    std::string base = journalPath_.substr(0, journalPath_.size() - std::string(".journal").size());
-    base += "-" + stamp;
+    const std::string stem =
+        journalPath_.substr(0, journalPath_.size() - std::string(".journal").size()) + "-" + stamp;
+    // Two unclean ends in one second keep both copies.
+    std::string base = stem;
+    for (int n = 2; std::filesystem::exists(base + ".journal"); ++n)
+        base = stem + "-" + std::to_string(n);
     const std::string aside = base + ".journal";
     if (std::FILE* f = std::fopen(aside.c_str(), "wb")) {
         const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

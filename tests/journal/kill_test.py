@@ -229,7 +229,14 @@ else:
         fail(f"the answer restored {len(get('/api/laps') or [])} laps, not {len(laps)}")
     if not (get("/api/state") or {}).get("running"):
         fail("the answer did not bring the clock back running")
-aside = [f for f in os.listdir(os.path.dirname(JOURNAL)) if f.endswith(".csv")]
+
+def set_aside():
+    return [f for f in os.listdir(os.path.dirname(JOURNAL)) if f.endswith(".csv")]
+
+
+# The copy set aside goes once the new journal has begun, a moment after the restore.
+wait_for(lambda: not set_aside(), 10)
+aside = set_aside()
 if aside:
     fail(f"a restored session is still set aside: {aside}")
 process.send_signal(signal.SIGTERM)
