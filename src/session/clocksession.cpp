@@ -98,7 +98,9 @@ void ClockSession::Start() {
         PostWork([this, wanted = settings_.serialInput] { serial_->PortRequest(wanted); });
     }
     sound_->LoadSpeechTable(programDir_.toStdString() + "/speaker");
-    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
+    // With a journal, the adapter starts once the journal has begun (OpenJournal):
+    // a command its callback was answered for is always in the journal.
+    if (!journalWanted_) adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
     log_->LogEvent("StopWatch started.");
 }
 

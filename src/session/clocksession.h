@@ -123,8 +123,9 @@ class ClockSession final : public QObject,
   public:
     // --- the journal ---
     // Takes the journal of the start's profile; after an unclean end, offers
-    // the session it kept (or brings it back, with "-restore"). Posted by
-    // Start, so an instance that ends before its event loop touches nothing.
+    // the session it kept (or brings it back, with "-restore"); then starts
+    // the adapter. Posted by Start, so an instance that ends before its event
+    // loop touches nothing.
     void OpenJournal();
     // The session as the journal would describe it now.
     JournalState JournalNow() const;
@@ -249,6 +250,7 @@ class ClockSession final : public QObject,
     // an input had accepted that the clock had not run yet; the journal then
     // begins with it.
     void RestoreJournal(const JournalState& state);
+    void BeginJournal();
     JournalClock JournalClockNow() const;
     void Journal(JournalKind kind, bool urgent = false);
     // Settings the journal keeps, appended when they changed; the clock's

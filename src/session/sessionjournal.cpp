@@ -252,6 +252,11 @@ QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) 
 
 void ClockSession::OpenJournal() {
     if (journal_) return;
+    BeginJournal();
+    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
+}
+
+void ClockSession::BeginJournal() {
     const std::string folder = journalFolder_.empty() ? DefaultJournalFolder() : journalFolder_;
     journalPath_ = folder + "/" + JournalFileName(profileSuffix_);
     journal_ = std::make_unique<JournalFile>(JournalFile::Hooks{
