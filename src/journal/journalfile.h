@@ -62,12 +62,9 @@ class JournalFile {
     // stops the writer and lets go of the file and its lock.
     void Close(const std::vector<JournalRecord>& records);
 
-    bool open() const { return fd_ >= 0; }
-    const std::string& path() const { return path_; }
-    // Bytes appended since the journal began (for tests).
-    size_t tail();
-
   private:
+    // Bytes appended since the journal began, waiting ones included.
+    size_t tail();
     void Run();
     bool Reserve(size_t bytes, std::string& why);
     bool ReplaceFile(std::string& why);

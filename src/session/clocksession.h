@@ -130,9 +130,6 @@ class ClockSession final : public QObject,
     // The session as the journal would describe it now.
     JournalState JournalNow() const;
     JournalFile* journal() { return journal_.get(); }
-    const std::string& journalPath() const { return journalPath_; }
-    // Where the last unclean session was set aside ("" when none was).
-    const std::string& journalSetAside() const { return journalAside_; }
     void ClockChanged(Change change) override;
 
     // The automation object, when this session serves one.
@@ -262,6 +259,8 @@ class ClockSession final : public QObject,
     void JournalOffered(const AdapterCommand& command);
     void JournalTaken(const AdapterCommand& command);
     void CloseJournal();
+    // Copies the journal aside with its laps as CSV; the copies' path without
+    // the extension, or "" when the copy could not be written.
     std::string SetJournalAside(const std::string& bytes, const JournalState& state);
     QString RestoreQuestion(const JournalState& state, bool sameBoot) const;
 
@@ -308,7 +307,8 @@ class ClockSession final : public QObject,
     QString liveStatus_;
 
     bool journalWanted_ = false, restoreUnasked_ = false;
-    std::string journalFolder_, journalPath_, journalAside_;
+    std::string journalFolder_, journalPath_;
+    std::string journalAsideStem_;  // where the last unclean session was set aside, sans ".journal"
     std::unique_ptr<JournalFile> journal_;
     // The journal as the adapters' threads see it: set once it has begun,
     // cleared before it closes (after the adapter's queue has closed).

@@ -210,7 +210,7 @@ std::string ClockSession::SetJournalAside(const std::string& bytes, const Journa
         if (auto failure = SaveLapList(list, base + ".csv", 1, lastName))
             log_->LogEvent("Journal: %s", failure->c_str());
     }
-    return aside;
+    return base;
 }
 
 QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) const {
@@ -247,7 +247,7 @@ QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) 
     return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
               "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
               "Zwischenzeiten als CSV daneben).")
-        .arg(laps, clock, QString::fromStdString(journalAside_));
+        .arg(laps, clock, QString::fromStdString(journalAsideStem_ + ".journal"));
 }
 
 void ClockSession::OpenJournal() {
@@ -280,7 +280,7 @@ void ClockSession::BeginJournal() {
         log_->LogEvent("Journal: %s holds %s; %zu records before it are read.",
                        journalPath_.c_str(), read.damage.c_str(), read.records.size());
     if (!clean && (offer || !read.damage.empty() || !found.begun))
-        journalAside_ = SetJournalAside(*bytes, found);
+        journalAsideStem_ = SetJournalAside(*bytes, found);
     if (!clean && !found.begun && !bytes->empty()) {
         // Nothing in it can be brought back; it stays for a look.
         view_.ShowInfo(
@@ -289,7 +289,7 @@ void ClockSession::BeginJournal() {
                       "nicht gelesen werden. Es liegt unter %1.")
                  : tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen "
                       "werden. Es liegt unter %1."))
-                .arg(QString::fromStdString(journalAside_))
+                .arg(QString::fromStdString(journalAsideStem_ + ".journal"))
                 .toStdString());
     }
 
@@ -320,17 +320,14 @@ void ClockSession::BeginJournal() {
     if (restore) {
         log_->LogEvent("Journal: the session of %s is restored (%s).", journalPath_.c_str(),
                        sameBoot ? "same boot" : "after a restart of the machine");
-        if (!journalAside_.empty()) {
-            std::remove(journalAside_.c_str());
-            const std::string csv =
-                journalAside_.substr(0, journalAside_.size() - std::string(".journal").size()) +
-                ".csv";
-            std::remove(csv.c_str());
-            journalAside_.clear();
+        if (!journalAsideStem_.empty()) {
+            std::remove((journalAsideStem_ + ".journal").c_str());
+            std::remove((journalAsideStem_ + ".csv").c_str());
+            journalAsideStem_.clear();
         }
     } else {
-        log_->LogEvent("Journal: the session is not restored; it is kept as %s.",
-                       journalAside_.c_str());
+        log_->LogEvent("Journal: the session is not restored; it is kept as %s.journal.",
+                       journalAsideStem_.c_str());
     }
 }
 
