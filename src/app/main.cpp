@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QSessionManager>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/commandline.h"
 #include "app/sessionend.h"
 #include "inputs/automation.h"
+#include "inputs/displayplatform.h"
 #include "log/eventlog.h"
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
@@ -35,6 +37,10 @@ int main(int argc, char** argv) {
     const temparix::CommandLine line = temparix::ParseCommandLine(arguments);
     if (line.regServer || line.unregServer || line.registerOnly) return Register(argc, argv, line);
 
+    // On a Wayland desktop the program is a Wayland client of its own.
+    const std::string platform =
+        temparix::PlatformToAskFor(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"));
+    if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Temparix"));
     QApplication::setOrganizationName(QStringLiteral("Brandolimex"));

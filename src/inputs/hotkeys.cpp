@@ -29,11 +29,17 @@ int32_t Modifiers(int32_t stored) {
 Hotkeys::Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log,
                  Hooks hooks)
     : backend_(std::move(backend)), commands_(commands), log_(log), hooks_(std::move(hooks)) {
-    if (backend_) backend_->onPressed = [this](uint32_t id) { OnHotkey(id); };
+    if (backend_) {
+        backend_->onPressed = [this](uint32_t id) { OnHotkey(id); };
+        backend_->onAnswer = [this] { OnAnswer(); };
+    }
 }
 
 Hotkeys::~Hotkeys() {
-    if (backend_) backend_->onPressed = nullptr;
+    if (backend_) {
+        backend_->onPressed = nullptr;
+        backend_->onAnswer = nullptr;
+    }
 }
 
 void Hotkeys::CreateIdentifiers() {
@@ -41,6 +47,7 @@ void Hotkeys::CreateIdentifiers() {
         const std::string why = backend_ ? backend_->unavailable() : "no backend";
         log_.LogEvent("Hotkeys not available: %s.", why.c_str());
         std::fprintf(stderr, "Hotkeys not available: %s.\n", why.c_str());
+        saidUnavailable_ = true;
         return;
     }
     for (int i = 0; i < 5; ++i) {
@@ -127,6 +134,37 @@ void Hotkeys::OnHotkey(uint32_t id) {
         log_.LogEvent("HotKey Transparency.");
         if (hooks_.flipTransparency) hooks_.flipTransparency();
     }
+}
+
+void Hotkeys::OnAnswer() {
+    if (!backend_) return;
+    const HotkeyStatus now = backend_->status();
+    if (now == HotkeyStatus::NoPortal && !saidUnavailable_) {
+        // Found out only once the portal was asked: the same line as a display without hotkeys.
+        const std::string why = backend_->unavailable();
+        log_.LogEvent("Hotkeys not available: %s.", why.c_str());
+        std::fprintf(stderr, "Hotkeys not available: %s.\n", why.c_str());
+        saidUnavailable_ = true;
+    }
+    if (now == HotkeyStatus::Refused) {
+        // Said once: a desktop that refuses at every bind is not news at every bind.
+        const std::string why = backend_->refused();
+        if (why != saidRefused_) {
+            log_.LogEvent("Hotkeys refused by the desktop: %s.", why.c_str());
+            saidRefused_ = why;
+        }
+    } else if (now == HotkeyStatus::InForce) {
+        saidRefused_.clear();
+    }
+}
+
+HotkeyStatus Hotkeys::status() const {
+    return backend_ ? backend_->status() : HotkeyStatus::NotAvailable;
+}
+
+std::string Hotkeys::assigned(HotkeyFunction f) const {
+    const uint32_t id = identifier(f);
+    return backend_ && id != 0 ? backend_->assigned(id) : std::string();
 }
 
 void Hotkeys::SendKeyCode(int32_t key, int32_t modifiers) {

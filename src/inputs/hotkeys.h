@@ -12,6 +12,15 @@ class Commands;
 class EventLog;
 struct Settings;
 
+// How the hotkeys stand, for the settings page and the about box.
+enum class HotkeyStatus {
+    InForce,       // the keys asked for work (or none is set)
+    NotAvailable,  // this display has no hotkeys (unavailable() says why)
+    NoPortal,      // the desktop offers no global shortcuts (unavailable() says why)
+    Asking,        // the desktop has not answered yet
+    Refused,       // the desktop refused them (refused() says why)
+};
+
 // The platform's part of system-wide hotkeys: identifiers, key grabs, and
 // injected key events. One backend file per platform; a display without them
 // gives a backend that says why.
@@ -38,9 +47,24 @@ class HotkeyBackend {
     // so that injected keys reach the window with the focus.
     virtual void ReleaseKeyboard() = 0;
 
+    // Where the desktop binds the keys (the portal), the answer comes later
+    // and may differ from what was asked: how they stand, and the key the
+    // desktop gave the id ("" where the combination itself is the hotkey,
+    // or nothing was given).
+    virtual HotkeyStatus status() const {
+        return unavailable().empty() ? HotkeyStatus::InForce : HotkeyStatus::NotAvailable;
+    }
+    virtual std::string assigned(uint32_t id) const {
+        (void)id;
+        return {};
+    }
+    virtual std::string refused() const { return {}; }
+
     // Called on the main thread with the id of a hotkey pressed (once per
     // press: a held key's repeats are not presses).
     std::function<void(uint32_t id)> onPressed;
+    // Called on the main thread when the desktop answered (status() changed).
+    std::function<void()> onAnswer;
 
     // The backend of the display the program runs on.
     static std::unique_ptr<HotkeyBackend> ForDisplay();
@@ -74,6 +98,11 @@ class Hotkeys {
     void Set(HotkeyFunction function, int32_t key, int32_t modifiers);
 
     void OnHotkey(uint32_t id);
+    // The desktop answered: a refusal or a missing portal is logged once.
+    void OnAnswer();
+    HotkeyStatus status() const;
+    // What the desktop gave a function, "" where it is not the desktop's to give.
+    std::string assigned(HotkeyFunction f) const;
     // Ctrl, Shift, Alt down; the key down and up; Alt, Shift, Ctrl up; 10 ms
     // apart, without holding up the caller.
     void SendKeyCode(int32_t key, int32_t modifiers);
@@ -90,6 +119,8 @@ class Hotkeys {
     std::array<uint32_t, 5> ids_{};
     // What each function holds now, for the key code's check against them.
     std::array<std::pair<int32_t, int32_t>, 5> held_{};
+    std::string saidRefused_;  // the refusal last logged
+    bool saidUnavailable_ = false;
 };
 
 }  // namespace temparix

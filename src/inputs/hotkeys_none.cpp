@@ -1,12 +1,13 @@
-#include "inputs/hotkeys.h"
+#include "inputs/hotkeybackends.h"
 
 namespace temparix {
 namespace {
 
 class NoHotkeys final : public HotkeyBackend {
   public:
-    std::string unavailable() const override { return "this platform has no backend yet"; }
-    std::string cannotInject() const override { return unavailable(); }
+    explicit NoHotkeys(std::string why) : why_(std::move(why)) {}
+    std::string unavailable() const override { return why_; }
+    std::string cannotInject() const override { return why_; }
     uint32_t Identifier(const char*, int& error) override {
         error = 1;
         return 0;
@@ -15,12 +16,15 @@ class NoHotkeys final : public HotkeyBackend {
     void Unregister(uint32_t) override {}
     int SendKeyEvent(int32_t, bool) override { return 1; }
     void ReleaseKeyboard() override {}
+
+  private:
+    std::string why_;
 };
 
 }  // namespace
 
-std::unique_ptr<HotkeyBackend> HotkeyBackend::ForDisplay() {
-    return std::make_unique<NoHotkeys>();
+std::unique_ptr<HotkeyBackend> MakeNoHotkeys(std::string why) {
+    return std::make_unique<NoHotkeys>(std::move(why));
 }
 
 }  // namespace temparix

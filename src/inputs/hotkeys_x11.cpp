@@ -26,6 +26,7 @@
 #include <map>
 #include <vector>
 
+#include "inputs/hotkeybackends.h"
 #include "inputs/hotkeys.h"
 #include "inputs/rawkeys_x11.h"
 #include "inputs/x11keysyms.h"
@@ -368,7 +369,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
 
 }  // namespace
 
-std::unique_ptr<HotkeyBackend> HotkeyBackend::ForDisplay() {
+std::unique_ptr<HotkeyBackend> MakeX11Hotkeys() {
     return std::make_unique<X11Hotkeys>();
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "inputs/adapterinput.h"
+#include "inputs/displayplatform.h"
 #include "inputs/hotkeys.h"
 #include "inputs/noiseinput.h"
 #include "inputs/serialinput.h"
@@ -481,6 +482,57 @@ void ClockSession::SetHotkey(int function, int32_t key, int32_t modifiers) {
         HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
     if (function < 0 || function >= 6 || function == 1) return;
     hotkeys_->Set(kOfField[function], key, modifiers);
+}
+
+QString ClockSession::HotkeysNote() const {
+    switch (hotkeys_->status()) {
+        case HotkeyStatus::InForce:
+            if (CurrentDisplay() != DisplayKind::Wayland) return {};
+            return tr(
+                "Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion "
+                "steht, was sie zugewiesen hat.");
+        case HotkeyStatus::Asking:
+            return tr(
+                "Die Arbeitsumgebung wurde nach den Tasten gefragt und hat noch nicht "
+                "geantwortet.");
+        case HotkeyStatus::Refused:
+            return tr("Die Arbeitsumgebung hat die Tasten abgelehnt (%1).")
+                .arg(QString::fromStdString(hotkeys_->backend()->refused()));
+        case HotkeyStatus::NoPortal:
+            return tr("Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).")
+                .arg(QString::fromStdString(hotkeys_->backend()->unavailable()));
+        case HotkeyStatus::NotAvailable:
+            break;
+    }
+    return tr("Systemweite Tasten sind hier nicht verfügbar (%1).")
+        .arg(QString::fromStdString(hotkeys_->backend() ? hotkeys_->backend()->unavailable()
+                                                        : std::string("-")));
+}
+
+QString ClockSession::HotkeyAssigned(int field) const {
+    static constexpr HotkeyFunction kOfField[] = {
+        HotkeyFunction::StartStop, HotkeyFunction::StartStop,   HotkeyFunction::Reset,
+        HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
+    if (field < 0 || field >= 6 || field == 1) return {};
+    const std::string given = hotkeys_->assigned(kOfField[field]);
+    return given.empty() ? QString() : tr("Zugewiesen: %1").arg(QString::fromStdString(given));
+}
+
+QString ClockSession::KeyCodeUnavailable() const {
+    if (CurrentDisplay() != DisplayKind::Wayland) return {};
+    return tr("Nicht verfügbar: unter Wayland kann kein Programm einem anderen Tasten senden.");
+}
+
+QString ClockSession::StayOnTopUnavailable() const {
+    if (CurrentDisplay() != DisplayKind::Wayland) return {};
+    return tr("Unter Wayland entscheidet die Arbeitsumgebung, welches Fenster oben liegt.");
+}
+
+QString ClockSession::PlatformLine() const {
+    const QString platform = QString::fromStdString(DisplayName());
+    return hotkeys_->status() == HotkeyStatus::InForce
+               ? tr("Anzeige: %1, systemweite Tasten in Kraft").arg(platform)
+               : tr("Anzeige: %1, systemweite Tasten nicht in Kraft").arg(platform);
 }
 
 }  // namespace temparix

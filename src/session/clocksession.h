@@ -233,6 +233,13 @@ class ClockSession final : public QObject,
     void SetRecordingInput(int index, int volume) override;
     void ResetNoiseCounters() override;
     void SetHotkey(int function, int32_t key, int32_t modifiers) override;
+    QString HotkeysNote() const override;
+    QString HotkeyAssigned(int field) const override;
+    QString KeyCodeUnavailable() const override;
+    QString StayOnTopUnavailable() const override;
+    // "X11" or "Wayland" (or the platform's name), and whether system-wide
+    // hotkeys work: for the about box.
+    QString PlatformLine() const;
 
   private:
     void CreateInputsAndOutputs();

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "inputs/adapterinput.h"
+#include "inputs/displayplatform.h"
 #include "inputs/hotkeys.h"
 #include "inputs/noiseinput.h"
 #include "inputs/serialinput.h"
@@ -41,6 +42,11 @@ void ClockSession::CreateInputsAndOutputs() {
                            },
                        .later = later});
     hotkeys_->CreateIdentifiers();
+    if (CurrentDisplay() == DisplayKind::Wayland)
+        // Said once here and beside the settings concerned, never as a box.
+        log_->LogEvent(
+            "Wayland: the desktop places the windows and decides which stays on top; "
+            "no keys can be sent to other programs.");
     serial_ = std::make_unique<SerialInput>(*commands_, *log_, settings_,
                                             SerialInput::Hooks{
                                                 .now = [this] { return counter_.read(); },

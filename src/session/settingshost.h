@@ -65,6 +65,18 @@ class SettingsHost {
     virtual void SetHotkey(int function, int32_t key, int32_t modifiers) {
         (void)function, (void)key, (void)modifiers;
     }
+    // System-wide hotkeys as they stand, for the hotkey page: its note (""
+    // when there is nothing to say), what the desktop gave the function of a
+    // field in page order ("" where the combination itself is the hotkey),
+    // and why the key code at Start/Stop cannot be sent ("" when it can).
+    virtual QString HotkeysNote() const { return {}; }
+    virtual QString HotkeyAssigned(int field) const {
+        (void)field;
+        return {};
+    }
+    virtual QString KeyCodeUnavailable() const { return {}; }
+    // Why "always on top" has no effect here ("" where it has).
+    virtual QString StayOnTopUnavailable() const { return {}; }
     virtual void ReloadAdapter() {}
     virtual void PlaySound(const QString& file) { (void)file; }
     virtual void StopSound() {}

@@ -29,6 +29,8 @@ AboutBox::AboutBox(long long counterFrequency, QWidget* owner)
     version_->setObjectName(QStringLiteral("Version"));
     frequencyLabel_ = new QLabel(this);
     frequencyLabel_->setObjectName(QStringLiteral("Label6"));
+    platformLabel_ = new QLabel(this);
+    platformLabel_->setObjectName(QStringLiteral("platformLine"));
     close_ = new QPushButton(this);
     close_->setObjectName(QStringLiteral("Button1"));
     connect(close_, &QPushButton::clicked, this, &QDialog::accept);
@@ -43,7 +45,7 @@ AboutBox::AboutBox(long long counterFrequency, QWidget* owner)
     layout->addStretch(1);
     layout->addWidget(icon_);
     layout->addStretch(1);
-    for (QLabel* l : {program_, version_, frequencyLabel_}) {
+    for (QLabel* l : {program_, version_, frequencyLabel_, platformLabel_}) {
         l->setAlignment(Qt::AlignCenter);
         layout->addWidget(l);
     }
@@ -67,6 +69,7 @@ QString AboutBox::frequencyLine() const {
 void AboutBox::Retranslate() {
     setWindowTitle(QStringLiteral("Info"));
     frequencyLabel_->setText(frequencyLine());
+    platformLabel_->setText(platformLine ? platformLine() : QString());
     close_->setText(tr("Schließen"));
 }
 
@@ -85,6 +88,7 @@ void AboutBox::ShowAbout() {
     program_->setText(QStringLiteral("Temparix"));
     version_->setText(QStringLiteral("V 8.15.4"));
     frequencyLabel_->setText(frequencyLine());
+    platformLabel_->setText(platformLine ? platformLine() : QString());
     Dialogs::CentreOnOwner(*this);
     Dialogs::Exec(*this);
 }

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QPushButton;
 
 namespace temparix {
 
-// The about box: name, version and the resolution of the clock's time base.
+// The about box: name, version, the resolution of the clock's time base, and
+// the display it runs on with whether system-wide hotkeys are in force.
 class AboutBox final : public QDialog {
     Q_OBJECT
   public:
     AboutBox(long long counterFrequency, QWidget* owner = nullptr);
     void ShowAbout();
+    // The display line, asked for each time the box opens (hotkeys come and go).
+    std::function<QString()> platformLine;
     QString frequencyLine() const;
     // Opens a web address in the default browser; "Error ShellExecuteEx" when it cannot.
     static bool OpenWebAddress(QWidget* parent, const QString& address);
@@ -27,6 +31,7 @@ class AboutBox final : public QDialog {
     QLabel* program_;
     QLabel* version_;
     QLabel* frequencyLabel_;
+    QLabel* platformLabel_;
     QPushButton* close_;
 };
 

@@ -62,6 +62,7 @@ void MainWindow::CreateCompanions() {
     // In the program's order: about box, preset dialog, hotkey dialog,
     // settings dialog, lap window, notice (overlay and cover came with the controls).
     about_ = new AboutBox(session_->counter().frequency(), this);
+    about_->platformLine = [this] { return session_->PlatformLine(); };
     preset_ = new PresetDialog(this);
     hotkeyDialog_ = new HotkeyDialog(this);
     settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,

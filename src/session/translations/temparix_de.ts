@@ -759,6 +759,46 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalte
         <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</source>
         <translation>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</translation>
     </message>
+    <message>
+        <source>Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion steht, was sie zugewiesen hat.</source>
+        <translation>Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion steht, was sie zugewiesen hat.</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung wurde nach den Tasten gefragt und hat noch nicht geantwortet.</source>
+        <translation>Die Arbeitsumgebung wurde nach den Tasten gefragt und hat noch nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Systemweite Tasten sind hier nicht verfügbar (%1).</source>
+        <translation>Systemweite Tasten sind hier nicht verfügbar (%1).</translation>
+    </message>
+    <message>
+        <source>Zugewiesen: %1</source>
+        <translation>Zugewiesen: %1</translation>
+    </message>
+    <message>
+        <source>Nicht verfügbar: unter Wayland kann kein Programm einem anderen Tasten senden.</source>
+        <translation>Nicht verfügbar: unter Wayland kann kein Programm einem anderen Tasten senden.</translation>
+    </message>
+    <message>
+        <source>Unter Wayland entscheidet die Arbeitsumgebung, welches Fenster oben liegt.</source>
+        <translation>Unter Wayland entscheidet die Arbeitsumgebung, welches Fenster oben liegt.</translation>
+    </message>
+    <message>
+        <source>Anzeige: %1, systemweite Tasten in Kraft</source>
+        <translation>Anzeige: %1, systemweite Tasten in Kraft</translation>
+    </message>
+    <message>
+        <source>Anzeige: %1, systemweite Tasten nicht in Kraft</source>
+        <translation>Anzeige: %1, systemweite Tasten nicht in Kraft</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung hat die Tasten abgelehnt (%1).</source>
+        <translation>Die Arbeitsumgebung hat die Tasten abgelehnt (%1).</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).</source>
+        <translation>Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

@@ -758,6 +758,46 @@ Restore the session? If not, it is kept as %3 (the laps as CSV beside it).</tran
         <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</source>
         <translation>The journal of the last session is damaged and cannot be read. It is kept as %1.</translation>
     </message>
+    <message>
+        <source>Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion steht, was sie zugewiesen hat.</source>
+        <translation>On Wayland the desktop assigns the keys; beside each function is what it assigned.</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung wurde nach den Tasten gefragt und hat noch nicht geantwortet.</source>
+        <translation>The desktop has been asked for the keys and has not answered yet.</translation>
+    </message>
+    <message>
+        <source>Systemweite Tasten sind hier nicht verfügbar (%1).</source>
+        <translation>System-wide keys are not available here (%1).</translation>
+    </message>
+    <message>
+        <source>Zugewiesen: %1</source>
+        <translation>Assigned: %1</translation>
+    </message>
+    <message>
+        <source>Nicht verfügbar: unter Wayland kann kein Programm einem anderen Tasten senden.</source>
+        <translation>Not available: on Wayland no program can send keys to another.</translation>
+    </message>
+    <message>
+        <source>Unter Wayland entscheidet die Arbeitsumgebung, welches Fenster oben liegt.</source>
+        <translation>On Wayland the desktop decides which window stays on top.</translation>
+    </message>
+    <message>
+        <source>Anzeige: %1, systemweite Tasten in Kraft</source>
+        <translation>Display: %1, system-wide keys in force</translation>
+    </message>
+    <message>
+        <source>Anzeige: %1, systemweite Tasten nicht in Kraft</source>
+        <translation>Display: %1, system-wide keys not in force</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung hat die Tasten abgelehnt (%1).</source>
+        <translation>The desktop refused the keys (%1).</translation>
+    </message>
+    <message>
+        <source>Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).</source>
+        <translation>The desktop offers no system-wide keys (%1).</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

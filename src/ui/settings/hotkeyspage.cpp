@@ -1,8 +1,10 @@
 #include "ui/settings/hotkeyspage.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "inputs/hotkeytext.h"
 #include "session/settingshost.h"
@@ -34,6 +36,13 @@ HotkeysPage::HotkeysPage(SettingsDialog& d) : SettingsPage("TabSheet4", d) {
     Text(page, col,
          QT_TRANSLATE_NOOP("Settings", "Stellen Sie hier systemweite Tastenkombinationen"));
     Text(page, col, QT_TRANSLATE_NOOP("Settings", "zum Bedienen der Uhr ein:"));
+    // How the keys stand where that is worth a word (the desktop binds them,
+    // refused them, or has none).
+    note_ = new QLabel(page);
+    note_->setObjectName(QStringLiteral("hotkeyNote"));
+    note_->setWordWrap(true);
+    note_->hide();
+    col->addWidget(note_);
     col->addSpacing(8);
     struct Field {
         Hotkey which;
@@ -65,16 +74,50 @@ HotkeysPage::HotkeysPage(SettingsDialog& d) : SettingsPage("TabSheet4", d) {
         QPushButton* button =
             Dots(page, row, f.button, QT_TRANSLATE_NOOP("Settings", "Hotkey wählen"));
         fields_[f.which] = field;
+        // What the desktop gave the function, or why the key code cannot go out.
+        auto* assigned = new QLabel(page);
+        assigned->setObjectName(QStringLiteral("hotkeyAssigned%1").arg(int(f.which)));
+        assigned->setWordWrap(true);
+        assigned->hide();
+        col->addWidget(assigned);
+        assigned_[f.which] = assigned;
+        if (f.which == kSendKey) sendKeyButton_ = button;
         const Hotkey which = f.which;
         QObject::connect(button, &QPushButton::clicked, this, [this, which] { Edit(which); });
     }
     col->addStretch();
+    answerPoll_ = new QTimer(this);
+    answerPoll_->setInterval(250);
+    connect(answerPoll_, &QTimer::timeout, this, [this] { ShowDesktopAnswer(); });
 }
 
 void HotkeysPage::Opening(const Settings& s) {
     for (int i = 0; i < kHotkeyCount; ++i)
         fields_[i]->setText(
             QString::fromStdString(HotkeyText(s.*kPairs[i].key, s.*kPairs[i].modifiers)));
+    ShowDesktopAnswer();
+}
+
+void HotkeysPage::showEvent(QShowEvent* event) {
+    SettingsPage::showEvent(event);
+    ShowDesktopAnswer();
+    answerPoll_->start();
+}
+
+void HotkeysPage::hideEvent(QHideEvent* event) {
+    answerPoll_->stop();
+    SettingsPage::hideEvent(event);
+}
+
+void HotkeysPage::ShowDesktopAnswer() {
+    const auto show = [](QLabel* label, const QString& text) {
+        if (label->text() != text) label->setText(text);
+        label->setVisible(!text.isEmpty());
+    };
+    show(note_, host().HotkeysNote());
+    for (int i = 0; i < kHotkeyCount; ++i)
+        show(assigned_[i], i == kSendKey ? host().KeyCodeUnavailable() : host().HotkeyAssigned(i));
+    sendKeyButton_->setEnabled(host().KeyCodeUnavailable().isEmpty());
 }
 
 void HotkeysPage::Edit(Hotkey which) {

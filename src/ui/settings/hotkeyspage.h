@@ -4,7 +4,10 @@
 
 #include "ui/settings/settingspage.h"
 
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QTimer;
 
 namespace temparix {
 
@@ -18,10 +21,20 @@ class HotkeysPage final : public SettingsPage {
     explicit HotkeysPage(SettingsDialog& dialog);
     void Opening(const Settings& settings) override;  // the keys in force
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void Edit(Hotkey which);
+    // What the desktop answered so far: it may answer while the page is open.
+    void ShowDesktopAnswer();
 
     std::array<QLineEdit*, kHotkeyCount> fields_{};
+    std::array<QLabel*, kHotkeyCount> assigned_{};
+    QPushButton* sendKeyButton_ = nullptr;
+    QLabel* note_ = nullptr;
+    QTimer* answerPoll_ = nullptr;
 };
 
 }  // namespace temparix

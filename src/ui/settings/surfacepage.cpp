@@ -27,6 +27,12 @@ SurfacePage::SurfacePage(SettingsDialog& d) : SettingsPage("TabSheet1", d) {
            QT_TRANSLATE_NOOP("Settings", "Blinkfarbe wählen"), &Settings::blinkColour);
     Box(page, col, "suiCheckBox4",
         QT_TRANSLATE_NOOP("Settings", "Temparix immer das oberstes Fenster"), &Settings::stayOnTop);
+    // Where the desktop alone decides what stays on top, the box says so beside it.
+    stayOnTopNote_ = new QLabel(page);
+    stayOnTopNote_->setObjectName(QStringLiteral("stayOnTopNote"));
+    stayOnTopNote_->setWordWrap(true);
+    stayOnTopNote_->hide();
+    col->addWidget(stayOnTopNote_);
 
     QHBoxLayout* fontRow = Row(col);
     Text(page, fontRow, QT_TRANSLATE_NOOP("Settings", "Font:    ("));
@@ -127,6 +133,9 @@ void SurfacePage::Opening(const Settings& s) {
     static constexpr int kEntryOfSkin[6] = {-1, 2, 4, 1, 3, 0};
     skin_->setCurrentIndex(s.skin >= 1 && s.skin <= 5 ? kEntryOfSkin[s.skin] : -1);
     skinChoice_ = s.skin;
+    const QString note = host().StayOnTopUnavailable();
+    stayOnTopNote_->setText(note);
+    stayOnTopNote_->setVisible(!note.isEmpty());
 }
 
 void SurfacePage::Apply(Settings& s) {

@@ -33,6 +33,7 @@ class SurfacePage final : public SettingsPage {
     QCheckBox* cover_ = nullptr;
     ColourSwatch* coverColour_ = nullptr;
     QLabel* thumbnail_ = nullptr;
+    QLabel* stayOnTopNote_ = nullptr;
     int skinChoice_ = 4;
     int coverMode_ = 0;
     QString pickedPicture_;
