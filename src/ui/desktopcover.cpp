@@ -9,6 +9,7 @@ namespace temparix {
 
 DesktopCover::DesktopCover() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Temparix cover"));  // for window lists; never shown
     setAttribute(Qt::WA_OpaquePaintEvent);
     QRect all;
     for (QScreen* screen : QGuiApplication::screens()) all |= screen->geometry();

@@ -9,6 +9,8 @@
 
 #include "clock/commandfixture.h"
 #include "fakes/language.h"
+#include "inputs/displayplatform.h"
+#include "inputs/hotkeybackends.h"
 #include "inputs/hotkeys.h"
 #include "inputs/hotkeytext.h"
 #include "inputs/x11keysyms.h"
@@ -56,7 +58,18 @@ class FakeBackend final : public HotkeyBackend {
         return key == failKey ? 2 : 0;
     }
     void ReleaseKeyboard() override { calls.push_back("release keyboard"); }
+    // A desktop that answers later (the portal): what it said last.
+    HotkeyStatus status() const override { return answer; }
+    std::string refused() const override { return refusal; }
+    void Answer(HotkeyStatus status, std::string why_ = {}, std::string refusal_ = {}) {
+        answer = status;
+        why = std::move(why_);
+        refusal = std::move(refusal_);
+        if (onAnswer) onAnswer();
+    }
 
+    HotkeyStatus answer = HotkeyStatus::InForce;
+    std::string refusal;
     std::string why;
     std::string failName;
     int32_t refuseKey = -1;
@@ -216,6 +229,58 @@ TEST_F(HotkeysTest, WithoutADisplayOneLineSaysWhyAndNothingIsAsked) {
     hotkeys->SendKeyCode(118, 4);
     EXPECT_TRUE(backend->calls.empty());
     EXPECT_TRUE(TakeLog().empty()) << "nothing per key";
+}
+
+// The desktop answers after the start: a missing portal is the same one line
+// as a display without hotkeys, a refusal is said once however often the
+// desktop repeats it, and again only after the keys were in force between.
+TEST_F(HotkeysTest, DesktopAnswersAreLoggedOnce) {
+    Make();
+    TakeLog();
+    backend->Answer(HotkeyStatus::Asking);
+    EXPECT_TRUE(TakeLog().empty());
+    backend->Answer(HotkeyStatus::Refused, "", "the user cancelled");
+    backend->Answer(HotkeyStatus::Refused, "", "the user cancelled");
+    EXPECT_EQ(TakeLog(),
+              std::vector<std::string>{"Hotkeys refused by the desktop: the user cancelled."});
+    backend->Answer(HotkeyStatus::InForce);
+    backend->Answer(HotkeyStatus::Refused, "", "the user cancelled");
+    EXPECT_EQ(TakeLog().size(), 1u);
+    backend->Answer(HotkeyStatus::NoPortal, "no desktop portal on the session bus");
+    backend->Answer(HotkeyStatus::NoPortal, "no desktop portal on the session bus");
+    EXPECT_EQ(TakeLog(), std::vector<std::string>{
+                             "Hotkeys not available: no desktop portal on the session bus."});
+    EXPECT_TRUE(hooks.empty()) << "no box for what the desktop says";
+}
+
+// The portal's triggers in the shortcuts' own syntax; a code no key carries has none.
+TEST(PortalTriggerTest, StoredCombinationsBecomeTriggers) {
+    const struct {
+        int32_t key, modifiers;
+        const char* trigger;
+    } rows[] = {
+        {120, kModControl, "CTRL+F9"},
+        {'Z', kModControl | kModShift, "CTRL+SHIFT+z"},
+        {123, kModAlt, "ALT+F12"},
+        {'5', kModControl | kModAlt | kModShift, "CTRL+ALT+SHIFT+5"},
+        {32, 0, "space"},
+        {96, 0, "KP_0"},
+        {13, kModShift, "SHIFT+Return"},
+        {1, kModControl, ""},    // a mouse button
+        {300, kModControl, ""},  // no key code
+        {0, 0, ""},
+    };
+    for (const auto& r : rows) EXPECT_EQ(PortalTrigger(r.key, r.modifiers), r.trigger) << r.key;
+}
+
+// A Wayland session runs the program natively unless the user named a platform.
+TEST(PlatformChoiceTest, WaylandFirstUnlessNamed) {
+    EXPECT_EQ(PlatformToAskFor(nullptr, "wayland-0"), "wayland;xcb");
+    EXPECT_EQ(PlatformToAskFor("", "wayland-0"), "wayland;xcb");
+    EXPECT_EQ(PlatformToAskFor("xcb", "wayland-0"), "");
+    EXPECT_EQ(PlatformToAskFor("offscreen", "wayland-0"), "");
+    EXPECT_EQ(PlatformToAskFor(nullptr, nullptr), "");
+    EXPECT_EQ(PlatformToAskFor(nullptr, ""), "");
 }
 
 }  // namespace

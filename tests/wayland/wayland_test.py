@@ -115,6 +115,28 @@ class Weston:
                     shown[key] = m.group(4)
         return sorted(shown.values())
 
+    def focused(self):
+        """The title of the window with the keyboard focus, None for none."""
+        surface_of, toplevel_of, title, focus = {}, {}, {}, None
+        with open(self.dump, encoding="utf-8", errors="replace") as f:
+            f.seek(getattr(self, "since", 0))
+            for line in f:
+                m = re.search(r"client (\S+) .*get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)",
+                              line)
+                if m:
+                    surface_of[(m.group(1), m.group(2))] = m.group(3)
+                m = re.search(r"client (\S+) rq xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)",
+                              line)
+                if m:
+                    toplevel_of[(m.group(1), m.group(3))] = surface_of.get((m.group(1), m.group(2)))
+                m = re.search(r"client (\S+) rq xdg_toplevel@(\d+)\.set_title\(\"(.*)\"\)", line)
+                if m:
+                    title[(m.group(1), toplevel_of.get((m.group(1), m.group(2))))] = m.group(3)
+                m = re.search(r"client (\S+) ev wl_keyboard@\d+\.(enter|leave)\(\d+, wl_surface@(\d+)", line)
+                if m:
+                    focus = (m.group(1), m.group(3)) if m.group(2) == "enter" else None
+        return title.get(focus) if focus else None
+
     def shows(self, title):
         return title in self.windows()
 
@@ -316,7 +338,70 @@ def main():
           "no line for the missing portal: %s" % lines())
     check(wait_for(lambda: headless.shows(MAIN_TITLE)), "no window without a portal")
     end(app)
+    # The desktop cover: a full-screen window of its own colour, the clock still on the screen.
+    set_value("i56", 1)
+    set_value("i57", 0xff)  # red
+    app = start(headless, platform="wayland")
+    check(wait_for(lambda: headless.shows("Temparix cover") and headless.shows(MAIN_TITLE)),
+          "no cover: %s" % headless.windows())
+    shot = headless.screenshot("cover")
+    check(shot is not None and share(shot, "#ff0000") > 0.3, "the screenshot shows no red cover")
+    end(app)
+    set_value("i56", 0)
     headless.stop()
+
+    # Keys reach the window: a weston on an X server of the test's own passes them on.
+    xvfb_display = os.path.join(WORK, "display")
+    with open(xvfb_display, "w") as out:
+        # The server picks a free display itself and writes its number once it answers.
+        spawn(["Xvfb", "-displayfd", str(out.fileno()), "-screen", "0", "1280x900x24", "-nolisten",
+               "tcp"], pass_fds=(out.fileno(),), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not wait_for(lambda: os.path.getsize(xvfb_display) > 0):
+        raise SystemExit("FAIL: no X server")
+    with open(xvfb_display) as f:
+        display = ":" + f.read().split()[0]
+    windowed = Weston("windowed", "x11-backend.so", {"DISPLAY": display})
+    app = start(windowed, platform="wayland")
+    check(wait_for(lambda: windowed.shows(MAIN_TITLE)), "no main window on the windowed weston")
+    x = dict(os.environ, DISPLAY=display)
+    out = subprocess.run(["xdotool", "search", "--classname", "weston"], env=x,
+                         capture_output=True, text=True, check=False).stdout.split()
+    check(bool(out), "no weston window on the X server")
+    if out:
+        subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], env=x, check=False)
+
+        def popups():
+            with open(windowed.dump, encoding="utf-8", errors="replace") as f:
+                f.seek(windowed.since)
+                return f.read().count(".get_popup(")
+
+        def key(name):
+            subprocess.run(["xdotool", "key", name], env=x, check=False)
+
+        dialog = "Einstellungen - Profil <>"
+        check(wait_for(lambda: windowed.focused() == MAIN_TITLE), "the main window has no focus: %s" %
+              windowed.focused())
+        # Keys that come before the window has the focus, or before its menu
+        # takes them, go nowhere: the menu is asked for again until it works.
+        for _ in range(5):
+            before = popups()
+            key("alt+e")
+            if not wait_for(lambda: popups() > before, 10):
+                continue
+            key("e")
+            if wait_for(lambda: windowed.shows(dialog), 10):
+                break
+            key("Escape")  # the menu that did not take the key
+        check(popups() > 0, "Alt+E opened no menu")
+        check(wait_for(lambda: windowed.shows(dialog)), "E opened no settings dialog: %s" %
+              windowed.windows())
+        check(wait_for(lambda: windowed.focused() == dialog), "the dialog did not get the keys: %s" %
+              windowed.focused())
+        key("Escape")
+        check(wait_for(lambda: not windowed.shows(dialog) and windowed.shows(MAIN_TITLE)),
+              "Escape did not close the settings dialog: %s" % windowed.windows())
+    end(app)
+    windowed.stop()
 
     print("%d passed, %d failed" % (passed, len(failures)))
     return 1 if failures else 0
