@@ -153,15 +153,18 @@ TEST_F(WindowTest, NoticeCanBeSwitchedOffForGood) {
 
 TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
     MainWindow& w = Open();
-    QString line;
+    QString line, platform;
     play = [&](QDialog& d) {
         line = d.findChild<QLabel*>(QStringLiteral("Label6"))->text();
+        platform = d.findChild<QLabel*>(QStringLiteral("platformLine"))->text();
         EXPECT_TRUE(w.commands().modalOpen);
         return 0;
     };
     ASSERT_TRUE(Entry(QStringLiteral("&Info")));
     Entry(QStringLiteral("&Info"))->trigger();
     EXPECT_EQ(line, QStringLiteral("Frequenz: 1000000000 Ticks/Sekunde"));
+    // The display it runs on, and that offscreen has no hotkeys.
+    EXPECT_EQ(platform, QStringLiteral("Anzeige: offscreen, systemweite Tasten nicht in Kraft"));
     EXPECT_FALSE(w.commands().modalOpen);
     w.SetLanguage("english");
     EXPECT_EQ(w.aboutBox()->frequencyLine(), QStringLiteral("Frequency: 1000000000 ticks/second"));

@@ -137,6 +137,25 @@ TEST_F(SettingsDialogTest, HotkeyIsStoredAtOnceAndCancelKeepsIt) {
     EXPECT_EQ(w.settings().sendKeyModifiers, 0);
 }
 
+// Where the display has no hotkeys, the page says why beside them; the key
+// code stays to be chosen, and no function shows a key given by a desktop.
+TEST_F(SettingsDialogTest, HotkeyPageSaysHowTheKeysStand) {
+    Open();
+    RunDialog([&](SettingsDialog& d) {
+        d.ShowPage(SettingsDialog::kHotkeys);
+        auto* note = d.findChild<QLabel*>(QStringLiteral("hotkeyNote"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->isHidden());
+        EXPECT_TRUE(note->text().contains(QStringLiteral("offscreen")))
+            << note->text().toStdString();
+        EXPECT_TRUE(In<QPushButton>(d, "suiButton16")->isEnabled());
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("hotkeyAssigned%1").arg(i))->isHidden())
+                << i;
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+}
+
 // --- autostart and ports ------------------------------------------------------------
 
 TEST_F(SettingsDialogTest, AutostartEntryIsWrittenThenHiddenNeverDeleted) {
