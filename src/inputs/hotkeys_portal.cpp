@@ -103,6 +103,9 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         sender_ = bus_.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
         bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
                      SLOT(OnActivated(QDBusMessage)));
+        // The user gave a function another key in the desktop's own settings.
+        bus_.connect(kService, kPath, kInterface, QStringLiteral("ShortcutsChanged"), this,
+                     SLOT(OnShortcutsChanged(QDBusMessage)));
         // The portal may be started by the bus for this call: asked without
         // waiting, the program starts meanwhile; binds wait for the answer.
         QDBusMessage get = QDBusMessage::createMethodCall(
@@ -182,6 +185,15 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
                 const auto id = static_cast<uint32_t>(i + 1);
                 if (wanted_.count(id) && onPressed) onPressed(id);
             }
+    }
+
+    // ShortcutsChanged(o session_handle, a(sa{sv}) shortcuts)
+    void OnShortcutsChanged(const QDBusMessage& message) {
+        const QVariantList args = message.arguments();
+        if (args.size() < 2 || session_.isEmpty() || !bindRequest_.isEmpty()) return;
+        if (args[0].value<QDBusObjectPath>().path() != session_) return;
+        TakeAssignments(args[1]);
+        Answer(status_);
     }
 
     void OnResponse(uint code, const QVariantMap& results, const QDBusMessage& message) {

@@ -7,8 +7,9 @@ answer later with its Response signal; a session is an object with Close.
 The test steers it over the mock interface: SetBindAnswer (the response code
 of later binds and the triggers the "desktop" gives instead of the ones asked
 for), Press (Activated and Deactivated for a shortcut id of the session bound
-last), Bound (what that bind asked for) and Sessions (how many sessions were
-made, and how many are still open).
+last), Change (ShortcutsChanged for that session, as when the user gives a
+shortcut another key in the desktop's settings), Bound (what that bind asked
+for) and Sessions (how many sessions were made, and how many are still open).
 '''
 
 import dbus
@@ -129,6 +130,19 @@ def Press(self, shortcut_id):
     when = dbus.UInt64(GLib.get_monotonic_time() // 1000)
     self.EmitSignal(MAIN_IFACE, 'Activated', 'osta{sv}', [session, shortcut_id, when, {}])
     self.EmitSignal(MAIN_IFACE, 'Deactivated', 'osta{sv}', [session, shortcut_id, when, {}])
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='a{ss}', out_signature='')
+def Change(self, given):
+    self.given.update({str(k): str(v) for k, v in given.items()})
+    changed = dbus.Array([], signature='(sa{sv})')
+    for shortcut_id, description, preferred in self.bound:
+        changed.append(dbus.Struct((shortcut_id, dbus.Dictionary({
+            'description': dbus.String(description),
+            'trigger_description': dbus.String(self.given.get(shortcut_id, preferred))},
+            signature='sv'))))
+    self.EmitSignal(MAIN_IFACE, 'ShortcutsChanged', 'oa(sa{sv})',
+                    [dbus.ObjectPath(self.bound_session), changed])
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='', out_signature='a(sss)')
