@@ -30,10 +30,15 @@ namespace temparix::test {
 class WindowTest : public ::testing::Test {
   protected:
     WindowTest() {
-        // The desktop's own places (the autostart folder) lie in the test's folder too.
+        // The desktop's own places (the autostart folder) lie in the test's folder too, and
+        // so does the state folder: the adapter's start marker there must not be another
+        // test's, running beside this one.
         const char* config = std::getenv("XDG_CONFIG_HOME");
         if (config) savedConfigHome = config;
         setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+        const char* state = std::getenv("XDG_STATE_HOME");
+        if (state) savedStateHome = state;
+        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         for (const char* font : {"DIGIRU__.TTF", "DIGITALDREAM.TTF"})
             std::filesystem::copy_file(std::string(TEMPARIX_SOURCE_DIR "/data/fonts/") + font,
                                        dir / font);
@@ -63,6 +68,10 @@ class WindowTest : public ::testing::Test {
             setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
+        if (savedStateHome)
+            setenv("XDG_STATE_HOME", savedStateHome->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
     }
 
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
@@ -110,6 +119,7 @@ class WindowTest : public ::testing::Test {
     std::vector<QString> dialogs;
     std::function<int(QDialog&)> play;
     std::optional<std::string> savedConfigHome;
+    std::optional<std::string> savedStateHome;
     Counter* counter = nullptr;  // the window's clock; the system's when none
 };
 
