@@ -1,5 +1,7 @@
 #include "clock/commands.h"
 
+#include "platform/clocktime.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -35,9 +37,8 @@ std::string FillNumbers(const std::string& format, const int32_t (&values)[4]) {
 }  // namespace
 
 double CommandHost::NowEpoch() const {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec / 1e9;
+    const WallTime now = WallNow();
+    return static_cast<double>(now.seconds) + now.nanoseconds / 1e9;
 }
 
 Commands::Commands(Settings& settings, ClockEngine& engine, TimerService& timers, EventLog& log,

@@ -1,5 +1,7 @@
 #include "clock/countdown.h"
 
+#include "platform/clocktime.h"
+
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -39,9 +41,11 @@ constexpr double kLastDay = 2958466.0;
 }  // namespace
 
 double LocalDayNumber(double epochSeconds) {
-    const time_t whole = static_cast<time_t>(std::floor(epochSeconds));
-    tm local{};
-    localtime_r(&whole, &local);
+    const auto whole = static_cast<int64_t>(std::floor(epochSeconds));
+    std::tm local{};
+    // A moment the system has no local time for counts in UTC.
+    if (!LocalTimeOf(whole, local))
+        return epochSeconds / 86400.0 - static_cast<double>(kDayNumberOffset);
     const double secondOfDay = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
                                (epochSeconds - std::floor(epochSeconds));
     const int64_t day =
@@ -63,7 +67,7 @@ std::optional<double> CountdownSeconds(double target, double nowEpoch, bool dail
     int m = 0, d = 0;
     CivilFromDays(static_cast<int64_t>(wholeDays) + kDayNumberOffset, y, m, d);
 
-    tm local{};
+    std::tm local{};
     local.tm_year = static_cast<int>(y - 1900);
     local.tm_mon = m - 1;
     local.tm_mday = d;
@@ -73,9 +77,9 @@ std::optional<double> CountdownSeconds(double target, double nowEpoch, bool dail
     local.tm_min = sec / 60 % 60;
     local.tm_sec = sec % 60;
     local.tm_isdst = -1;  // whatever holds on that day
-    const time_t moment = mktime(&local);
-    if (moment == static_cast<time_t>(-1)) return std::nullopt;
-    return static_cast<double>(moment) + (secondOfDay - wholeSeconds) - nowEpoch;
+    const std::optional<int64_t> moment = MomentOfLocalTime(local);
+    if (!moment) return std::nullopt;
+    return static_cast<double>(*moment) + (secondOfDay - wholeSeconds) - nowEpoch;
 }
 
 }  // namespace temparix

@@ -17,11 +17,12 @@ class Counter {
     virtual int errorCode() const = 0;
 };
 
-// The system's monotonic clock in nanoseconds (frequency 1 000 000 000).
+// The system's monotonic clock: CLOCK_MONOTONIC in nanoseconds (frequency
+// 1 000 000 000) on POSIX systems, the performance counter on Windows.
 class MonotonicCounter final : public Counter {
   public:
     std::optional<int64_t> read() override;
-    int64_t frequency() const override { return 1000000000; }
+    int64_t frequency() const override;
     int errorCode() const override { return error_; }
 
   private:

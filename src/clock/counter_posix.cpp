@@ -14,4 +14,8 @@ std::optional<int64_t> MonotonicCounter::read() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
+int64_t MonotonicCounter::frequency() const {
+    return 1000000000;
+}
+
 }  // namespace temparix

@@ -1,5 +1,7 @@
 #include "clock/laplist.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,8 +19,7 @@ std::string Lower(std::string s) {
 
 // The last part of a path: a dot in a folder name says nothing about the file.
 std::string FileName(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return NameOf(path);
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ std::optional<std::string> SaveLapList(const LapList& list, const std::string& c
     lastName = choice.path;
 
     auto failure = [](int err) { return std::string("Fehler: ") + std::strerror(err); };
-    std::FILE* file = std::fopen(choice.path.c_str(), "wb");
+    std::FILE* file = OpenFile(choice.path, "wb");
     if (!file) return failure(errno);
 
     int err = 0;

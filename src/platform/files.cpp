@@ -1,0 +1,118 @@
+// The parts of files.h that std::filesystem makes the same everywhere.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace temparix {
+
+namespace fs = std::filesystem;
+
+fs::path PathOf(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::string FolderOf(const std::string& path) {
+    const fs::path parent = PathOf(path).parent_path();
+    return parent.empty() ? std::string(".") : Utf8Of(parent);
+}
+
+std::string NameOf(const std::string& path) {
+    return Utf8Of(PathOf(path).filename());
+}
+
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty()) return true;
+    const fs::path path = PathOf(folder);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return true;
+    // Each folder made is the user's alone, as the settings and the log are.
+    fs::path made;
+    for (const fs::path& part : path) {
+        made /= part;
+        if (fs::is_directory(made, ec)) continue;
+        if (fs::create_directory(made, ec)) {
+            fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace, ec);
+        } else if (!fs::is_directory(made, ec)) {
+            errno = ec ? ec.value() : ENOTDIR;
+            return false;
+        }
+    }
+    return fs::is_directory(path, ec);
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+#ifdef _WIN32
+    std::wstring wide;
+    for (const char* c = mode; *c; ++c) wide += static_cast<wchar_t>(*c);
+    if (wide.find(L'b') == std::wstring::npos) wide += L'b';
+    return _wfopen(PathOf(path).c_str(), wide.c_str());
+#else
+    return std::fopen(path.c_str(), mode);
+#endif
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, int* error) {
+#ifdef _WIN32
+    std::FILE* file = OpenFile(path, "rb");
+#else
+    std::FILE* file = std::fopen(path.c_str(), "rbe");
+#endif
+    if (!file) {
+        if (error) *error = errno;
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, n);
+    const bool failed = std::ferror(file) != 0;
+    const int saved = errno;
+    std::fclose(file);
+    if (failed) {
+        if (error) *error = saved;
+        return std::nullopt;
+    }
+    return data;
+}
+
+namespace {
+
+// A folder from the environment when it is an absolute path.
+std::optional<std::string> AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value || !PathOf(value).is_absolute()) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+std::string UserConfigFolder() {
+#ifdef _WIN32
+    if (auto folder = AbsoluteFromEnvironment("APPDATA")) return *folder;
+#else
+    if (auto folder = AbsoluteFromEnvironment("XDG_CONFIG_HOME")) return *folder;
+#endif
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.config";
+}
+
+std::string UserStateFolder() {
+#ifdef _WIN32
+    if (auto folder = AbsoluteFromEnvironment("LOCALAPPDATA")) return *folder;
+#else
+    if (auto folder = AbsoluteFromEnvironment("XDG_STATE_HOME")) return *folder;
+#endif
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/state";
+}
+
+}  // namespace temparix
