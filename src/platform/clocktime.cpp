@@ -1,5 +1,6 @@
 #include "platform/clocktime.h"
 
+#include <chrono>
 #include <climits>
 
 namespace temparix {
@@ -30,9 +31,12 @@ bool SystemLocalTime(int64_t seconds, std::tm& local) {
 }  // namespace
 
 WallTime WallNow() {
-    std::timespec ts{};
-    std::timespec_get(&ts, TIME_UTC);
-    return {static_cast<int64_t>(ts.tv_sec), static_cast<int32_t>(ts.tv_nsec)};
+    // The system clock's epoch is 1970-01-01 UTC everywhere since C++20.
+    const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    const int64_t seconds = FloorDiv(ns, 1000000000);
+    return {seconds, static_cast<int32_t>(ns - seconds * 1000000000)};
 }
 
 bool LocalTimeOf(int64_t seconds, std::tm& local) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -34,19 +35,24 @@ bool MakeFolders(const std::string& folder) {
     const fs::path path = PathOf(folder);
     std::error_code ec;
     if (fs::is_directory(path, ec)) return true;
-    // Each folder made is the user's alone, as the settings and the log are.
-    fs::path made;
-    for (const fs::path& part : path) {
-        made /= part;
-        if (fs::is_directory(made, ec)) continue;
-        if (fs::create_directory(made, ec)) {
-            fs::permissions(made, fs::perms::owner_all, fs::perm_options::replace, ec);
-        } else if (!fs::is_directory(made, ec)) {
+    // From the nearest folder that is there down; each one made is the
+    // user's alone, as the settings and the log are.
+    std::vector<fs::path> missing;
+    for (fs::path p = path; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
+        missing.push_back(p);
+        if (p == p.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (fs::create_directory(*it, ec)) {
+            fs::permissions(*it, fs::perms::owner_all, fs::perm_options::replace, ec);
+        } else if (!fs::is_directory(*it, ec)) {
             errno = ec ? ec.value() : ENOTDIR;
             return false;
         }
     }
-    return fs::is_directory(path, ec);
+    if (fs::is_directory(path, ec)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {

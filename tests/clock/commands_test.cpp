@@ -5,6 +5,7 @@
 
 #include "clock/countdown.h"
 #include "commandfixture.h"
+#include "fakes/portable.h"
 
 namespace temparix::test {
 namespace {
@@ -416,8 +417,7 @@ TEST_F(CommandTest, LapKeyIsIgnoredInTransparentMode) {
 // --- countdown to a date and time ------------------------------------------
 
 TEST_F(CommandTest, CountdownToATimeOfDayCountsDownOrLeavesAPastTargetAlone) {
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    SetTimeZone("UTC0");
     settings.countdownToTarget = true;
     settings.countdownTarget = 0.5;  // 12:00 today; it is 10:00
     engine->SetBlinking(true);
@@ -437,8 +437,8 @@ TEST_F(CommandTest, CountdownToATimeOfDayCountsDownOrLeavesAPastTargetAlone) {
 }
 
 TEST(Countdown, EndsAtTheLocalMomentAcrossADaylightSavingChange) {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
+    if (!SetTimeZone("CET-1CEST,M3.5.0,M10.5.0/3"))
+        GTEST_SKIP() << "this C library takes no rules of summer time from TZ";
     // Saturday 2026-03-28 12:00 local (UTC+1) to Sunday 12:00 local (UTC+2): 23 hours.
     const double now = 1774695600.0;
     const double sunday = std::floor(LocalDayNumber(now)) + 1 + 0.5;
@@ -449,8 +449,7 @@ TEST(Countdown, EndsAtTheLocalMomentAcrossADaylightSavingChange) {
     EXPECT_NEAR(*CountdownSeconds(octoberSun, octoberSat, false), 25 * 3600.0, 1e-3);
     // Daily: the date is ignored, the time of day counts today.
     EXPECT_NEAR(*CountdownSeconds(12345.75, now, true), 6 * 3600.0, 1e-3);
-    setenv("TZ", "UTC0", 1);
-    tzset();
+    SetTimeZone("UTC0");
 }
 
 TEST(Countdown, TargetsTheCalendarCannotHoldGiveNoCountdown) {

@@ -28,12 +28,13 @@ int main(int argc, char** argv) {
     for (const auto& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", path.c_str());
+            const std::u8string name = path.u8string();  // wide on Windows
+            std::fprintf(stderr, "cannot read %s\n", std::string(name.begin(), name.end()).c_str());
             return 1;
         }
         const std::string data((std::istreambuf_iterator<char>(in)), {});
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(data.data()), data.size());
     }
-    std::printf("%zu inputs ran\n", inputs.size());
+    std::printf("%lu inputs ran\n", static_cast<unsigned long>(inputs.size()));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #define FUZZ_CHECK(condition, what)                                                  \
@@ -22,10 +23,18 @@ namespace temparix::fuzz {
 // A folder made once per process and emptied before every input.
 inline std::filesystem::path FreshScratch() {
     static const std::filesystem::path root = [] {
-        std::string templ = (std::filesystem::temp_directory_path() / "temparix-fuzz-XXXXXX");
-        if (!mkdtemp(templ.data())) std::abort();
-        std::atexit([] { std::filesystem::remove_all(root); });
-        return std::filesystem::path(templ);
+        // A name nobody else has: made, not merely looked for.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const std::filesystem::path made = std::filesystem::temp_directory_path() /
+                                               ("temparix-fuzz-" + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(made, ec)) {
+                std::atexit([] { std::filesystem::remove_all(root); });
+                return made;
+            }
+        }
+        std::abort();
     }();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(root, ec))

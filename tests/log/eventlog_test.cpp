@@ -4,6 +4,7 @@
 #include <sstream>
 #include <thread>
 
+#include "fakes/portable.h"
 #include "fakes/tempdir.h"
 #include "log/eventlog.h"
 
@@ -84,12 +85,17 @@ TEST(EventLog, ACopyInstalledUnderUsrLogsToTheStateFolder) {
     EXPECT_FALSE(std::filesystem::exists("/usr/lib/temparix/Temparix.log"));
 }
 
-TEST(EventLog, FallbackFolderFollowsXdgStateHome) {
-    setenv("XDG_STATE_HOME", "/var/tmp/state", 1);
+TEST(EventLog, FallbackFolderFollowsTheUsersStateFolder) {
+#ifdef _WIN32
+    SetEnv("LOCALAPPDATA", "C:\\Users\\someone\\AppData\\Local");
+    EXPECT_EQ(EventLog::DefaultFallbackDir(), "C:\\Users\\someone\\AppData\\Local/Temparix");
+#else
+    SetEnv("XDG_STATE_HOME", "/var/tmp/state");
     EXPECT_EQ(EventLog::DefaultFallbackDir(), "/var/tmp/state/Temparix");
-    unsetenv("XDG_STATE_HOME");
-    setenv("HOME", "/home/someone", 1);
+    UnsetEnv("XDG_STATE_HOME");
+    SetEnv("HOME", "/home/someone");
     EXPECT_EQ(EventLog::DefaultFallbackDir(), "/home/someone/.local/state/Temparix");
+#endif
 }
 
 TEST(EventLog, LocalClockGivesAPlausibleStamp) {

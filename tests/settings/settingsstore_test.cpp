@@ -1,15 +1,15 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/time.h>
-#include <unistd.h>
+#endif
 
+#include <chrono>
 #include <ctime>
-
 #include <filesystem>
 
+#include "fakes/portable.h"
 #include "fakes/tempdir.h"
 #include "settings/settingsstore.h"
 
@@ -91,7 +91,7 @@ TEST_F(SettingsStoreTest, HandWrittenFileLoadsByTheRulesAndSavesBackWithItsUnkno
 }
 
 TEST_F(SettingsStoreTest, FirstStartHasDefaultsAndTheFirstSaveWritesEveryValue) {
-    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    SetEnv(ConfigHomeVariable(), dir.path());
     EXPECT_EQ(SettingsStore::DefaultPath(), dir / "Brandolimex/user.reg");
     SettingsStore store = Store();
     Settings s;
@@ -106,9 +106,11 @@ TEST_F(SettingsStoreTest, FirstStartHasDefaultsAndTheFirstSaveWritesEveryValue) 
     ASSERT_EQ(hive->keys().size(), 1u);
     EXPECT_EQ(hive->keys()[0].entries.size(), count);
     EXPECT_EQ(std::string(hive->keys()[0].entries[0].name), fields[0].name);
+#ifndef _WIN32  // Windows keeps a user's files in a folder of the user's own instead
     EXPECT_EQ(
         std::filesystem::status(store.path()).permissions() & std::filesystem::perms::others_read,
         std::filesystem::perms::none);
+#endif
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndReportedOnce) {
@@ -158,6 +160,9 @@ TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
     const std::string before = ReadFile(store.path());
 
     // A file-size limit makes the write fail part-way, as a full disk would.
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file-size limit that makes a write fail part-way";
+#else
     signal(SIGXFSZ, SIG_IGN);
     rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -174,6 +179,7 @@ TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
     EXPECT_EQ(ReadFile(store.path()), before);
     for (const auto& e : std::filesystem::directory_iterator(dir / "Brandolimex"))
         EXPECT_EQ(e.path().filename(), "user.reg") << "no temporary file is left behind";
+#endif
 }
 
 TEST_F(SettingsStoreTest, SaveIntoAPlaceThatCannotHoldTheFileReports) {
@@ -190,10 +196,10 @@ TEST_F(SettingsStoreTest, LeftoversOfCutSavesAreRemovedAndNothingElse) {
     const std::string folder = dir / "Brandolimex";
     auto make = [&](const std::string& name, bool old) {
         WriteFile(folder + "/" + name, "partial");
-        if (old) {
-            const timeval past[2] = {{std::time(nullptr) - 60, 0}, {std::time(nullptr) - 60, 0}};
-            utimes((folder + "/" + name).c_str(), past);
-        }
+        if (old)
+            std::filesystem::last_write_time(
+                Utf8Path(folder + "/" + name),
+                std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
     };
     const struct {
         const char* name;
@@ -208,13 +214,12 @@ TEST_F(SettingsStoreTest, LeftoversOfCutSavesAreRemovedAndNothingElse) {
     for (const auto& f : files) make(f.name, f.old);
     // Another instance's save holds its temporary file.
     make("user.reg.Lck123", true);
-    const int held = open((folder + "/user.reg.Lck123").c_str(), O_RDONLY);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const HeldFile held(folder + "/user.reg.Lck123");
+    ASSERT_TRUE(held.held());
     EXPECT_EQ(Store().RemoveLeftovers(), 2);
     for (const auto& f : files)
         EXPECT_EQ(std::filesystem::exists(folder + "/" + f.name), !f.removed) << f.name;
     EXPECT_TRUE(std::filesystem::exists(folder + "/user.reg.Lck123"));
-    close(held);
 }
 
 TEST_F(SettingsStoreTest, LanguageIsWrittenUnderTheVendorKey) {

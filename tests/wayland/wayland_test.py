@@ -148,6 +148,22 @@ class Weston:
         shots = sorted(os.listdir(folder))
         return os.path.join(folder, shots[-1]) if shots else None
 
+    def shows_colour(self, name, colour, least):
+        """Whether the screen comes to show at least this share of a colour: a
+        window is mapped before it is painted, later on a busy machine."""
+        shares = []
+
+        def painted():
+            shot = self.screenshot(name)
+            shares.append(share(shot, colour) if shot else 0.0)
+            return shares[-1] > least
+
+        if wait_for(painted, 20):
+            return True
+        print("%s: %s covered %s of the screen at most" % (name, colour, max(shares or [0])),
+              file=sys.stderr)
+        return False
+
     def stop(self):
         end(self.dumper)
         end(self.process)
@@ -282,9 +298,7 @@ def main():
     check(wait_for(lambda: headless.shows(MAIN_TITLE)), "no main window")
 
     # The digits on the screen, through the compositor's screenshooter.
-    shot = headless.screenshot("clock")
-    check(shot is not None and share(shot, "#00ff00") > 0.03,
-          "the screenshot shows no digits (%s)" % (shot and share(shot, "#00ff00")))
+    check(headless.shows_colour("clock", "#00ff00", 0.03), "the screenshot shows no digits")
 
     # Each shortcut the desktop reports does its command.
     check(clock() == 0.0, "the clock does not stand at 0")
@@ -299,8 +313,7 @@ def main():
     press("transparency")
     check(wait_for(lambda: headless.shows("Temparix digits") and not headless.shows(MAIN_TITLE)),
           "transparency did not swap the window for the overlay: %s" % headless.windows())
-    shot = headless.screenshot("overlay")
-    check(shot is not None and share(shot, "#00ff00") > 0.02, "the overlay shows no digits")
+    check(headless.shows_colour("overlay", "#00ff00", 0.02), "the overlay shows no digits")
     press("transparency")
     check(wait_for(lambda: headless.shows(MAIN_TITLE) and not headless.shows("Temparix digits")),
           "transparency did not bring the window back: %s" % headless.windows())
@@ -344,8 +357,7 @@ def main():
     app = start(headless, platform="wayland")
     check(wait_for(lambda: headless.shows("Temparix cover") and headless.shows(MAIN_TITLE)),
           "no cover: %s" % headless.windows())
-    shot = headless.screenshot("cover")
-    check(shot is not None and share(shot, "#ff0000") > 0.3, "the screenshot shows no red cover")
+    check(headless.shows_colour("cover", "#ff0000", 0.3), "the screenshot shows no red cover")
     end(app)
     set_value("i56", 0)
     headless.stop()
