@@ -47,6 +47,15 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"/home/a.b/laps", 1, "/home/a.b/laps.csv", F::Csv},
         NameCase{"/data.csv/laps.txt", 1, "/data.csv/laps.txt", F::Text}));
 
+#ifdef _WIN32
+// A backslash separates folders on Windows alone: a dot in a folder's name there
+// says nothing about the file either.
+INSTANTIATE_TEST_SUITE_P(
+    WindowsNames, LapFileNameTest,
+    ::testing::Values(NameCase{"C:\\Users\\a.b\\laps", 1, "C:\\Users\\a.b\\laps.csv", F::Csv},
+                      NameCase{"D:\\data.csv\\laps", 2, "D:\\data.csv\\laps.txt", F::Text}));
+#endif
+
 TEST(LapFile, DialogStartsFromTheLastName) {
     EXPECT_EQ(LapFileFilterIndex("/x/laps.csv"), 1);
     EXPECT_EQ(LapFileFilterIndex("/x/laps.txt"), 2);

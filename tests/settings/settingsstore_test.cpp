@@ -125,11 +125,41 @@ TEST_F(SettingsStoreTest, UnreadableFileIsMovedAsideAndReportedOnce) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("user.reg.bad"), std::string::npos);
 
-    WriteFile(dir / "Brandolimex/user.reg", garbage);  // broken again in the same run
+    WriteFile(dir / "Brandolimex/user.reg", garbage + "2");  // broken again in the same run
     store.LoadSettings(ProfileKeyPath(""), s, kScreen);
     EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(ReadFile(dir / "Brandolimex/user.reg.bad"), garbage + "2") << "the newer one is kept";
+    EXPECT_FALSE(std::filesystem::exists(Utf8Path(dir / "Brandolimex/user.reg")));
     ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
     EXPECT_TRUE(RegDocument::Parse(ReadFile(store.path())).has_value());
+}
+
+// Byte for byte, whatever the system: a value holding the byte that ends a
+// text file on some systems, saved again and again over the file before it,
+// in a folder whose name is not ASCII.
+TEST_F(SettingsStoreTest, ValuesPathsAndRepeatedSavesKeepEveryByte) {
+    const std::string folder = dir / "J\xc3\xbcrgen \xe2\x8f\xb1";
+    SettingsStore store(folder + "/user.reg",
+                        [this](const std::string& m) { reports.push_back(m); });
+    Settings s;
+    s.lapFileName = std::string("laps\x1a") + "after";
+    for (int round = 0; round < 3; ++round) {
+        s.hourDigits = round + 1;
+        ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s)) << round;
+        Settings again;
+        store.LoadSettings(ProfileKeyPath(""), again, kScreen);
+        EXPECT_EQ(again, s) << round;
+    }
+    EXPECT_TRUE(reports.empty());
+    bool found = false;
+    for (const auto& entry : std::filesystem::directory_iterator(Utf8Path(dir.path())))
+        found |= entry.path().filename().u8string() == u8"J\u00fcrgen \u23f1";
+    EXPECT_TRUE(found) << "the folder keeps its name";
+    const std::string text = ReadFile(folder + "/user.reg");
+    EXPECT_NE(text.find("laps\x1a"
+                        "after"),
+              std::string::npos);
+    EXPECT_EQ(text.find("\r\r"), std::string::npos);
 }
 
 TEST_F(SettingsStoreTest, ExportFromTheRegistryEditorInUtf16Loads) {
