@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "settings/hive.h"
+
 namespace temparix {
 
 // One registry hive held as text in the syntax of a registry export file.
@@ -16,10 +18,9 @@ namespace temparix {
 // other program or an older version of ours put there. Key paths and value
 // names compare case-insensitively, as the registry does, and keep their
 // spelling. It does no I/O: SettingsStore reads and writes the file.
-class RegDocument {
+class RegDocument final : public Hive {
   public:
     enum class Kind { Dword, String, Binary, Verbatim };
-    enum class Read { Ok, Missing, WrongKind };
 
     struct Entry {
         std::string name;  // empty for a verbatim line that names no value
@@ -45,20 +46,21 @@ class RegDocument {
                                             std::string root = "HKEY_CURRENT_USER");
     std::string Serialize() const;
 
-    bool HasKey(std::string_view path) const;
-    Read ReadDword(std::string_view path, std::string_view name, int32_t& out) const;
-    Read ReadString(std::string_view path, std::string_view name, std::string& out) const;
-    Read ReadBinary(std::string_view path, std::string_view name, std::vector<uint8_t>& out) const;
+    bool HasKey(std::string_view path) const override;
+    Read ReadDword(std::string_view path, std::string_view name, int32_t& out) const override;
+    Read ReadString(std::string_view path, std::string_view name, std::string& out) const override;
+    Read ReadBinary(std::string_view path, std::string_view name,
+                    std::vector<uint8_t>& out) const override;
 
     // Writing creates the key when needed and replaces a value of the same name
     // whatever its kind. What the syntax cannot hold is refused (false) and
     // changes nothing: an empty path or name, a line break or NUL in either, a
     // NUL in a string, a line break in a string that is not UTF-8.
-    bool CreateKey(std::string_view path);
-    bool WriteDword(std::string_view path, std::string_view name, int32_t value);
-    bool WriteString(std::string_view path, std::string_view name, std::string_view value);
+    bool CreateKey(std::string_view path) override;
+    bool WriteDword(std::string_view path, std::string_view name, int32_t value) override;
+    bool WriteString(std::string_view path, std::string_view name, std::string_view value) override;
     bool WriteBinary(std::string_view path, std::string_view name,
-                     const std::vector<uint8_t>& value);
+                     const std::vector<uint8_t>& value) override;
     bool DeleteValue(std::string_view path, std::string_view name);
     bool DeleteKey(std::string_view path);
 

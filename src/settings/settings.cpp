@@ -49,8 +49,8 @@ std::vector<const SettingField*> BuildLoadOrder() {
     return order;
 }
 
-bool ReadField(const RegDocument& hive, std::string_view key, const SettingField& f, Settings& s) {
-    using Read = RegDocument::Read;
+bool ReadField(const Hive& hive, std::string_view key, const SettingField& f, Settings& s) {
+    using Read = Hive::Read;
     switch (f.kind) {
         case SettingKind::Dword:
             return hive.ReadDword(key, f.name, s.*f.dword) == Read::Ok;
@@ -79,7 +79,7 @@ bool ReadField(const RegDocument& hive, std::string_view key, const SettingField
     return false;
 }
 
-void WriteField(RegDocument& hive, std::string_view key, const SettingField& f, const Settings& s) {
+void WriteField(Hive& hive, std::string_view key, const SettingField& f, const Settings& s) {
     switch (f.kind) {
         case SettingKind::Dword:
             hive.WriteDword(key, f.name, s.*f.dword);
@@ -118,7 +118,7 @@ std::string ProfileKeyPath(std::string_view profileSuffix) {
     return std::string(kBaseKey) + std::string(profileSuffix);
 }
 
-LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Settings& s,
+LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& s,
                         ScreenSize screen) {
     static const std::vector<const SettingField*> loadOrder = BuildLoadOrder();
     LoadResult result;
@@ -131,7 +131,7 @@ LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Setti
 
     int32_t probe = 0;
     std::string_view key = keyPath;
-    if (hive.ReadDword(keyPath, "i1", probe) != RegDocument::Read::Ok) {
+    if (hive.ReadDword(keyPath, "i1", probe) != Hive::Read::Ok) {
         key = kBaseKey;
         result.usedBaseKey = keyPath != kBaseKey;
     }
@@ -151,8 +151,8 @@ LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Setti
             std::string text;
             int32_t number = 0;
             return f.kind == SettingKind::String
-                       ? hive.ReadString(k, f.name, text) == RegDocument::Read::Ok
-                       : hive.ReadDword(k, f.name, number) == RegDocument::Read::Ok;
+                       ? hive.ReadString(k, f.name, text) == Hive::Read::Ok
+                       : hive.ReadDword(k, f.name, number) == Hive::Read::Ok;
         };
         if (present(keyPath))
             ReadField(hive, keyPath, f, s);
@@ -169,15 +169,14 @@ LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Setti
     return result;
 }
 
-void SaveSettings(RegDocument& hive, std::string_view keyPath, const Settings& s) {
+void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s) {
     hive.CreateKey(keyPath);
     for (const SettingField& f : kFields) WriteField(hive, keyPath, f, s);
 }
 
-std::string LoadLanguage(const RegDocument& hive) {
+std::string LoadLanguage(const Hive& hive) {
     std::string language;
-    if (hive.ReadString(kVendorKey, "Language", language) != RegDocument::Read::Ok ||
-        language.empty())
+    if (hive.ReadString(kVendorKey, "Language", language) != Hive::Read::Ok || language.empty())
         return "deutsch";
     return language;
 }

@@ -189,13 +189,13 @@ std::string ProfileKeyPath(std::string_view profileSuffix);
 // when the profile key has no DWORD i1. The live view's values are read each
 // on its own, from the profile key or else the base key; one missing or of
 // another kind keeps what it had. Never reports an error.
-LoadResult LoadSettings(const RegDocument& hive, std::string_view keyPath, Settings& settings,
+LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& settings,
                         ScreenSize screen);
 
 // Writes every value into the key, in the table's order.
-void SaveSettings(RegDocument& hive, std::string_view keyPath, const Settings& settings);
+void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings);
 
 // "Language" under the vendor key: "deutsch" when missing or empty.
-std::string LoadLanguage(const RegDocument& hive);
+std::string LoadLanguage(const Hive& hive);
 
 }  // namespace temparix

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "carriedsettings.h"
 #include "fakes/portable.h"
 #include "fakes/tempdir.h"
 #include "settings/settingsstore.h"
@@ -160,6 +161,23 @@ TEST_F(SettingsStoreTest, ValuesPathsAndRepeatedSavesKeepEveryByte) {
                         "after"),
               std::string::npos);
     EXPECT_EQ(text.find("\r\r"), std::string::npos);
+}
+
+// The file that carries settings to the Windows registry is the one this
+// store writes (the registry's tests load it there and export it back).
+TEST_F(SettingsStoreTest, TheCarriedFileIsWhatTheStoreWrites) {
+    SettingsStore store = Store();
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), CarriedSettings()));
+    store.SaveLanguage(kCarriedLanguage);
+    const std::string written = ReadFile(store.path());
+    const std::string fixture =
+        std::string(TEMPARIX_SOURCE_DIR) + "/tests/settings/data/carried.reg";
+    // TEMPARIX_UPDATE_FIXTURES=1 writes it anew after a deliberate change of the format.
+    if (std::getenv("TEMPARIX_UPDATE_FIXTURES")) WriteFile(fixture, written);
+    EXPECT_EQ(written, ReadFile(fixture));
+    Settings loaded;
+    store.LoadSettings(ProfileKeyPath(""), loaded, kScreen);
+    EXPECT_EQ(loaded, CarriedSettings());
 }
 
 TEST_F(SettingsStoreTest, ExportFromTheRegistryEditorInUtf16Loads) {
