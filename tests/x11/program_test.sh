@@ -137,6 +137,8 @@ read -r mx my mw mh <<<"$(window_geometry "$window")"
 above "$(share '#00ff00' "$mx" "$my" "$mw" "$mh")" 0.05 || fail "the cover hides the clock"
 rm -f "$settings"
 kill -TERM "$app"
+wait_for "! kill -0 $app 2>/dev/null" ||
+    fail "SIGTERM did not end the program: $(gdb -p "$app" -batch -ex 'thread apply all bt' 2>/dev/null | grep -E '^#|^Thread' | head -40)"
 wait "$app" || fail "SIGTERM did not end the program cleanly"
 [ -f "$settings" ] || fail "SIGTERM did not save the settings"
 echo "1 passed, 0 failed"

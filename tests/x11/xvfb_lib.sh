@@ -34,6 +34,16 @@ display=":$(head -n 1 "$work/display")"
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
 unset QT_QPA_PLATFORM
+
+# xdotool's --sync waits for the server to show the change, with no end if it
+# never does (a pointer at the screen's edge, a window that cannot take the
+# focus): bounded here, so a script says what hung instead of timing out mute.
+xdotool() {
+    local rc=0
+    timeout 20 "$(type -P xdotool)" "$@" || rc=$?
+    [ "$rc" -eq 124 ] && echo "xdotool $* did not finish in 20 s" >&2
+    return "$rc"
+}
 settings=$work/config/Brandolimex/user.reg
 log=$work/program/Temparix.log
 
