@@ -89,8 +89,7 @@ int ReplaceFileContents(const std::string& path, const std::string& contents) {
     }
     if (!error && !FlushFileBuffers(file)) error = GetLastError();
     CloseHandle(file);
-    if (!error && !Replace(temporary, target, &error)) {
-    }
+    if (!error) Replace(temporary, target, &error);  // sets the error when it fails
     if (error) {
         DeleteFileW(temporary.c_str());
         return ErrnoOf(error);

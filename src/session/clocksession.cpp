@@ -474,13 +474,22 @@ void ClockSession::ResetNoiseCounters() {
     noise_->rules().ResetCounters();
 }
 
+namespace {
+
+// The hotkey page's fields in page order, to the functions' own numbers; the
+// second field is the key code sent at Start/Stop, no hotkey.
+constexpr HotkeyFunction kOfField[] = {
+    HotkeyFunction::StartStop, HotkeyFunction::StartStop,   HotkeyFunction::Reset,
+    HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
+
+bool IsHotkeyField(int field) {
+    return field >= 0 && field < 6 && field != 1;
+}
+
+}  // namespace
+
 void ClockSession::SetHotkey(int function, int32_t key, int32_t modifiers) {
-    // The settings page's fields in page order, to the functions' own numbers;
-    // the second field is the key code sent at Start/Stop, no hotkey.
-    static constexpr HotkeyFunction kOfField[] = {
-        HotkeyFunction::StartStop, HotkeyFunction::StartStop,   HotkeyFunction::Reset,
-        HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
-    if (function < 0 || function >= 6 || function == 1) return;
+    if (!IsHotkeyField(function)) return;
     hotkeys_->Set(kOfField[function], key, modifiers);
 }
 
@@ -510,10 +519,7 @@ QString ClockSession::HotkeysNote() const {
 }
 
 QString ClockSession::HotkeyAssigned(int field) const {
-    static constexpr HotkeyFunction kOfField[] = {
-        HotkeyFunction::StartStop, HotkeyFunction::StartStop,   HotkeyFunction::Reset,
-        HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
-    if (field < 0 || field >= 6 || field == 1) return {};
+    if (!IsHotkeyField(field)) return {};
     const std::string given = hotkeys_->assigned(kOfField[field]);
     return given.empty() ? QString() : tr("Zugewiesen: %1").arg(QString::fromStdString(given));
 }

@@ -28,6 +28,21 @@ std::string Utf8(std::wstring_view wide) {
     return utf8;
 }
 
+// The registry's bytes of a REG_DWORD and of a REG_SZ (its terminating NUL,
+// when it keeps one, is no part of the text).
+int32_t DwordOf(const std::vector<BYTE>& data) {
+    DWORD value = 0;
+    std::memcpy(&value, data.data(), 4);
+    return static_cast<int32_t>(value);
+}
+
+std::string TextOf(const std::vector<BYTE>& data) {
+    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
+    while (!text.empty() && text.back() == L'\0') text.pop_back();
+    return Utf8(text);
+}
+
 std::string SystemText(LSTATUS status) {
     wchar_t* text = nullptr;
     FormatMessageW(
@@ -80,9 +95,7 @@ Hive::Read WindowsRegistry::ReadDword(std::string_view path, std::string_view na
     std::vector<BYTE> data;
     if (Query(path, name, type, data) != Read::Ok) return Read::Missing;
     if (type != REG_DWORD || data.size() != 4) return Read::WrongKind;
-    DWORD value = 0;
-    std::memcpy(&value, data.data(), 4);
-    out = static_cast<int32_t>(value);
+    out = DwordOf(data);
     return Read::Ok;
 }
 
@@ -92,11 +105,7 @@ Hive::Read WindowsRegistry::ReadString(std::string_view path, std::string_view n
     std::vector<BYTE> data;
     if (Query(path, name, type, data) != Read::Ok) return Read::Missing;
     if (type != REG_SZ) return Read::WrongKind;
-    std::wstring text(data.size() / sizeof(wchar_t), L'\0');
-    std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-    // The terminating NUL the registry keeps, when it keeps one.
-    while (!text.empty() && text.back() == L'\0') text.pop_back();
-    out = Utf8(text);
+    out = TextOf(data);
     return Read::Ok;
 }
 
@@ -190,14 +199,9 @@ void ExportKey(const std::string& path, RegDocument& out) {
         data.resize(dataSize);
         const std::string n = Utf8(name);
         if (type == REG_DWORD && data.size() == 4) {
-            DWORD v = 0;
-            std::memcpy(&v, data.data(), 4);
-            out.WriteDword(path, n, static_cast<int32_t>(v));
+            out.WriteDword(path, n, DwordOf(data));
         } else if (type == REG_SZ) {
-            std::wstring text(data.size() / sizeof(wchar_t), L'\0');
-            std::memcpy(text.data(), data.data(), text.size() * sizeof(wchar_t));
-            while (!text.empty() && text.back() == L'\0') text.pop_back();
-            out.WriteString(path, n, Utf8(text));
+            out.WriteString(path, n, TextOf(data));
         } else if (type == REG_BINARY) {
             out.WriteBinary(path, n, std::vector<uint8_t>(data.begin(), data.end()));
         }

@@ -41,6 +41,17 @@ def _sender_path(sender):
     return sender[1:].replace('.', '_')
 
 
+def _described(mock, triggers):
+    """The shortcuts of the last bind as the portal describes them, with the given triggers."""
+    shortcuts = dbus.Array([], signature='(sa{sv})')
+    for shortcut_id, description, preferred in mock.bound:
+        shortcuts.append(dbus.Struct((shortcut_id, dbus.Dictionary({
+            'description': dbus.String(description),
+            'trigger_description': dbus.String(triggers.get(shortcut_id, preferred))},
+            signature='sv'))))
+    return shortcuts
+
+
 def _request(mock, sender, options, respond):
     '''The request object a call made; `respond` gives its answer after the call returned.'''
     token = str(options.get('handle_token', 'request%d' % GLib.get_monotonic_time()))
@@ -92,13 +103,7 @@ def BindShortcuts(self, session, shortcuts, parent_window, options, sender=None)
         self.bound_session = str(session)
         self.bound = [(str(i), str(p.get('description', '')), str(p.get('preferred_trigger', '')))
                       for i, p in shortcuts]
-        given = dbus.Array([], signature='(sa{sv})')
-        for shortcut_id, description, preferred in self.bound:
-            trigger = self.given.get(shortcut_id, preferred)
-            given.append(dbus.Struct((shortcut_id, dbus.Dictionary({
-                'description': dbus.String(description),
-                'trigger_description': dbus.String(trigger)}, signature='sv'))))
-        return 0, dbus.Dictionary({'shortcuts': given}, signature='sv')
+        return 0, dbus.Dictionary({'shortcuts': _described(self, self.given)}, signature='sv')
 
     return _request(self, sender, options, respond)
 
@@ -106,13 +111,8 @@ def BindShortcuts(self, session, shortcuts, parent_window, options, sender=None)
 @dbus.service.method(MAIN_IFACE, in_signature='oa{sv}', out_signature='o', sender_keyword='sender')
 def ListShortcuts(self, session, options, sender=None):
     def respond():
-        listed = dbus.Array([], signature='(sa{sv})')
-        if str(session) == self.bound_session:
-            for shortcut_id, description, preferred in self.bound:
-                listed.append(dbus.Struct((shortcut_id, dbus.Dictionary({
-                    'description': dbus.String(description),
-                    'trigger_description': dbus.String(self.given.get(shortcut_id, preferred))},
-                    signature='sv'))))
+        listed = _described(self, self.given) if str(session) == self.bound_session else \
+            dbus.Array([], signature='(sa{sv})')
         return 0, dbus.Dictionary({'shortcuts': listed}, signature='sv')
 
     return _request(self, sender, options, respond)
@@ -135,12 +135,7 @@ def Press(self, shortcut_id):
 @dbus.service.method(MOCK_IFACE, in_signature='a{ss}', out_signature='')
 def Change(self, given):
     self.given.update({str(k): str(v) for k, v in given.items()})
-    changed = dbus.Array([], signature='(sa{sv})')
-    for shortcut_id, description, preferred in self.bound:
-        changed.append(dbus.Struct((shortcut_id, dbus.Dictionary({
-            'description': dbus.String(description),
-            'trigger_description': dbus.String(self.given.get(shortcut_id, preferred))},
-            signature='sv'))))
+    changed = _described(self, self.given)
     self.EmitSignal(MAIN_IFACE, 'ShortcutsChanged', 'oa(sa{sv})',
                     [dbus.ObjectPath(self.bound_session), changed])
 

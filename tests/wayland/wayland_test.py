@@ -205,7 +205,7 @@ def count(prefix):
 
 # --- the program -------------------------------------------------------------
 
-def start(weston, *args, platform=None, portal=True):
+def start(weston, *args, platform=None):
     if os.path.exists(LOG):
         os.remove(LOG)
     env = dict(weston.client_env)
@@ -217,7 +217,6 @@ def start(weston, *args, platform=None, portal=True):
     process = spawn([os.path.join(PROGRAM, "temparix"), *args], env=env, stdout=err, stderr=err)
     if not wait_for(lambda: count("StopWatch started.") == 1 and has_owner("Temparix.Control")):
         raise SystemExit("FAIL: the program did not start: %s" % lines())
-    del portal
     return process
 
 
@@ -321,9 +320,8 @@ def main():
     check(wait_for(lambda: count("StartStop(Stop)") == 1), "startstop did not stop: %s" % lines())
     press("reset")
     check(wait_for(lambda: count("HotKey Reset.") == 1 and clock() == 0.0), "reset: %s" % lines())
-    # A shortcut of another program's session does nothing here.
     end(app)
-    check(count("Hotkeys") == 0 or count("Hotkeys refused") == 0, "a refusal: %s" % lines())
+    check(count("Hotkeys refused") == 0, "a refusal: %s" % lines())
 
     # The desktop refuses: said once, in the log; the program runs on.
     portal().SetBindAnswer(dbus.UInt32(1), {}, dbus_interface=MOCK)
