@@ -478,9 +478,9 @@ namespace {
 
 // The hotkey page's fields in page order, to the functions' own numbers; the
 // second field is the key code sent at Start/Stop, no hotkey.
-constexpr HotkeyFunction kOfField[] = {
-    HotkeyFunction::StartStop, HotkeyFunction::StartStop,   HotkeyFunction::Reset,
-    HotkeyFunction::Lap,       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
+constexpr HotkeyFunction kOfField[] = {HotkeyFunction::StartStop,   HotkeyFunction::StartStop,
+                                       HotkeyFunction::Reset,       HotkeyFunction::Lap,
+                                       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
 
 bool IsHotkeyField(int field) {
     return field >= 0 && field < 6 && field != 1;
