@@ -77,6 +77,9 @@ void AdapterInput::RunCommand(Commands& commands, int command, std::optional<int
         case 4:
             commands.TakeLap(false, moment);
             break;
+        case 5:
+            commands.StartStop(moment);
+            break;
         default:
             break;
     }

@@ -43,7 +43,9 @@ class AdapterInput {
     // The wake-up's handler: runs the next queued command.
     void OnAdapterCommand();
     // 1 Start while standing, 2 Stop while running, 3 reset without asking,
-    // 4 lap; other numbers nothing. `moment`: when the adapter gave it.
+    // 4 lap, 5 Start/Stop (the live view's, never an adapter's); other
+    // numbers nothing. `moment`: when the input took it.
+    static constexpr int kStart = 1, kStop = 2, kReset = 3, kLap = 4, kStartStop = 5;
     static void RunCommand(Commands& commands, int command,
                            std::optional<int64_t> moment = std::nullopt);
 

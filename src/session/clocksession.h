@@ -5,12 +5,15 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "clock/commands.h"
 #include "clock/counter.h"
 #include "clock/engine.h"
 #include "clock/laplist.h"
+#include "inputs/adapterqueue.h"
 #include "inputs/automation.h"
 #include "journal/journal.h"
 #include "session/livefeed.h"
@@ -104,10 +107,18 @@ class ClockSession final : public QObject,
     // Publishes the state when a view would show something new; cheap when
     // nothing changed, so the tick calls it.
     void NoteLiveChange();
-    // A command from the live view: "start", "stop", "startstop", "lap" or
-    // "reset", on the same path as the keyboard's and the automation's, with
-    // their lock-outs. False for any other word.
-    bool LiveCommand(const std::string& command);
+    // A command from the live view ("start", "stop", "startstop", "lap" or
+    // "reset"), on the same path as the keyboard's and the automation's, with
+    // their lock-outs. As the network answers it: `Offer`, on
+    // the live view's thread, reads its moment and puts it in the journal
+    // before the client is answered; `LiveCommand` then runs it as of that
+    // moment on the clock's thread. Offer: nothing for an unknown word.
+    struct LiveOffer {
+        AdapterCommand command;
+        std::string word;
+    };
+    std::optional<LiveOffer> OfferLiveCommand(const std::string& word);
+    void LiveCommand(const LiveOffer& offer);
     // The live view's tokens, made when it was switched on without them,
     // into the profile's key at once.
     void SaveLiveTokens();
@@ -310,7 +321,8 @@ class ClockSession final : public QObject,
         std::string font, profile, text;
     } published_;
     bool livePublished_ = false;
-    LiveLaps liveLaps_;  // the laps of the last snapshot
+    LiveLaps liveLaps_;           // the laps of the last snapshot
+    uint64_t liveLapsEpoch_ = 0;  // counts the times that list was begun again
     QString liveStatus_;
 
     bool journalWanted_ = false, restoreUnasked_ = false;
@@ -320,6 +332,10 @@ class ClockSession final : public QObject,
     // The journal as the adapters' threads see it: set once it has begun,
     // cleared before it closes (after the adapter's queue has closed).
     std::atomic<JournalFile*> offerJournal_{nullptr};
+    // Live view commands are numbered apart from the adapter's, and are
+    // offered to the journal under a lock its end takes too.
+    std::mutex liveOfferLock_;
+    std::atomic<uint64_t> liveSequence_{uint64_t{1} << 62};
     JournalSettings journaledSettings_;
     JournalClock journaledClock_;
     bool journalQuiet_ = false;  // while a session is brought back

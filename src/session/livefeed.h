@@ -86,6 +86,9 @@ struct LiveSnapshot {
     bool bold = false;
     std::string profile;
     LiveLaps laps;
+    // Changes when the list is begun again (cleared, restored, replaced):
+    // within one epoch, laps are only ever added at the end.
+    uint64_t lapsEpoch = 0;
 };
 
 // The clock's state for views in other threads: the session publishes a new

@@ -347,6 +347,7 @@ void ClockSession::RestoreJournal(const JournalState& state) {
         lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
     laps_.Restore(std::move(lines), state.lapCounter);
     liveLaps_ = LiveLaps();  // the live view's list is built again
+    ++liveLapsEpoch_;
     view_.LapListChanged();
     if (!state.laps.empty() && !view_.LapWindowVisible()) {
         view_.DockCompanions();
@@ -392,7 +393,10 @@ void ClockSession::RestoreJournal(const JournalState& state) {
 }
 
 void ClockSession::CloseJournal() {
-    offerJournal_ = nullptr;
+    {
+        std::lock_guard<std::mutex> hold(liveOfferLock_);
+        offerJournal_ = nullptr;
+    }
     if (!journal_) return;
     journal_->Close(SnapshotRecords(JournalNow()));
     journal_.reset();

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "clock/timerservice.h"
+#include "inputs/adapterinput.h"
 #include "log/eventlog.h"
 #include "session/clocksession.h"
 #include "session/qttimerservice.h"
@@ -80,37 +81,64 @@ void ClockSession::PublishLive() {
     // cleared or replaced is built again.
     const auto& lines = laps_.lines();
     const size_t had = liveLaps_.size();
-    if (lines.size() < had || (had > 0 && lines[had - 1].number != liveLaps_.back().number))
+    if (lines.size() < had || (had > 0 && lines[had - 1].number != liveLaps_.back().number)) {
         liveLaps_ = LiveLaps();
+        ++liveLapsEpoch_;
+    }
     for (size_t i = liveLaps_.size(); i < lines.size(); ++i)
         liveLaps_ = liveLaps_.With(
             {lines[i].number, lines[i].seconds, lines[i].split, lines[i].display, lines[i].lap});
     s.laps = liveLaps_;
+    s.lapsEpoch = liveLapsEpoch_;
     live_.Publish(std::move(s));
 }
 
-bool ClockSession::LiveCommand(const std::string& command) {
-    const bool running = engine_->state().running;
-    if (command == "start") {
-        log_->LogEvent("Live Start");
-        if (!running) commands_->StartStop();
-    } else if (command == "stop") {
-        log_->LogEvent("Live Stop");
-        if (running) commands_->StartStop();
-    } else if (command == "startstop") {
-        log_->LogEvent("Live Start/Stop");
-        commands_->StartStop();
-    } else if (command == "lap") {
-        log_->LogEvent("Live Interim");
-        commands_->TakeLap(false);
-    } else if (command == "reset") {
-        log_->LogEvent("Live Reset");
-        commands_->ResetClock(false);
-    } else {
-        return false;
+namespace {
+// The live view's words as the journal's command codes.
+int LiveCommandCode(const std::string& word) {
+    if (word == "start") return AdapterInput::kStart;
+    if (word == "stop") return AdapterInput::kStop;
+    if (word == "reset") return AdapterInput::kReset;
+    if (word == "lap") return AdapterInput::kLap;
+    if (word == "startstop") return AdapterInput::kStartStop;
+    return 0;
+}
+
+const char* LiveLogLine(int code) {
+    switch (code) {
+        case AdapterInput::kStart:
+            return "Live Start";
+        case AdapterInput::kStop:
+            return "Live Stop";
+        case AdapterInput::kStartStop:
+            return "Live Start/Stop";
+        case AdapterInput::kLap:
+            return "Live Interim";
+        default:
+            return "Live Reset";
     }
+}
+}  // namespace
+
+std::optional<ClockSession::LiveOffer> ClockSession::OfferLiveCommand(const std::string& word) {
+    const int code = LiveCommandCode(word);
+    if (code == 0) return std::nullopt;
+    LiveOffer offer;
+    offer.word = word;
+    offer.command.command = code;
+    offer.command.sequence = ++liveSequence_;
+    offer.command.moment = counter_.read();
+    std::lock_guard<std::mutex> hold(liveOfferLock_);
+    JournalOffered(offer.command);
+    return offer;
+}
+
+void ClockSession::LiveCommand(const LiveOffer& offer) {
+    log_->LogEvent("%s", LiveLogLine(offer.command.command));
+    journalCommand_ = offer.command.sequence;
+    AdapterInput::RunCommand(*commands_, offer.command.command, offer.command.moment);
+    JournalTaken(offer.command);
     NoteLiveChange();
-    return true;
 }
 
 void ClockSession::SaveLiveTokens() {

@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <algorithm>
 #include <cmath>
 
 #include "session/livetokens.h"
@@ -10,11 +11,31 @@ namespace temparix {
 namespace {
 
 LiveAnswer Json(int status, const QJsonObject& object) {
-    return {status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}};
+    return {
+        status, "application/json", QJsonDocument(object).toJson(QJsonDocument::Compact), {}, {}};
 }
 
 LiveAnswer Error(int status, const char* message) {
     return Json(status, QJsonObject{{QStringLiteral("error"), QLatin1String(message)}});
+}
+
+LiveAnswer NeedsToken() {
+    LiveAnswer a = Error(401, "token needed");
+    a.headers.emplace_back("WWW-Authenticate", "Bearer realm=\"Temparix\"");
+    return a;
+}
+
+LiveAnswer NotAllowed(const char* allow) {
+    LiveAnswer a = Error(405, "method not allowed");
+    a.headers.emplace_back("Allow", allow);
+    return a;
+}
+
+// A field of the lap CSV: the display texts hold the decimal comma.
+QByteArray CsvField(const std::string& text) {
+    QByteArray field(text.c_str());
+    field.replace('"', "\"\"");
+    return '"' + field + '"';
 }
 
 QString Css(int32_t colorRef) {
@@ -49,10 +70,17 @@ LiveAccess LiveApi::AccessOfToken(const QByteArray& token, const Tokens& tokens)
     return control ? LiveAccess::Control : view ? LiveAccess::View : LiveAccess::None;
 }
 
+QByteArray LiveApi::BearerOf(const QByteArray& authorization) {
+    const QByteArray value = authorization.trimmed();
+    const qsizetype space = value.indexOf(' ');
+    if (space < 0 || value.left(space).compare("Bearer", Qt::CaseInsensitive) != 0) return {};
+    return value.mid(space + 1).trimmed();
+}
+
 LiveAccess LiveApi::AccessOf(const LiveRequest& request, const Tokens& tokens) {
     if (!request.bearer.isEmpty()) return AccessOfToken(request.bearer, tokens);
-    if (request.method == "GET" && !request.queryToken.isEmpty())
-        return AccessOfToken(request.queryToken, tokens);
+    const bool reads = request.method == "GET" || request.method == "HEAD";
+    if (reads && !request.queryToken.isEmpty()) return AccessOfToken(request.queryToken, tokens);
     return LiveAccess::None;
 }
 
@@ -92,14 +120,20 @@ QJsonObject LiveApi::StateJson(const LiveSnapshot& s, int64_t nowNs) {
 }
 
 QJsonArray LiveApi::LapsJson(const LiveSnapshot& s) {
+    return LapsJson(s, 0);
+}
+
+QJsonArray LiveApi::LapsJson(const LiveSnapshot& s, size_t from) {
     QJsonArray laps;
-    for (const LiveLap& lap : s.laps)
+    for (size_t i = from; i < s.laps.size(); ++i) {
+        const LiveLap& lap = s.laps[i];
         laps.append(
             QJsonObject{{QStringLiteral("number"), lap.number},
                         {QStringLiteral("seconds"), lap.seconds},
                         {QStringLiteral("split"), lap.split},
                         {QStringLiteral("text"), QString::fromStdString(lap.text)},
                         {QStringLiteral("splitText"), QString::fromStdString(lap.splitText)}});
+    }
     return laps;
 }
 
@@ -107,12 +141,13 @@ QByteArray LiveApi::LapsCsv(const LiveSnapshot& s) {
     QByteArray csv = "number,seconds,split,text,splitText\r\n";
     for (const LiveLap& lap : s.laps)
         csv += QByteArray::number(lap.number) + ',' + QByteArray::number(lap.seconds, 'f', 3) +
-               ',' + QByteArray::number(lap.split, 'f', 3) + ',' + QByteArray(lap.text.c_str()) +
-               ',' + QByteArray(lap.splitText.c_str()) + "\r\n";
+               ',' + QByteArray::number(lap.split, 'f', 3) + ',' + CsvField(lap.text) + ',' +
+               CsvField(lap.splitText) + "\r\n";
     return csv;
 }
 
-QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs) {
+QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs, size_t lapsFrom) {
+    lapsFrom = std::min(lapsFrom, s.laps.size());
     return QJsonObject{
         {QStringLiteral("type"), QStringLiteral("state")},
         {QStringLiteral("revision"), static_cast<qint64>(s.revision)},
@@ -136,7 +171,9 @@ QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs) {
         {QStringLiteral("font"), QString::fromStdString(s.font)},
         {QStringLiteral("bold"), s.bold},
         {QStringLiteral("profile"), QString::fromStdString(s.profile)},
-        {QStringLiteral("laps"), LapsJson(s)},
+        {QStringLiteral("lapCount"), static_cast<qint64>(s.laps.size())},
+        {QStringLiteral("lapsFrom"), static_cast<qint64>(lapsFrom)},
+        {QStringLiteral("laps"), LapsJson(s, lapsFrom)},
     };
 }
 
@@ -145,25 +182,28 @@ LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const Liv
                            const std::function<void(const std::string&)>& command) {
     for (const Asset& a : kAssets) {
         if (r.path != QLatin1String(a.path)) continue;
-        if (r.method != "GET" && r.method != "HEAD") return Error(405, "method not allowed");
-        if (a.page && AccessOf(r, tokens) == LiveAccess::None) return Error(401, "token needed");
+        if (r.method != "GET" && r.method != "HEAD") return NotAllowed("GET, HEAD");
+        if (a.page && AccessOf(r, tokens) == LiveAccess::None) return NeedsToken();
         if (a.page && viewersFull) return Error(503, "too many viewers");
-        return {200, a.type, {}, QLatin1String(a.resource)};
+        return {200, a.type, {}, QLatin1String(a.resource), {}};
     }
     const bool read = r.path == QLatin1String("/api/state") || r.path == QLatin1String("/api/laps");
     const bool write = r.path == QLatin1String("/api/command");
     if (!read && !write) return Error(404, "not found");
-    if (read && r.method != "GET") return Error(405, "method not allowed");
-    if (write && r.method != "POST") return Error(405, "method not allowed");
+    if (read && r.method != "GET" && r.method != "HEAD") return NotAllowed("GET, HEAD");
+    if (write && r.method != "POST") return NotAllowed("POST");
     const LiveAccess access = AccessOf(r, tokens);
-    if (access == LiveAccess::None) return Error(401, "token needed");
+    if (access == LiveAccess::None) return NeedsToken();
     if (r.path == QLatin1String("/api/state")) return Json(200, StateJson(state, nowNs));
     if (r.path == QLatin1String("/api/laps")) {
         if (r.format == QLatin1String("csv"))
-            return {200, "text/csv; charset=utf-8", LapsCsv(state), {}};
+            return {200, "text/csv; charset=utf-8", LapsCsv(state), {}, {}};
+        if (!r.format.isEmpty() && r.format != QLatin1String("json"))
+            return Error(400, "format: json or csv");
         return {200,
                 "application/json",
                 QJsonDocument(LapsJson(state)).toJson(QJsonDocument::Compact),
+                {},
                 {}};
     }
     // POST /api/command

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "session/livefeed.h"
 
@@ -28,6 +30,7 @@ struct LiveAnswer {
     QByteArray contentType;
     QByteArray body;
     QString resource;  // a page or asset (":/live/...") to send instead of the body
+    std::vector<std::pair<QByteArray, QByteArray>> headers;  // besides the server's own
 };
 
 enum class LiveAccess { None, View, Control };
@@ -47,6 +50,8 @@ class LiveApi {
     // The bearer token for any method; the query's token for GET only.
     static LiveAccess AccessOf(const LiveRequest& request, const Tokens& tokens);
     static LiveAccess AccessOfToken(const QByteArray& token, const Tokens& tokens);
+    // The token of an Authorization header's Bearer scheme (any case), or nothing.
+    static QByteArray BearerOf(const QByteArray& authorization);
 
     // The answer to a request. `viewersFull`: the viewers' limit is reached,
     // so a page is not served. `command` runs a command on the clock.
@@ -66,7 +71,10 @@ class LiveApi {
     static QByteArray LapsCsv(const LiveSnapshot& state);
     // The WebSocket's state message: everything a page needs to draw the
     // clock itself, with the server's counter reading now.
-    static QJsonObject StateMessage(const LiveSnapshot& state, int64_t nowNs);
+    // The laps from index `lapsFrom` on (a viewer has those before it);
+    // `lapCount` says how many there are in all.
+    static QJsonObject StateMessage(const LiveSnapshot& state, int64_t nowNs, size_t lapsFrom = 0);
+    static QJsonArray LapsJson(const LiveSnapshot& state, size_t from);
 };
 
 }  // namespace temparix

@@ -1,27 +1,54 @@
 #include "web/liveserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWebSocket>
+#include <algorithm>
+#include <map>
 
 namespace temparix {
 
 // Accepts connections up to a number, and watches each one until it becomes
-// a WebSocket: a request larger than the limit and a connection silent for
-// too long are ended before the HTTP server buffers more of them.
+// a viewer: a request must be whole within a fixed time of its first byte
+// and no larger than the limit, WebSocket handshakes too, and a connection
+// without a request is let go after a while. One address holds only a few
+// connections that are not viewers: when it opens one more, its oldest goes,
+// so a client that trickles bytes into many connections cannot keep anyone
+// else out.
 class GuardedTcpServer final : public QTcpServer {
   public:
-    explicit GuardedTcpServer(QObject* owner) : QTcpServer(owner) {}
+    GuardedTcpServer(const LiveLimits& limits, QObject* owner)
+        : QTcpServer(owner), limits_(limits) {
+        clock_.start();
+    }
+
+    // The connection from this peer is a viewer now: the viewers' own limits apply.
+    void TakenAsViewer(const QHostAddress& address, quint16 port) {
+        for (const auto& c : connections_) {
+            if (!c->socket || c->viewer) continue;
+            if (c->socket->peerPort() != port || c->socket->peerAddress() != address) continue;
+            c->viewer = true;
+            c->timer->stop();
+            return;
+        }
+    }
+    int open() const {
+        return static_cast<int>(std::count_if(connections_.begin(), connections_.end(),
+                                              [](const auto& c) { return !c->socket.isNull(); }));
+    }
 
   protected:
     void incomingConnection(qintptr descriptor) override {
@@ -30,58 +57,132 @@ class GuardedTcpServer final : public QTcpServer {
             delete socket;
             return;
         }
-        if (open_ >= LiveServer::kMaxConnections) {
+        Prune();
+        const QString peer = PeerKey(*socket);
+        int fromPeer = 0;
+        for (const auto& c : connections_) fromPeer += !c->viewer && c->peer == peer;
+        if (fromPeer >= limits_.perAddress) LetOldestGo(&peer);
+        if (static_cast<int>(connections_.size()) >= limits_.maxConnections) LetOldestGo(nullptr);
+        if (static_cast<int>(connections_.size()) >= limits_.maxConnections) {
             socket->abort();
             socket->deleteLater();
             return;
         }
-        ++open_;
-        connect(socket, &QObject::destroyed, this, [this] { --open_; });
-        Watch(socket);
+        Watch(socket, peer);
         addPendingConnection(socket);
     }
 
   private:
-    void Watch(QTcpSocket* socket) {
-        struct State {
-            qint64 received = 0;
-            bool upgrading = false;
-        };
-        auto state = std::make_shared<State>();
-        auto* idle = new QTimer(socket);
-        idle->setSingleShot(true);
-        idle->setInterval(LiveServer::kIdleMs);
-        connect(idle, &QTimer::timeout, socket, [socket, state] {
-            if (!state->upgrading) socket->abort();
+    struct Connection {
+        QPointer<QTcpSocket> socket;
+        QString peer;
+        qint64 since = 0;         // ms: accepted, or the last answer written
+        QTimer* timer = nullptr;  // idle, or the request's deadline
+        qint64 received = 0;      // bytes of the request being read
+        QByteArray head;          // its request line and headers as far as they came
+        bool inRequest = false;
+        bool headersDone = false;
+        bool upgrade = false;  // the request asks for a WebSocket
+        bool viewer = false;   // the WebSocket server took it
+    };
+
+    static QString PeerKey(const QTcpSocket& socket) {
+        bool v4 = false;
+        const quint32 ip4 = socket.peerAddress().toIPv4Address(&v4);
+        return v4 ? QHostAddress(ip4).toString() : socket.peerAddress().toString();
+    }
+
+    // Sockets end in the HTTP server or the WebSocket they were handed to;
+    // what is gone is counted no more, however it went.
+    void Prune() {
+        connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
+                                          [](const auto& c) { return c->socket.isNull(); }),
+                           connections_.end());
+    }
+
+    // The oldest connection that is no viewer, of one peer or of all.
+    void LetOldestGo(const QString* peer) {
+        Connection* oldest = nullptr;
+        for (const auto& c : connections_) {
+            if (c->viewer || (peer && c->peer != *peer)) continue;
+            if (!oldest || c->since < oldest->since) oldest = c.get();
+        }
+        if (!oldest) return;
+        QTcpSocket* s = oldest->socket;
+        s->abort();
+        s->deleteLater();
+        Prune();
+        // Aborted now, deleted later: it holds no slot from here on.
+        connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
+                                          [s](const auto& c) { return c->socket == s; }),
+                           connections_.end());
+    }
+
+    void Watch(QTcpSocket* socket, const QString& peer) {
+        auto c = std::make_shared<Connection>();
+        c->socket = socket;
+        c->peer = peer;
+        c->since = clock_.elapsed();
+        c->timer = new QTimer(socket);
+        c->timer->setSingleShot(true);
+        c->timer->setInterval(limits_.idleMs);
+        connect(c->timer, &QTimer::timeout, socket, [socket, c] {
+            if (!c->viewer) socket->abort();
         });
-        idle->start();
+        c->timer->start();
         // Connected before the HTTP server's own reader, so it sees each chunk first.
-        connect(socket, &QTcpSocket::readyRead, socket, [socket, state, idle] {
-            if (state->upgrading) return;
-            idle->start();
-            // A WebSocket's handshake: from here its own limits apply.
-            if (socket->peek(8).startsWith("GET /ws")) {
-                state->upgrading = true;
-                idle->stop();
-                return;
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket, c] {
+            if (c->viewer) return;
+            const QByteArray chunk = socket->peek(socket->bytesAvailable());
+            if (!c->inRequest) {
+                // The deadline counts from the request's first byte, whatever trickles in after.
+                c->inRequest = true;
+                c->headersDone = false;
+                c->upgrade = false;
+                c->head.clear();
+                c->timer->start(limits_.requestMs);
             }
-            state->received += socket->bytesAvailable();
-            if (state->received > LiveServer::kMaxRequest) {
+            c->received += chunk.size();
+            if (!c->headersDone && c->received <= limits_.maxRequest) {
+                const qsizetype from = std::max<qsizetype>(0, c->head.size() - 3);
+                c->head += chunk;
+                const qsizetype end = c->head.indexOf("\r\n\r\n", from);
+                if (end >= 0) {
+                    c->headersDone = true;
+                    c->upgrade = c->head.left(end).toLower().contains("\nupgrade:");
+                    c->head.clear();
+                }
+            }
+            if (c->received > limits_.maxRequest) {
                 socket->readAll();
                 socket->abort();
             }
         });
         // An answer ends a request: the next one counts from nothing.
-        connect(socket, &QTcpSocket::bytesWritten, socket, [state] { state->received = 0; });
+        connect(socket, &QTcpSocket::bytesWritten, socket, [this, c] {
+            if (c->viewer || c->upgrade || !c->inRequest) return;
+            c->inRequest = false;
+            c->received = 0;
+            c->since = clock_.elapsed();
+            c->timer->start(limits_.idleMs);
+        });
+        connections_.push_back(std::move(c));
     }
 
-    int open_ = 0;
+    const LiveLimits& limits_;
+    QElapsedTimer clock_;
+    std::vector<std::shared_ptr<Connection>> connections_;
 };
 
 struct LiveServer::Viewer {
     std::unique_ptr<QWebSocket> socket;
     LiveAccess access = LiveAccess::None;
     qint64 lastPong = 0;  // ms of the server's counter
+    // The laps it has: it is sent only those after them, and the whole list
+    // when it has none yet, asks for it, or the list was begun again.
+    size_t lapsSent = 0;
+    uint64_t lapsEpoch = 0;
+    qint64 bulk = 0;  // bytes of a whole list still in its backlog
 };
 
 namespace {
@@ -118,8 +219,8 @@ QByteArray MethodName(QHttpServerRequest::Method method) {
 }  // namespace
 
 LiveServer::LiveServer(const LiveFeed& feed, std::function<int64_t()> now,
-                       std::function<void(const std::string&)> command)
-    : feed_(feed), now_(std::move(now)), command_(std::move(command)) {
+                       std::function<void(const std::string&)> command, LiveLimits limits)
+    : feed_(feed), now_(std::move(now)), command_(std::move(command)), limits_(limits) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &LiveServer::TakeWebSockets);
     keepAlive_ = new QTimer(this);
     keepAlive_->setInterval(kPingMs);
@@ -133,7 +234,7 @@ QString LiveServer::Start(const LiveConfig& config) {
     QHostAddress address(QHostAddress::Any);
     if (!config.address.isEmpty() && !address.setAddress(config.address))
         return QStringLiteral("not an address: %1").arg(config.address);
-    tcp_ = new GuardedTcpServer(this);
+    tcp_ = new GuardedTcpServer(limits_, this);
     tcp_->setMaxPendingConnections(64);
     if (!tcp_->listen(address, config.port)) {
         const QString reason = tcp_->errorString();
@@ -142,28 +243,62 @@ QString LiveServer::Start(const LiveConfig& config) {
         return reason;
     }
     port_ = tcp_->serverPort();
+    // A page on a name that only points here (DNS rebinding) names that in
+    // Host: only this machine's own names and addresses are answered.
+    hostNames_ = {QStringLiteral("localhost"), QHostInfo::localHostName().toLower(),
+                  QHostInfo::localHostName().toLower() + QStringLiteral(".local")};
+    if (!QHostInfo::localDomainName().isEmpty())
+        hostNames_.append(QHostInfo::localHostName().toLower() + QLatin1Char('.') +
+                          QHostInfo::localDomainName().toLower());
+    for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
+        QHostAddress plain = a;
+        plain.setScopeId({});
+        hostNames_.append(plain.toString().toLower());
+    }
     bind(tcp_);
     keepAlive_->start();
     return {};
 }
 
-QByteArray LiveServer::StateMessage() const {
-    return QJsonDocument(LiveApi::StateMessage(*feed_.Current(), now_()))
-        .toJson(QJsonDocument::Compact);
+int LiveServer::connections() const {
+    return tcp_ ? tcp_->open() : 0;
+}
+
+void LiveServer::SendState(Viewer& viewer, const LiveSnapshot& state, int64_t now,
+                           std::map<size_t, QByteArray>& made) {
+    const bool knowsList = viewer.lapsSent > 0 && viewer.lapsEpoch == state.lapsEpoch &&
+                           viewer.lapsSent <= state.laps.size();
+    const size_t from = knowsList ? viewer.lapsSent : 0;
+    auto it = made.find(from);
+    if (it == made.end())
+        it = made.emplace(from, QJsonDocument(LiveApi::StateMessage(state, now, from))
+                                    .toJson(QJsonDocument::Compact))
+                 .first;
+    viewer.lapsSent = state.laps.size();
+    viewer.lapsEpoch = state.lapsEpoch;
+    // A whole long list is let through once; what follows it must be read.
+    const bool whole = from == 0 && !state.laps.empty();
+    Send(viewer, it->second, whole);
 }
 
 void LiveServer::Publish() {
     if (viewers_.empty()) return;
-    const QByteArray message = StateMessage();
-    for (auto& viewer : viewers_) Send(*viewer, message);
+    const auto state = feed_.Current();
+    const int64_t now = now_();
+    std::map<size_t, QByteArray> made;  // one message per starting lap
+    for (auto& viewer : viewers_) SendState(*viewer, *state, now, made);
 }
 
-void LiveServer::Send(Viewer& viewer, const QByteArray& message) {
+void LiveServer::Send(Viewer& viewer, const QByteArray& message, bool whole) {
     // A reader that does not take what it gets is let go, not queued for.
-    if (viewer.socket->bytesToWrite() > kMaxBacklog) {
+    const qint64 backlog = viewer.socket->bytesToWrite();
+    if (backlog <= kMaxBacklog) viewer.bulk = 0;
+    // A whole list goes only to a reader that has taken what it was sent.
+    if (backlog > kMaxBacklog + viewer.bulk || (whole && backlog > kMaxBacklog)) {
         viewer.socket->abort();
         return;
     }
+    if (whole) viewer.bulk = message.size();
     viewer.socket->sendTextMessage(QString::fromUtf8(message));
 }
 
@@ -173,10 +308,24 @@ bool IsUpgrade(const QHttpServerRequest& request) {
 }
 }  // namespace
 
+bool LiveServer::KnownHost(const QByteArray& host) const {
+    QString name = QString::fromLatin1(host).trimmed().toLower();
+    if (name.startsWith(QLatin1Char('['))) {
+        name = name.mid(1, name.indexOf(QLatin1Char(']')) - 1);  // [::1]:4010
+    } else if (name.count(QLatin1Char(':')) == 1) {
+        name = name.left(name.indexOf(QLatin1Char(':')));
+    }
+    if (name.endsWith(QLatin1Char('.'))) name.chop(1);
+    return !name.isEmpty() && hostNames_.contains(name);
+}
+
 int LiveServer::UpgradeRefusal(const QHttpServerRequest& request) const {
     if (request.url().path() != QLatin1String("/ws")) return 404;
-    const QByteArray token =
-        request.query().queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8();
+    if (!KnownHost(request.value("Host"))) return 421;
+    QByteArray token = LiveApi::BearerOf(request.value("Authorization"));
+    if (token.isEmpty())
+        token =
+            request.query().queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8();
     if (LiveApi::AccessOfToken(token, tokens_) == LiveAccess::None) return 401;
     // A browser names the page's origin: it must be this server as the
     // client reached it. Other programs send none.
@@ -191,27 +340,37 @@ bool LiveServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     // An upgrade that passes is taken on by the WebSocket server, which hands
     // the socket to Accept; one that does not gets its status from missingHandler.
     if (IsUpgrade(request)) return UpgradeRefusal(request) == 0;
+    if (!KnownHost(request.value("Host"))) {
+        makeResponder(request, socket)
+            .write(QByteArray("{\"error\":\"not this machine's name\"}"),
+                   {{"Content-Type", "application/json"}},
+                   static_cast<QHttpServerResponder::StatusCode>(421));
+        return true;
+    }
     LiveRequest r;
     r.method = MethodName(request.method());
     r.path = request.url().path();
     const QUrlQuery query = request.query();
     r.queryToken = query.queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8();
     r.format = query.queryItemValue(QStringLiteral("format"));
-    const QByteArray authorization = request.value("Authorization");
-    if (authorization.startsWith("Bearer ")) r.bearer = authorization.mid(7).trimmed();
+    r.bearer = LiveApi::BearerOf(request.value("Authorization"));
     r.body = request.body();
     const LiveAnswer answer = LiveApi::Answer(r, tokens_, *feed_.Current(), now_(), viewersFull(),
                                               [this](const std::string& name) { command_(name); });
     QHttpServerResponder responder = makeResponder(request, socket);
     const QByteArray body = answer.resource.isEmpty() ? answer.body : Resource(answer.resource);
-    responder.write(body,
-                    {{"Content-Type", answer.contentType},
-                     {"Cache-Control", "no-store"},
-                     {"X-Content-Type-Options", "nosniff"},
-                     {"Referrer-Policy", "no-referrer"},
-                     {"Content-Security-Policy",
-                      "default-src 'self'; connect-src 'self'; img-src 'self' data:"}},
-                    static_cast<QHttpServerResponder::StatusCode>(answer.status));
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
+    responder.writeHeaders({{"Content-Type", answer.contentType},
+                            {"Cache-Control", "no-store"},
+                            {"X-Content-Type-Options", "nosniff"},
+                            {"Referrer-Policy", "no-referrer"},
+                            {"Content-Security-Policy",
+                             "default-src 'self'; connect-src 'self'; img-src 'self' data:"}});
+    for (const auto& [name, value] : answer.headers) responder.writeHeader(name, value);
+    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+    // HEAD: the headers a GET would get, and no body, so the next answer on
+    // the connection starts where the client expects it.
+    responder.writeBody(r.method == "HEAD" ? QByteArray() : body);
     return true;
 }
 
@@ -228,9 +387,11 @@ void LiveServer::TakeWebSockets() {
 
 void LiveServer::Accept(std::unique_ptr<QWebSocket> socket) {
     if (!socket) return;
-    const QByteArray token = QUrlQuery(socket->requestUrl())
-                                 .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)
-                                 .toUtf8();
+    QByteArray token = LiveApi::BearerOf(socket->request().rawHeader("Authorization"));
+    if (token.isEmpty())
+        token = QUrlQuery(socket->requestUrl())
+                    .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)
+                    .toUtf8();
     const LiveAccess access = LiveApi::AccessOfToken(token, tokens_);
     // Checked at the handshake already; a viewer over the limit since then waits.
     if (access == LiveAccess::None || viewersFull()) {
@@ -240,6 +401,7 @@ void LiveServer::Accept(std::unique_ptr<QWebSocket> socket) {
                                             : static_cast<QWebSocketProtocol::CloseCode>(1013));
         return;
     }
+    tcp_->TakenAsViewer(socket->peerAddress(), socket->peerPort());
     socket->setMaxAllowedIncomingFrameSize(LiveApi::kMaxBody);
     socket->setMaxAllowedIncomingMessageSize(LiveApi::kMaxBody);
     auto viewer = std::make_unique<Viewer>();
@@ -262,7 +424,8 @@ void LiveServer::Accept(std::unique_ptr<QWebSocket> socket) {
     Send(*v, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
                                        {QStringLiteral("control"), access == LiveAccess::Control}})
                  .toJson(QJsonDocument::Compact));
-    Send(*v, StateMessage());
+    std::map<size_t, QByteArray> made;
+    SendState(*v, *feed_.Current(), now_(), made);
 }
 
 void LiveServer::Drop(QWebSocket* socket) {
@@ -285,6 +448,12 @@ void LiveServer::Received(Viewer& viewer, const QString& text) {
         answer = {{QStringLiteral("type"), QStringLiteral("pong")},
                   {QStringLiteral("t"), message.value(QStringLiteral("t"))},
                   {QStringLiteral("now"), static_cast<qint64>(now_())}};
+    } else if (type == QLatin1String("laps")) {
+        // The whole list again, for a page that lost its place in it.
+        viewer.lapsSent = 0;
+        std::map<size_t, QByteArray> made;
+        SendState(viewer, *feed_.Current(), now_(), made);
+        return;
     } else if (type == QLatin1String("command")) {
         const std::string name = message.value(QStringLiteral("command")).toString().toStdString();
         QString error;

@@ -3,7 +3,9 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,15 @@ struct LiveConfig {
     bool operator==(const LiveConfig&) const = default;
 };
 
+// What one client may take of the live view's server.
+struct LiveLimits {
+    int maxConnections = LiveApi::kMaxViewers + 56;
+    int perAddress = 16;            // connections of one address that are not viewers
+    int idleMs = 20000;             // an HTTP connection without a request
+    int requestMs = 10000;          // from a request's first byte to its last
+    qint64 maxRequest = 32 * 1024;  // headers and body of one request
+};
+
 // The live view's HTTP and WebSocket server. It lives on a thread of its
 // own and reads the clock only through the session's published snapshots,
 // so no client, however slow or hostile, can hold the clock's tick; commands
@@ -37,16 +48,13 @@ struct LiveConfig {
 class LiveServer final : public QAbstractHttpServer {
     Q_OBJECT
   public:
-    static constexpr int kMaxConnections = LiveApi::kMaxViewers + 56;
-    static constexpr int kIdleMs = 20000;              // an HTTP connection without a request
     static constexpr int kPingMs = 10000;              // a viewer is asked this often
     static constexpr int kPongTimeoutMs = 30000;       // and dropped without an answer
-    static constexpr qint64 kMaxRequest = 32 * 1024;   // headers and body of one request
     static constexpr qint64 kMaxBacklog = 256 * 1024;  // unsent bytes of a slow reader
 
     // `now`: the counter the snapshots' readings come from, in ns.
     LiveServer(const LiveFeed& feed, std::function<int64_t()> now,
-               std::function<void(const std::string&)> command);
+               std::function<void(const std::string&)> command, LiveLimits limits = {});
     ~LiveServer() override;
 
     // Listens as `config` says; the reason when it cannot, empty when it listens.
@@ -56,6 +64,8 @@ class LiveServer final : public QAbstractHttpServer {
     void Publish();
     int viewers() const { return static_cast<int>(viewers_.size()); }
     bool viewersFull() const { return viewers() >= LiveApi::kMaxViewers; }
+    // Connections held now, viewers among them.
+    int connections() const;
 
   protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -65,20 +75,28 @@ class LiveServer final : public QAbstractHttpServer {
     struct Viewer;
     // 0 when a WebSocket handshake may go on; else its HTTP status.
     int UpgradeRefusal(const QHttpServerRequest& request) const;
+    // Whether a Host header names this machine.
+    bool KnownHost(const QByteArray& host) const;
     void TakeWebSockets();
     void Accept(std::unique_ptr<QWebSocket> socket);
     void Received(Viewer& viewer, const QString& message);
     void Drop(QWebSocket* socket);
     void KeepAlive();
-    void Send(Viewer& viewer, const QByteArray& message);
-    QByteArray StateMessage() const;
+    // `whole`: a whole lap list, let through beyond the backlog's limit once.
+    void Send(Viewer& viewer, const QByteArray& message, bool whole = false);
+    // The state with the laps this viewer lacks; `made` keeps the messages
+    // made so far in this round, by their first lap.
+    void SendState(Viewer& viewer, const LiveSnapshot& state, int64_t now,
+                   std::map<size_t, QByteArray>& made);
 
     const LiveFeed& feed_;
     std::function<int64_t()> now_;
     std::function<void(const std::string&)> command_;
+    const LiveLimits limits_;
     LiveApi::Tokens tokens_;
     GuardedTcpServer* tcp_ = nullptr;
     quint16 port_ = 0;
+    QStringList hostNames_;
     std::vector<std::unique_ptr<Viewer>> viewers_;
     QTimer* keepAlive_ = nullptr;
 };

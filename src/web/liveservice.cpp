@@ -73,8 +73,12 @@ void LiveService::Configure() {
                 static MonotonicCounter counter;
                 return counter.read().value_or(0);
             };
+            // In the journal before the client hears that it was taken.
             auto command = [session](const std::string& name) {
-                QMetaObject::invokeMethod(session, [session, name] { session->LiveCommand(name); });
+                auto offer = session->OfferLiveCommand(name);
+                if (!offer) return;
+                QMetaObject::invokeMethod(session,
+                                          [session, o = *offer] { session->LiveCommand(o); });
             };
             server_ = new LiveServer(session->live(), now, command);
             failure = server_->Start(config);

@@ -74,7 +74,8 @@ TEST_F(AdapterInputTest, CommandsActOnTheClockAsTheirNumberSays) {
                           Case{2, true, false, "StartStop(Stop)"}, Case{2, false, false, ""},
                           Case{3, true, true, "Reset()"}, Case{3, false, false, "Reset()"},
                           Case{4, true, true, "Zwischenzeit()"}, Case{0, true, true, ""},
-                          Case{5, false, false, ""}}) {
+                          Case{5, false, true, "StartStop(Start)"},
+                          Case{5, true, false, "StartStop(Stop)"}, Case{6, false, false, ""}}) {
         SCOPED_TRACE(testing::Message() << c.command << (c.running ? " running" : " standing"));
         if (running() != c.running) commands->StartStop();
         Wait(20);

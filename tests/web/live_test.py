@@ -177,11 +177,11 @@ try:
     worst = 0.0
     for _ in range(30):
         before = time.monotonic()
-        program = shown_by_program()
+        shown = shown_by_program()
         page = seconds_of(browser.execute_script(read_page))
         after = time.monotonic()
         # The page is at most a frame behind its own clock; the reads are apart by their time.
-        worst = max(worst, abs(page - program) - (after - before))
+        worst = max(worst, abs(page - shown) - (after - before))
         time.sleep(0.05)
     print(f"largest difference beyond the reads' own time: {worst * 1000:.1f} ms")
     check(worst <= 0.020, f"the view shows the program's time within 20 ms (worst {worst:.3f} s)")
@@ -294,9 +294,20 @@ lazy.sendall((f"GET /ws?token={VIEW} HTTP/1.1\r\nHost: 127.0.0.1:{PORT}\r\nUpgra
               f"Connection: Upgrade\r\nSec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n")
              .encode())
 time.sleep(0.5)
-# Each lap sends every viewer the whole lap list: the lazy one falls far behind.
 for _ in range(400):
     http("/api/command", bearer=COMMAND, body=b'{"command":"lap"}')
+posted = 400
+
+
+def masked_text(text):
+    data, mask = text.encode(), os.urandom(4)
+    return (bytes([0x81, 0x80 | len(data)]) + mask +
+            bytes(b ^ mask[i % 4] for i, b in enumerate(data)))
+
+
+# It is sent only the laps it lacks, but reads none; asking for the whole
+# list again and again without reading gets it let go.
+lazy.sendall(masked_text('{"type":"laps"}') * 200)
 lazy.settimeout(10)
 dropped = False
 try:
@@ -312,10 +323,65 @@ except socket.timeout:
 lazy.close()
 check(dropped, "a viewer that never reads is dropped")
 # Commands are queued to the clock's thread: they arrive in their time, every one.
-check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] >= 400, 20),
+check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] >= posted, 20),
       "and every lap was taken")
 check(http("/api/state", VIEW)[0] == 200, "the server answers after the hostile clients")
 check(json.loads(http("/api/state", VIEW)[1])["running"], "and the clock still runs")
+
+# --- framing and formats ------------------------------------------------------------------
+import csv
+from http.client import HTTPConnection
+import io
+
+status, body = http("/api/laps?format=csv", VIEW)
+rows = list(csv.reader(io.StringIO(body.decode("utf-8"))))
+check(status == 200 and len(rows) > 1 and all(len(r) == 5 for r in rows),
+      f"the lap CSV has five fields in every row ({set(len(r) for r in rows)})")
+check(rows[1][3].count(",") == 1, f"a lap's text keeps its decimal comma ({rows[1]})")
+# HEAD sends no body: the next answer on the same connection is read whole.
+for path in ["/live.css", "/live.js", f"/?token={VIEW}", f"/api/state?token={VIEW}", "/nowhere"]:
+    conn = HTTPConnection("127.0.0.1", PORT, timeout=5)
+    conn.request("HEAD", path)
+    head = conn.getresponse()
+    head.read()
+    conn.request("GET", f"/api/state?token={VIEW}")
+    after = conn.getresponse()
+    check(after.status == 200 and "running" in json.loads(after.read()),
+          f"the answer after HEAD {path} is framed")
+    conn.close()
+
+
+# A thousand viewers one after another, each closing: the next ones are served.
+async def one_after_another(count):
+    served = 0
+    for _ in range(count):
+        async with websockets.connect(f"ws://127.0.0.1:{PORT}/ws?token={VIEW}",
+                                      open_timeout=10) as ws:
+            if json.loads(await asyncio.wait_for(ws.recv(), 10))["type"] == "hello":
+                served += 1
+    return served
+
+
+check(asyncio.run(one_after_another(1000)) == 1000, "a thousand viewers one after another")
+check(http("/api/state", VIEW)[0] == 200, "and the API after them")
+
+# --- acknowledged is journaled -------------------------------------------------------------
+# Laps the API answered 202 for, and the program killed at once: a start
+# with -restore brings every one of them back.
+had = json.loads(http("/api/state", VIEW)[1])["laps"]
+acknowledged = sum(http("/api/command", bearer=COMMAND, body=b'{"command":"lap"}')[0] == 202
+                   for _ in range(200))
+process.kill()
+process.wait()
+check(acknowledged == 200, f"every lap was acknowledged ({acknowledged})")
+process = subprocess.Popen([program, "-restore"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+check(wait_for(lambda: http("/api/state", VIEW)[0] == 200, 20), "the live view answers again")
+# The journal is read a moment after the view comes up.
+wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] >= had + acknowledged, 20)
+restored = json.loads(http("/api/state", VIEW)[1])["laps"]
+check(restored == had + acknowledged,
+      f"every acknowledged lap is back after kill -9 ({restored} of {had + acknowledged})")
 
 stop(process)
 print(f"{passed} checks passed, {len(failures)} failed")

@@ -69,7 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"lapsAsCsv",
                    {"GET", "/api/laps", kTokens.view, {}, "csv", {}},
                    200,
-                   "2,100.250,38.750,00:01:40,25,00:00:38,75"},
+                   "2,100.250,38.750,\"00:01:40,25\",\"00:00:38,75\""},
+        AnswerCase{"lapsInAnUnknownFormat",
+                   {"GET", "/api/laps", kTokens.view, {}, "xml", {}},
+                   400,
+                   "format"},
+        AnswerCase{"stateByHead", {"HEAD", "/api/state", kTokens.view, {}, {}, {}}, 200, "running"},
         AnswerCase{"lapsAsJson", Get("/api/laps", kTokens.view), 200, "\"split\":38.75"},
         AnswerCase{"pageWithoutToken", Get("/"), 401, "token"},
         AnswerCase{"pageWithToken", Get("/laps", kTokens.view), 200, ":/live/laps.html"},
@@ -97,6 +102,36 @@ INSTANTIATE_TEST_SUITE_P(
                         QByteArray(R"({"command":"lap","pad":")") + QByteArray(17000, 'x') + "\"}"),
                    413, "large"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A client learns from the refusal what it lacks: the scheme, or the methods.
+TEST(LiveApi, RefusalsSayWhatWouldBeTaken) {
+    auto header = [](const LiveAnswer& a, const QByteArray& name) {
+        for (const auto& [n, v] : a.headers)
+            if (n == name) return v;
+        return QByteArray();
+    };
+    const auto none = [](const std::string&) {};
+    EXPECT_TRUE(header(LiveApi::Answer(Get("/api/state"), kTokens, LiveSnapshot(), 0, false, none),
+                       "WWW-Authenticate")
+                    .startsWith("Bearer"));
+    EXPECT_EQ(header(LiveApi::Answer(Post("/api/laps", kTokens.view, "{}"), kTokens, LiveSnapshot(),
+                                     0, false, none),
+                     "Allow"),
+              "GET, HEAD");
+    EXPECT_EQ(header(LiveApi::Answer(Get("/api/command", kTokens.control), kTokens, LiveSnapshot(),
+                                     0, false, none),
+                     "Allow"),
+              "POST");
+}
+
+TEST(LiveApi, BearerSchemeInAnyCase) {
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {"Bearer abc", "abc"}, {"bearer abc", "abc"}, {"BEARER  abc ", "abc"},
+        {"Basic abc", ""},     {"Bearerabc", ""},     {"", ""},
+    };
+    for (const auto& [header, token] : cases)
+        EXPECT_EQ(LiveApi::BearerOf(header), token) << header.constData();
+}
 
 TEST(LiveApi, PagesAreRefusedWhenTheViewersAreFull) {
     const LiveAnswer a = LiveApi::Answer(Get("/", kTokens.view), kTokens, LiveSnapshot(), 0, true,

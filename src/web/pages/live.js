@@ -10,6 +10,7 @@
   const page = document.body.dataset.view;
   const timeElement = document.getElementById('time');
   let state = null;
+  let lapList = [];    // every lap so far, oldest first
   let offset = null;   // server counter (ns) minus performance.now() (ms) * 1e6
   let bestTrip = Infinity;
   let samples = [];
@@ -131,6 +132,16 @@
   function onState(message) {
     // Until a round trip has been measured, the message's own reading stands in.
     if (bestTrip === Infinity) offset = message.now - performance.now() * 1e6;
+    // A message brings the laps this page lacks; the whole list after a
+    // clear. A page that lost its place asks for the whole list again.
+    if (message.lapsFrom === 0) {
+      lapList = message.laps;
+    } else if (message.lapsFrom === lapList.length) {
+      for (const lap of message.laps) lapList.push(lap);
+    } else {
+      socket.send(JSON.stringify({type: 'laps'}));
+    }
+    message.laps = lapList;
     state = message;
     applyLook();
     if (page === 'laps') drawLaps();

@@ -1,0 +1,276 @@
+// The live view's server on a loopback port, met by raw sockets and
+// WebSockets in the same event loop: what a client may take of it, and how
+// its answers are framed. Every wait is for what the server does (an answer,
+// a close); the limits are shortened where a deadline is the point.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "web/liveserver.h"
+
+namespace temparix::test {
+namespace {
+
+const QByteArray kView = "view-token-0123456789abcdef";
+const QByteArray kControl = "control-token-0123456789abcd";
+
+// Runs the event loop until `done`, or gives up after `ms` (a safety net, not a clock).
+bool Until(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+class LiveServerTest : public ::testing::Test {
+  protected:
+    void Serve(LiveLimits limits = {}) {
+        LiveSnapshot s;
+        s.text = "00:00:00,00";
+        s.laps = {{1, 1.5, 1.5, "00:00:01,50", "00:00:01,50"}};
+        feed_.Publish(s);
+        server_ = std::make_unique<LiveServer>(
+            feed_, [] { return int64_t{0}; }, [](const std::string&) {}, limits);
+        LiveConfig config;
+        config.on = true;
+        config.port = 0;
+        config.address = QStringLiteral("127.0.0.1");
+        config.viewToken = kView;
+        config.controlToken = kControl;
+        ASSERT_EQ(server_->Start(config), QString());
+    }
+
+    std::unique_ptr<QTcpSocket> Connect() {
+        auto s = std::make_unique<QTcpSocket>();
+        s->connectToHost(QStringLiteral("127.0.0.1"), server_->port());
+        EXPECT_TRUE(Until([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+        return s;
+    }
+
+    // One whole answer (headers and Content-Length bytes) read off `s`.
+    static QByteArray ReadAnswer(QTcpSocket& s, QByteArray& pending) {
+        QByteArray answer;
+        Until([&] {
+            pending += s.readAll();
+            const qsizetype end = pending.indexOf("\r\n\r\n");
+            if (end < 0) return false;
+            const QByteArray head = pending.left(end).toLower();
+            const qsizetype at = head.indexOf("content-length:");
+            const qsizetype length =
+                at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toInt();
+            if (pending.size() < end + 4 + length) return false;
+            answer = pending.left(end + 4 + length);
+            pending.remove(0, answer.size());
+            return true;
+        });
+        return answer;
+    }
+
+    QByteArray Get(const QByteArray& path) {
+        auto s = Connect();
+        s->write("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray pending;
+        return ReadAnswer(*s, pending);
+    }
+
+    bool StateIsServed() { return Get("/api/state?token=" + kView).startsWith("HTTP/1.1 200"); }
+
+    QUrl ViewUrl() const {
+        return QUrl(QStringLiteral("ws://127.0.0.1:%1/ws?token=%2")
+                        .arg(server_->port())
+                        .arg(QString::fromLatin1(kView)));
+    }
+
+    LiveFeed feed_;
+    std::unique_ptr<LiveServer> server_;
+};
+
+// A viewer that closes gives its slot back, however many came before it.
+TEST_F(LiveServerTest, ThousandViewersOneAfterAnother) {
+    Serve();
+    for (int i = 0; i < 1000; ++i) {
+        QWebSocket viewer;
+        bool hello = false;
+        QObject::connect(&viewer, &QWebSocket::textMessageReceived,
+                         [&](const QString& m) { hello |= m.contains(QLatin1String("hello")); });
+        viewer.open(ViewUrl());
+        ASSERT_TRUE(Until([&] { return hello; })) << "viewer " << i << " was not served";
+        viewer.close();
+        ASSERT_TRUE(Until([&] { return server_->viewers() == 0; }));
+    }
+    EXPECT_TRUE(StateIsServed());
+    EXPECT_TRUE(Until([&] { return server_->connections() <= 1; }))
+        << server_->connections() << " connections still counted";
+}
+
+// Bytes that trickle in do not move a request's deadline.
+TEST_F(LiveServerTest, ARequestMustBeWholeInTime) {
+    LiveLimits limits;
+    limits.requestMs = 400;
+    Serve(limits);
+    auto slow = Connect();
+    const QByteArray request = "GET /api/state?token=" + kView + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    int sent = 0;
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        if (slow->state() == QAbstractSocket::ConnectedState)
+            slow->write(request.mid(sent++ % request.size(), 1));
+    });
+    trickle.start(20);
+    EXPECT_TRUE(Until([&] { return slow->state() == QAbstractSocket::UnconnectedState; }, 8000))
+        << "a trickling request was kept open";
+    EXPECT_GT(sent, 5);
+}
+
+// One address that fills connections with unfinished requests loses its
+// oldest, not the new one: a real request is still served.
+TEST_F(LiveServerTest, SlowClientsCannotKeepOthersOut) {
+    Serve();
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
+    for (int i = 0; i < 300; ++i) {
+        slow.push_back(Connect());
+        slow.back()->write("GET /api/state HTTP/1.1\r\nX-Slow: ");
+    }
+    Until([&] { return server_->connections() <= LiveLimits{}.perAddress; }, 2000);
+    EXPECT_LE(server_->connections(), LiveLimits{}.perAddress);
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(StateIsServed());
+    RecordProperty("served_ms", static_cast<int>(t.elapsed()));
+}
+
+// The size cap holds for a WebSocket's handshake as for any request.
+TEST_F(LiveServerTest, UpgradeHeadersAreCapped) {
+    Serve();
+    auto flood = Connect();
+    flood->write("GET /ws?token=" + kView +
+                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n");
+    const QByteArray line = "X-Pad: " + QByteArray(1000, 'a') + "\r\n";
+    qint64 written = 0;
+    while (written < 4 * 1024 * 1024 && flood->state() == QAbstractSocket::ConnectedState) {
+        written += flood->write(line);
+        flood->waitForBytesWritten(50);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(Until([&] { return flood->state() == QAbstractSocket::UnconnectedState; }))
+        << "the server took " << written << " bytes of headers";
+    EXPECT_LT(written, 1024 * 1024);
+    EXPECT_TRUE(StateIsServed());
+}
+
+// HEAD answers as GET would, without the body: the next answer on the same
+// connection starts where the client looks for it.
+TEST_F(LiveServerTest, HeadSendsNoBody) {
+    Serve();
+    for (const QByteArray& path :
+         {QByteArray("/live.css"), "/api/state?token=" + kView, QByteArray("/nothing")}) {
+        auto s = Connect();
+        s->write("HEAD " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\nGET /api/laps?token=" +
+                 kView + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QByteArray pending;
+        Until([&] {
+            pending += s->readAll();
+            return pending.count("HTTP/1.1 ") >= 2 && pending.endsWith("]");
+        });
+        const qsizetype end = pending.indexOf("\r\n\r\n");
+        ASSERT_GE(end, 0) << path.constData();
+        EXPECT_TRUE(pending.mid(end + 4).startsWith("HTTP/1.1 200")) << pending.constData();
+    }
+}
+
+// A viewer gets the whole lap list once and then only the laps it lacks, so
+// a message does not grow with the race; a list begun again comes whole.
+TEST_F(LiveServerTest, ViewersGetTheLapsTheyLack) {
+    Serve();
+    LiveSnapshot s;
+    for (int i = 1; i <= 20000; ++i)
+        s.laps = s.laps.With({i, i * 1.0, 1.0, "00:00:01,00", "00:00:01,00"});
+    feed_.Publish(s);
+    QWebSocket viewer;
+    std::vector<QJsonObject> states;
+    QObject::connect(&viewer, &QWebSocket::textMessageReceived, [&](const QString& m) {
+        const QJsonObject o = QJsonDocument::fromJson(m.toUtf8()).object();
+        if (o.value("type") == QLatin1String("state")) states.push_back(o);
+    });
+    viewer.open(ViewUrl());
+    ASSERT_TRUE(Until([&] { return states.size() == 1; }));
+    EXPECT_EQ(states[0].value("laps").toArray().size(), 20000);
+    struct Step {
+        int lapsAdded;
+        bool begunAgain;
+        int lapsFrom;
+        int lapsSent;
+    };
+    const Step steps[] = {{1, false, 20000, 1},
+                          {3, false, 20001, 3},
+                          {0, false, 20004, 0},
+                          {2, true, 0, 2},
+                          {1, false, 2, 1}};
+    for (const Step& step : steps) {
+        if (step.begunAgain) {
+            s.laps = LiveLaps();
+            ++s.lapsEpoch;
+        }
+        for (int i = 0; i < step.lapsAdded; ++i)
+            s.laps = s.laps.With({int(s.laps.size()) + 1, 0, 0, "x", "y"});
+        feed_.Publish(s);
+        const size_t had = states.size();
+        server_->Publish();
+        ASSERT_TRUE(Until([&] { return states.size() == had + 1; }));
+        EXPECT_EQ(states.back().value("lapsFrom").toInt(), step.lapsFrom);
+        EXPECT_EQ(states.back().value("laps").toArray().size(), step.lapsSent);
+        EXPECT_EQ(states.back().value("lapCount").toInt(), int(s.laps.size()));
+    }
+    // A page that lost its place asks, and gets the whole list.
+    viewer.sendTextMessage(QStringLiteral(R"({"type":"laps"})"));
+    const size_t had = states.size();
+    ASSERT_TRUE(Until([&] { return states.size() == had + 1; }));
+    EXPECT_EQ(states.back().value("lapsFrom").toInt(), 0);
+    EXPECT_EQ(states.back().value("laps").toArray().size(), int(s.laps.size()));
+}
+
+// A page on a name that merely resolves here is not this machine's page.
+TEST_F(LiveServerTest, OnlyThisMachinesNamesAreAnswered) {
+    Serve();
+    const std::pair<QByteArray, bool> hosts[] = {
+        {"127.0.0.1", true},
+        {"127.0.0.1:4010", true},
+        {"localhost", true},
+        {"LOCALHOST.", true},
+        {"[::1]:4010", true},
+        {"rebind.example.com", false},
+        {"evil.127.0.0.1.nip.io", false},
+        {"", false},
+    };
+    for (const auto& [host, known] : hosts) {
+        auto s = Connect();
+        s->write("GET /api/state?token=" + kView + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n");
+        QByteArray pending;
+        const QByteArray answer = ReadAnswer(*s, pending);
+        EXPECT_EQ(answer.startsWith("HTTP/1.1 200"), known)
+            << host.constData() << answer.constData();
+    }
+}
+
+}  // namespace
+}  // namespace temparix::test
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
