@@ -170,15 +170,15 @@ std::string Hotkeys::assigned(HotkeyFunction f) const {
 void Hotkeys::SendKeyCode(int32_t key, int32_t modifiers) {
     if (!backend_ || !backend_->cannotInject().empty()) return;
     const int32_t m = Modifiers(modifiers);
-    std::vector<std::pair<int32_t, bool>> events;
-    if (m & 2) events.emplace_back(17, false);
-    if (m & 4) events.emplace_back(16, false);
-    if (m & 1) events.emplace_back(18, false);
-    events.emplace_back(key, false);
-    events.emplace_back(key, true);
-    if (m & 1) events.emplace_back(18, true);
-    if (m & 4) events.emplace_back(16, true);
-    if (m & 2) events.emplace_back(17, true);
+    std::vector<HotkeyBackend::KeyEvent> events;
+    if (m & 2) events.push_back({17, false});
+    if (m & 4) events.push_back({16, false});
+    if (m & 1) events.push_back({18, false});
+    events.push_back({key, false});
+    events.push_back({key, true});
+    if (m & 1) events.push_back({18, true});
+    if (m & 4) events.push_back({16, true});
+    if (m & 2) events.push_back({17, true});
 
     backend_->ReleaseKeyboard();
     // The program's own key code must not fire its own hotkey: a function
@@ -187,30 +187,17 @@ void Hotkeys::SendKeyCode(int32_t key, int32_t modifiers) {
     for (int i = 0; i < 5; ++i)
         if (held_[i].first == key && held_[i].second == m && ids_[i] != 0) same = i;
     if (same >= 0) backend_->Unregister(ids_[same]);
-
-    auto send = [this](int32_t code, bool up) {
-        const int error = backend_->SendKeyEvent(code, up);
-        if (error != 0) {
-            char text[64];
-            std::snprintf(text, sizeof text, "Sent %d Events (Error=%d)", 0, error);
-            hooks_.showInfo(text);
-        }
-    };
-    // The first event goes now; each further one 10 ms after the one before,
-    // from the event loop, so the command that asked is not held up.
-    send(events[0].first, events[0].second);
-    for (size_t i = 1; i < events.size(); ++i) {
-        const auto [code, up] = events[i];
-        const bool last = i + 1 == events.size();
-        hooks_.later(static_cast<int>(i) * 10, [this, send, code, up, last, same] {
-            send(code, up);
-            if (last && same >= 0) {
-                const auto [k, mods] = held_[same];
-                if (k != 0) backend_->Register(ids_[same], k, mods);
-            }
-        });
+    // One burst: timer steps between the events held the program's own
+    // modifiers down for as long as the event loop took, and a hotkey the
+    // user pressed meanwhile arrived with them added and was lost.
+    const std::vector<int> errors = backend_->SendKeyEvents(events);
+    for (int error : errors) {
+        if (error == 0) continue;
+        char text[64];
+        std::snprintf(text, sizeof text, "Sent %d Events (Error=%d)", 0, error);
+        hooks_.showInfo(text);
     }
-    if (events.size() == 1 && same >= 0) backend_->Register(ids_[same], key, m);
+    if (same >= 0) backend_->Register(ids_[same], held_[same].first, held_[same].second);
 }
 
 }  // namespace temparix

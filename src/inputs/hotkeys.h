@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace temparix {
 
@@ -43,6 +44,15 @@ class HotkeyBackend {
 
     // One key event of a stored code: 0, or the error when it was not sent.
     virtual int SendKeyEvent(int32_t key, bool up) = 0;
+    // Key events of stored codes sent as one burst, in order, with no press
+    // of the user's between them changed or lost: the user's held modifiers
+    // do not reach the keys sent, and a hotkey pressed meanwhile still fires.
+    // Each event's result as SendKeyEvent gives it.
+    struct KeyEvent {
+        int32_t key;
+        bool up;
+    };
+    virtual std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) = 0;
     // A fired hotkey holds the keyboard until its key is released: let it go,
     // so that injected keys reach the window with the focus.
     virtual void ReleaseKeyboard() = 0;
@@ -81,8 +91,7 @@ class Hotkeys {
     struct Hooks {
         std::function<void()> copyTime;          // the "&Kopieren" command
         std::function<void()> flipTransparency;  // i49 flipped, window and overlay swapped
-        std::function<void(const std::string&)> showInfo;          // the information box, posted
-        std::function<void(int ms, std::function<void()>)> later;  // on the main thread
+        std::function<void(const std::string&)> showInfo;  // the information box, posted
     };
 
     Hotkeys(std::unique_ptr<HotkeyBackend> backend, Commands& commands, EventLog& log, Hooks hooks);
@@ -103,8 +112,9 @@ class Hotkeys {
     HotkeyStatus status() const;
     // What the desktop gave a function, "" where it is not the desktop's to give.
     std::string assigned(HotkeyFunction f) const;
-    // Ctrl, Shift, Alt down; the key down and up; Alt, Shift, Ctrl up; 10 ms
-    // apart, without holding up the caller.
+    // Ctrl, Shift, Alt down; the key down and up; Alt, Shift, Ctrl up; as
+    // one burst, so the program's own modifiers are never down between two
+    // of the user's presses.
     void SendKeyCode(int32_t key, int32_t modifiers);
 
     uint32_t identifier(HotkeyFunction f) const { return ids_[static_cast<int>(f) - 1]; }

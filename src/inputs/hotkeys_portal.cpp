@@ -162,6 +162,9 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
     }
 
     int SendKeyEvent(int32_t, bool) override { return 1; }
+    std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
+        return std::vector<int>(events.size(), 1);
+    }
     void ReleaseKeyboard() override {}
 
     HotkeyStatus status() const override { return status_; }

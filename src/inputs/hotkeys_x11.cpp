@@ -150,6 +150,64 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         return error;
     }
 
+    std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
+        std::vector<int> errors(events.size(), 0);
+        if (!cannotInject().empty()) return std::vector<int>(events.size(), 1);
+        std::vector<xcb_keycode_t> codes(events.size(), 0);
+        uint16_t sentMask = 0;  // the modifiers the burst holds down
+        for (size_t i = 0; i < events.size(); ++i) {
+            const uint32_t keysym = KeysymOfVirtualKey(events[i].key);
+            xcb_keycode_t code = KeycodeOf(keysym);
+            if (keysym != 0 && code == 0) code = BindSpareKey(keysym);
+            codes[i] = code;
+            if (code == 0) errors[i] = kBadValue;
+            if (events[i].key == 16) sentMask |= XCB_MOD_MASK_SHIFT;
+            if (events[i].key == 17) sentMask |= XCB_MOD_MASK_CONTROL;
+            if (events[i].key == 18) sentMask |= altMask_;
+        }
+        // The user's modifiers held now go up around the burst and down
+        // again after it, so they do not reach the keys sent.
+        const std::vector<std::pair<xcb_keycode_t, uint16_t>> held = HeldModifiers();
+        uint16_t heldMask = 0;
+        for (const auto& [code, mask] : held) heldMask |= mask;
+        // While the burst's modifiers are down (and the user's up), a hotkey
+        // pressed arrives with them: those variants are taken as well.
+        std::vector<std::pair<xcb_keycode_t, uint16_t>> extra;
+        alsoMatch_.clear();
+        for (const auto& [id, grab] : grabs_) {
+            const uint16_t without = grab.mask & ~heldMask;
+            for (uint16_t mask :
+                 {uint16_t(grab.mask | sentMask), uint16_t(without | sentMask), without}) {
+                if (mask == grab.mask || IsGrabbed(grab.keycode, mask)) continue;
+                alsoMatch_.push_back({grab.keycode, mask, id});
+                for (uint16_t locks : LockVariants())
+                    xcb_grab_key(c_, 0, root_, mask | locks, grab.keycode, XCB_GRAB_MODE_ASYNC,
+                                 XCB_GRAB_MODE_ASYNC);
+            }
+        }
+        auto fake = [this](bool up, xcb_keycode_t code) {
+            return xcb_test_fake_input_checked(c_, up ? XCB_KEY_RELEASE : XCB_KEY_PRESS, code,
+                                               XCB_CURRENT_TIME, root_, 0, 0, 0);
+        };
+        for (const auto& [code, mask] : held) fake(true, code);
+        std::vector<xcb_void_cookie_t> cookies(events.size());
+        for (size_t i = 0; i < events.size(); ++i)
+            if (codes[i] != 0) cookies[i] = fake(events[i].up, codes[i]);
+        for (const auto& [code, mask] : held) fake(false, code);
+        for (const Also& a : alsoMatch_)
+            for (uint16_t locks : LockVariants())
+                xcb_ungrab_key(c_, a.keycode, root_, a.mask | locks);
+        // All of it went out in one write; the answers come after.
+        xcb_flush(c_);
+        for (size_t i = 0; i < events.size(); ++i) {
+            if (codes[i] == 0) continue;
+            xcb_generic_error_t* e = xcb_request_check(c_, cookies[i]);
+            errors[i] = e ? e->error_code : 0;
+            std::free(e);
+        }
+        return errors;
+    }
+
     void ReleaseKeyboard() override {
         xcb_ungrab_keyboard(c_, XCB_CURRENT_TIME);
         xcb_flush(c_);
@@ -227,6 +285,12 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_keycode_t keycode;
         uint16_t mask;
     };
+    // A combination taken for a hotkey while the program's keys were sent.
+    struct Also {
+        xcb_keycode_t keycode;
+        uint16_t mask;
+        uint32_t id;
+    };
 
     // Queued: the command runs from the event loop, never inside another.
     void Deliver(uint32_t id) {
@@ -247,7 +311,42 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         const uint16_t relevant = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | altMask_;
         for (const auto& [id, grab] : grabs_)
             if (grab.keycode == keycode && (state & relevant) == grab.mask) return id;
+        // A press during the last burst of sent keys, with its modifiers.
+        for (const Also& a : alsoMatch_)
+            if (a.keycode == keycode && (state & relevant) == a.mask && grabs_.count(a.id))
+                return a.id;
         return 0;
+    }
+
+    bool IsGrabbed(xcb_keycode_t keycode, uint16_t mask) const {
+        for (const auto& [id, grab] : grabs_)
+            if (grab.keycode == keycode && grab.mask == mask) return true;
+        return false;
+    }
+
+    // The keys of Shift, Control and the modifiers other than the locks that
+    // are down now, each with its mask.
+    std::vector<std::pair<xcb_keycode_t, uint16_t>> HeldModifiers() const {
+        std::vector<std::pair<xcb_keycode_t, uint16_t>> held;
+        xcb_query_keymap_reply_t* keys = xcb_query_keymap_reply(c_, xcb_query_keymap(c_), nullptr);
+        xcb_get_modifier_mapping_reply_t* map =
+            xcb_get_modifier_mapping_reply(c_, xcb_get_modifier_mapping(c_), nullptr);
+        if (keys && map) {
+            const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(map);
+            for (int m = 0; m < 8; ++m) {
+                const auto mask = static_cast<uint16_t>(1 << m);
+                if (mask == XCB_MOD_MASK_LOCK || mask == numLockMask_ || mask == scrollLockMask_)
+                    continue;
+                for (int k = 0; k < map->keycodes_per_modifier; ++k) {
+                    const xcb_keycode_t code = codes[m * map->keycodes_per_modifier + k];
+                    if (code != 0 && (keys->keys[code / 8] & (1 << (code % 8))))
+                        held.emplace_back(code, mask);
+                }
+            }
+        }
+        std::free(keys);
+        std::free(map);
+        return held;
     }
 
     // A press whose release went to another window (the keyboard was let go
@@ -353,6 +452,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
     std::string why_;
     std::string noInject_;
     std::map<uint32_t, Grab> grabs_;
+    std::vector<Also> alsoMatch_;    // until the next burst
     std::map<uint32_t, Down> down_;  // ids pressed and not known to be released
     QTimer poll_;
     QObject context_;  // queued deliveries die with the backend

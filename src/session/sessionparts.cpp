@@ -39,8 +39,7 @@ void ClockSession::CreateInputsAndOutputs() {
                        .showInfo =
                            [this](const std::string& text) {
                                PostWork([this, text] { view_.ShowInfo(text); });
-                           },
-                       .later = later});
+                           }});
     hotkeys_->CreateIdentifiers();
     if (CurrentDisplay() == DisplayKind::Wayland)
         // Said once here and beside the settings concerned, never as a box.

@@ -57,6 +57,12 @@ class FakeBackend final : public HotkeyBackend {
         calls.push_back(std::string(up ? "up " : "down ") + std::to_string(key));
         return key == failKey ? 2 : 0;
     }
+    std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
+        std::vector<int> errors;
+        for (const KeyEvent& e : events) errors.push_back(SendKeyEvent(e.key, e.up));
+        calls.push_back("burst");
+        return errors;
+    }
     void ReleaseKeyboard() override { calls.push_back("release keyboard"); }
     // A desktop that answers later (the portal): what it said last.
     HotkeyStatus status() const override { return answer; }
@@ -89,49 +95,30 @@ class HotkeysTest : public CommandTest {
             std::move(owned), *commands, log,
             Hotkeys::Hooks{[this] { hooks.push_back("copy"); },
                            [this] { hooks.push_back("transparency"); },
-                           [this](const std::string& t) { hooks.push_back("info " + t); },
-                           [this](int ms, std::function<void()> step) {
-                               later.emplace_back(ms, std::move(step));
-                           }});
+                           [this](const std::string& t) { hooks.push_back("info " + t); }});
         hotkeys->CreateIdentifiers();
     }
-    // Runs the scheduled steps in time order, as the event loop would.
-    std::vector<int> RunLater() {
-        std::vector<int> delays;
-        std::stable_sort(later.begin(), later.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [ms, step] : later) {
-            delays.push_back(ms);
-            step();
-        }
-        later.clear();
-        return delays;
-    }
-
     std::string why;
     std::string failName;
     FakeBackend* backend = nullptr;
     std::unique_ptr<Hotkeys> hotkeys;
     std::vector<std::string> hooks;
-    std::vector<std::pair<int, std::function<void()>>> later;
 };
 
-TEST_F(HotkeysTest, KeyCodeGoesOutInOrderTenMillisecondsApartAndModifiersAlwaysComeUp) {
+// The key code goes out as one burst, in order: no timer step leaves the
+// program's own modifiers down while the user presses a hotkey.
+TEST_F(HotkeysTest, KeyCodeGoesOutInOrderAsOneBurstAndModifiersAlwaysComeUp) {
     Make();
     hotkeys->SendKeyCode(118, 7 | 0x100);  // bits other than 1, 2, 4 do not count
-    EXPECT_EQ(backend->calls, (std::vector<std::string>{"release keyboard", "down 17"}))
-        << "the first event goes at once, the caller is not held up";
-    EXPECT_EQ(RunLater(), (std::vector<int>{10, 20, 30, 40, 50, 60, 70}));
     EXPECT_EQ(backend->calls,
               (std::vector<std::string>{"release keyboard", "down 17", "down 16", "down 18",
-                                        "down 118", "up 118", "up 18", "up 16", "up 17"}));
+                                        "down 118", "up 118", "up 18", "up 16", "up 17", "burst"}));
     // A key no keyboard has fails; the modifiers still come up.
     backend->calls.clear();
     backend->failKey = 252;
     hotkeys->SendKeyCode(252, 4);
-    RunLater();
     EXPECT_EQ(backend->calls, (std::vector<std::string>{"release keyboard", "down 16", "down 252",
-                                                        "up 252", "up 16"}));
+                                                        "up 252", "up 16", "burst"}));
     EXPECT_EQ(hooks, (std::vector<std::string>{"info Sent 0 Events (Error=2)",
                                                "info Sent 0 Events (Error=2)"}));
 }
@@ -142,11 +129,10 @@ TEST_F(HotkeysTest, OwnKeyCodeNeverFiresTheOwnHotkey) {
     hotkeys->Set(HotkeyFunction::StartStop, 120, 2);
     backend->calls.clear();
     hotkeys->SendKeyCode(120, 2 | 8);
-    RunLater();
     const std::string ids = std::to_string(id);
     EXPECT_EQ(backend->calls,
               (std::vector<std::string>{"release keyboard", "ungrab " + ids, "down 17", "down 120",
-                                        "up 120", "up 17", "grab " + ids + " 120+2"}));
+                                        "up 120", "up 17", "burst", "grab " + ids + " 120+2"}));
 }
 
 TEST_F(HotkeysTest, PressesRunTheirFunctionWithLogLineAndTheCommandsRules) {

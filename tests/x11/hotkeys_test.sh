@@ -53,6 +53,14 @@ xdotool key ctrl+F9
 wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "Ctrl+F9 with NumLock and CapsLock did not stop"
 xdotool key ctrl+F9
 wait_for "[ \$(count 'StartStop(Start)') -eq 2 ]" || fail "no second start"
+# Two presses 5 ms apart, the second while the first one's key code goes out:
+# both are taken, again and again.
+for round in $(seq 1 20); do
+    before=$(count 'HotKey Start/Stop.')
+    xdotool key --delay 5 ctrl+F9 ctrl+F9
+    wait_for "[ \$(count 'HotKey Start/Stop.') -eq $((before + 2)) ]" ||
+        fail "round $round: $(($(count 'HotKey Start/Stop.') - before)) of two presses 5 ms apart taken"
+done
 xdotool keydown ctrl keydown shift keydown z
 sleep 1.5
 xdotool keyup z keyup shift keyup ctrl

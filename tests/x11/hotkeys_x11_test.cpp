@@ -116,7 +116,8 @@ class OtherClient {
         }
         Sync();
     }
-    std::vector<std::string> KeysSeen() {
+    // Each key event this client got; with `state`, the modifiers it came with.
+    std::vector<std::string> KeysSeen(bool state = false) {
         Sync();
         std::vector<std::string> seen;
         while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
@@ -126,7 +127,8 @@ class OtherClient {
                 for (size_t i = 0; i < syms_.size(); i += per_)
                     if (static_cast<xcb_keycode_t>(min_ + i / per_) == k->detail)
                         seen.push_back(std::string(type == XCB_KEY_PRESS ? "down " : "up ") +
-                                       std::to_string(syms_[i]));
+                                       std::to_string(syms_[i]) +
+                                       (state ? " @" + std::to_string(k->state) : ""));
             }
             std::free(e);
         }
@@ -308,6 +310,37 @@ TEST_F(X11HotkeysTest, InjectedKeysReachTheFocusedClientInOrderWhileTheHotkeyIsH
     other.Key(kF9, false);
     other.Key(kControl, false);
     EXPECT_EQ(backend->SendKeyEvent(252, false), 2) << "VK_NONAME has no key";
+}
+
+// The key code as one burst while the user still holds the hotkey's Ctrl:
+// the Ctrl goes up around it and down again, so the keys sent arrive with
+// the burst's own Shift alone, and the hotkey stays the user's.
+TEST_F(X11HotkeysTest, BurstGoesOutWithoutTheUsersModifiers) {
+    other.TakeFocus();
+    ASSERT_EQ(backend->Register(id, 120, 2), 0);
+    other.Key(kControl, true);
+    other.Key(kF9, true);
+    // Waited for without the marker, which would let the Ctrl go.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.size() == 1; }, 5000));
+    other.KeysSeen();
+    backend->ReleaseKeyboard();
+    const auto errors =
+        backend->SendKeyEvents({{16, false}, {118, false}, {118, true}, {16, true}});
+    EXPECT_EQ(errors, (std::vector<int>{0, 0, 0, 0}));
+    const std::string shift = std::to_string(kShift), f7 = std::to_string(kF7),
+                      ctrl = std::to_string(kControl);
+    const std::string withShift = " @" + std::to_string(XCB_MOD_MASK_SHIFT);
+    EXPECT_EQ(other.KeysSeen(true),
+              (std::vector<std::string>{"up " + ctrl + " @" + std::to_string(XCB_MOD_MASK_CONTROL),
+                                        "down " + shift + " @0", "down " + f7 + withShift,
+                                        "up " + f7 + withShift, "up " + shift + withShift,
+                                        "down " + ctrl + " @0"}));
+    other.Key(kF9, false);
+    other.Key(kControl, false);
+    // The Ctrl is the user's again: the next press is the hotkey's.
+    Press(kControl, kF9);
+    EXPECT_EQ(pressed.size(), 2u);
+    EXPECT_EQ(backend->SendKeyEvents({{252, false}}), std::vector<int>{2});
 }
 
 }  // namespace
