@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs the automation test on a session bus of its own, whose daemon looks for
-# activation files under a temporary data folder.
+# activation files only under a temporary data folder.
 #   run_automation_test.sh <folder with temparix and its data files>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,4 +12,5 @@ export XDG_RUNTIME_DIR=$work/runtime
 export XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY
-exec dbus-run-session -- /usr/bin/python3 "$here/automation_test.py" "$1" "$work"
+export TEST_BUS_SERVICES=$work/data/dbus-1/services
+exec bash "$here/../private_bus.sh" /usr/bin/python3 "$here/automation_test.py" "$1" "$work"

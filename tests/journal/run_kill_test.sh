@@ -12,4 +12,4 @@ unset QT_QPA_PLATFORM  # the question is a real window on the X server
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state \
     HOME=$work/home
 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-    dbus-run-session -- /usr/bin/python3 "$here/kill_test.py" "$1" "$work" "$2" "${3:-12}"
+    bash "$here/../private_bus.sh" /usr/bin/python3 "$here/kill_test.py" "$1" "$work" "$2" "${3:-12}"

@@ -11,4 +11,5 @@ chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 if [ -n "${KEEP_WORK:-}" ]; then trap - EXIT; echo "work folder: $work" >&2; fi
-exec dbus-run-session -- /usr/bin/python3 "$here/wayland_test.py" "$1" "$work"
+export TEST_BUS_SERVICES=$work/data/dbus-1/services
+exec bash "$here/../private_bus.sh" /usr/bin/python3 "$here/wayland_test.py" "$1" "$work"

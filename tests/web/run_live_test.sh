@@ -10,4 +10,4 @@ mkdir -p "$work/config" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config HOME=$work/home
 exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
-    dbus-run-session -- /usr/bin/python3 "$here/live_test.py" "$1" "$work"
+    bash "$here/../private_bus.sh" /usr/bin/python3 "$here/live_test.py" "$1" "$work"

@@ -5,7 +5,7 @@
 # the sample adapter named by its bare file name obeys lines written into its
 # FIFO; adapter-check passes the good library and fails one without "Start";
 # a text file or a library without "Start" gives its box and the program
-# runs on. Run on a session bus of its own (dbus-run-session).
+# runs on. Run on a session bus of its own (private_bus.sh).
 #   adapter_test.sh <folder with temparix and its data files>
 bus=$DBUS_SESSION_BUS_ADDRESS
 source "$(dirname "$0")/xvfb_lib.sh"

@@ -5,7 +5,7 @@
 # over automation is the tone's length within 5 ms; the clips for 0 and 1 s
 # and the action sound at 1 s reach the speakers; the input taken away
 # while recording leaves the program running and counting. Run on a session
-# bus of its own (dbus-run-session).
+# bus of its own (private_bus.sh).
 #   noise_test.sh <folder with temparix and its data files>
 bus=$DBUS_SESSION_BUS_ADDRESS
 source "$(dirname "$0")/xvfb_lib.sh"

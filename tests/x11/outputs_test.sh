@@ -4,7 +4,7 @@
 # and asks the login manager (a mock on a system bus of the test's own) to
 # power off; Ctrl+C puts the shown time on the X clipboard; the update check
 # against servers on 127.0.0.1 answers with its boxes while automation keeps
-# answering. Run on a session bus of its own (dbus-run-session).
+# answering. Run on a session bus of its own (private_bus.sh).
 #   outputs_test.sh <folder with temparix and its data files> <tests source folder>
 bus=$DBUS_SESSION_BUS_ADDRESS
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -21,7 +21,11 @@ done
 export PATH="$work/desktop:$PATH"
 
 # A system bus of the test's own, and a login manager on it that notes its calls.
-dbus-daemon --session --nofork --print-address=3 3>"$work/system-bus" >/dev/null 2>&1 &
+mkdir -p "$work/system-bus.d/services"
+bash "$(dirname "$0")/../private_bus.sh" --config "$work/system-bus.d/services" "$work/system-bus.d" \
+    >"$work/system-bus.conf"
+dbus-daemon --config-file="$work/system-bus.conf" --nofork --print-address=3 3>"$work/system-bus" \
+    >/dev/null 2>&1 &
 pids+=($!)
 wait_for "[ -s '$work/system-bus' ]" || fail "no system bus"
 export DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$work/system-bus")

@@ -2,10 +2,17 @@
 # tools/run ended with Ctrl+C, as the README says: the terminal's interrupt
 # goes to the whole foreground process group, and the settings must be saved
 # all the same, also after a first start.
-#   run_interrupt_test.sh <source folder>
+#   run_interrupt_test.sh <source folder> <folder with temparix and its data files>
+# tools/run runs from a tree of the test's own around the built program: the
+# test builds nothing, and nothing in the build tree changes under other tests.
 set -euo pipefail
-root=$1
 work=$(mktemp -d)
+root=$work/tree
+mkdir -p "$root/tools" "$root/build"
+cp "$1/tools/run" "$1/tools/install-deps" "$1/tools/screenshot" "$root/tools/"
+printf '#!/bin/sh\n# Built already.\n' >"$root/tools/build"
+chmod +x "$root/tools/build"
+ln -s "$2" "$root/build/bin"
 runner=
 cleanup() {
     if [ -n "$runner" ]; then

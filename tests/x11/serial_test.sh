@@ -3,7 +3,7 @@
 # library serves: rising DSR edges start and stop the clock at their moments,
 # the falling edge between does nothing, DTR follows the clock, a rising CTS
 # resets, and a pulled device ends the watcher while the clock runs on.
-# Run on a session bus of its own (dbus-run-session), read over automation.
+# Run on a session bus of its own (private_bus.sh), read over automation.
 #   serial_test.sh <folder with temparix and its data files> <modem-line library> <modemctl>
 bus=$DBUS_SESSION_BUS_ADDRESS
 source "$(dirname "$0")/xvfb_lib.sh"
