@@ -39,4 +39,10 @@ heard "$work/clip.mp3" "$(soxi -D "$bin/speaker/1-55.wav")"
 echo "not audio" >"$work/text.wav"
 said=$("$play_once" "$work/text.wav") && fail "a text file played: $said"
 grep -q '^error: ' <<<"$said" || fail "a text file: $said"
+# The player ends cleanly after each clip, every time: its sink goes before
+# the sound library's own connection does.
+for run in $(seq 6); do
+    "$play_once" "$bin/speaker/1-55.wav" >"$work/again.out" 2>&1 ||
+        fail "play $run ended with status $?: $(tail -n 2 "$work/again.out")"
+done
 echo "player checks passed"
