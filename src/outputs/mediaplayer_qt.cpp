@@ -7,11 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <vector>
 
 #include "outputs/mediaplayer.h"
 
@@ -81,13 +79,7 @@ class QtMediaPlayer final : public MediaPlayer {
             if (onFinished) onFinished();
         });
     }
-    // The sinks go now, while the sound server's connection they belong to is
-    // still there: left to deleteLater, they were deleted after the event loop
-    // and the sound library aborted inside its own teardown.
-    ~QtMediaPlayer() override {
-        StopSink();
-        for (const QPointer<QAudioSink>& sink : retired_) delete sink.data();
-    }
+    ~QtMediaPlayer() override { StopSink(); }
 
     void Play(const std::string& path) override {
         StopSink();
@@ -159,13 +151,7 @@ class QtMediaPlayer final : public MediaPlayer {
         sink_ = nullptr;
         sink->disconnect();
         sink->stop();
-        // Maybe from inside its own signal: deleted from the event loop, or
-        // at the latest with the player.
         sink->deleteLater();
-        retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
-                                      [](const QPointer<QAudioSink>& s) { return s.isNull(); }),
-                       retired_.end());
-        retired_.push_back(sink);
     }
     void Fail(const QString& text) {
         if (failed_) return;  // one error per request
@@ -176,7 +162,6 @@ class QtMediaPlayer final : public MediaPlayer {
     }
 
     QAudioSink* sink_ = nullptr;
-    std::vector<QPointer<QAudioSink>> retired_;  // stopped, not deleted yet
     QTimer end_;
     QTimer feed_;
     QIODevice* io_ = nullptr;
