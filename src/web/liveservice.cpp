@@ -52,7 +52,8 @@ void LiveService::Configure() {
         session_.SetLiveStatus(status_);
         return;
     }
-    if (s.livePort < 1 || s.livePort > 65535) {
+    // 0: a free port the system picks, said in the status and the log.
+    if (s.livePort < 0 || s.livePort > 65535) {
         status_ = QStringLiteral("port %1 is not a port").arg(s.livePort);
         session_.log().LogEvent("Live view: %s", status_.toUtf8().constData());
         session_.SetLiveStatus(status_);

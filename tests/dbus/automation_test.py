@@ -22,26 +22,8 @@ SETTINGS = os.path.join(WORK, "config", "Brandolimex", "user.reg")
 SERVICE = os.path.join(WORK, "data", "dbus-1", "services", "Temparix.Control.service")
 
 bus = dbus.SessionBus()
-failures = []
-passed = 0
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAIL:", what, file=sys.stderr)
-
-
-def wait_for(condition, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from testlib import check, summary, wait_for  # noqa: E402
 
 
 def has_owner():
@@ -272,5 +254,4 @@ check(reply.returncode == 0 and "1" in reply.stdout,
       f"a call starts the program through the bus ({reply.stdout.strip()} {reply.stderr.strip()})")
 check(wait_for(lambda: not has_owner(), 15), "started for automation, it ends when the client leaves")
 
-print(f"{passed} passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+sys.exit(summary())

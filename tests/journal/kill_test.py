@@ -19,7 +19,6 @@ import random
 import re
 import shutil
 import signal
-import socket
 import struct
 import subprocess
 import sys
@@ -40,32 +39,12 @@ TOKEN = "view-kill-test-5d1e0a77"
 EPS = 2e-6
 
 bus = dbus.SessionBus()
-failures = []
 rng = random.Random(int(os.environ.get("KILL_TEST_SEED", str(time.time_ns()))))
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from testlib import fail, failures, live_port, live_ports, wait_for  # noqa: E402
 
-
-def fail(what):
-    failures.append(what)
-    print("FAIL:", what, file=sys.stderr)
-
-
-def wait_for(condition, seconds=20.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.02)
-    return None
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-PORT = free_port()
+# The program picks the port (its setting 0) and logs it at each start.
+PORT = 0
 
 
 def get(path):
@@ -86,15 +65,22 @@ def has_owner():
 folder = os.path.join(WORK, "program")
 shutil.copytree(BIN, folder)
 program = os.path.join(folder, "temparix")
+LOG = os.path.join(folder, "Temparix.log")
+if os.path.exists(LOG):
+    os.remove(LOG)  # a log the build folder holds is not this run's
 
 
 def start(run, restore=True):
+    global PORT
+    said = len(live_ports(LOG))
     env = dict(os.environ, TEST_ADAPTER_THREADS="4", TEST_ADAPTER_CALLS="100",
                TEST_ADAPTER_CODES="-4", TEST_ADAPTER_PAUSE_US="1000",
                TEST_ADAPTER_GO=os.path.join(WORK, f"go-{run}"), TEST_ADAPTER_ACKS=ACKS)
     args = [program] + (["-restore"] if restore else [])
     process = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
+    if run > 0:
+        PORT = live_port(LOG, said) or 0
     if not wait_for(lambda: has_owner() and (run == 0 or get("/api/state") is not None), 30):
         fail(f"run {run}: the program did not come up")
     return process
@@ -130,7 +116,7 @@ process.wait(timeout=20)
 with open(SETTINGS, encoding="utf-8") as f:
     store = f.read()
 values = {"i50": "dword:00000001", "i53": "dword:00000001", "i58": f'"{ADAPTER}"', "LiveView": "dword:00000001",
-          "LivePort": f"dword:{PORT:08x}", "LiveAddress": '"127.0.0.1"',
+          "LivePort": "dword:00000000", "LiveAddress": '"127.0.0.1"',
           "LiveViewToken": f'"{TOKEN}"'}
 for name, value in values.items():
     store, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', store)

@@ -33,27 +33,8 @@ os.environ.update(XDG_CONFIG_HOME=os.path.join(WORK, "config"),
                   XDG_STATE_HOME=os.path.join(WORK, "state"))
 bus = dbus.SessionBus()
 children = []
-failures = []
-passed = 0
-
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAIL:", what, file=sys.stderr)
-    return condition
-
-
-def wait_for(condition, seconds=15.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return condition()
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from testlib import check, summary, wait_for  # noqa: E402
 
 
 def spawn(args, **kwargs):
@@ -413,8 +394,7 @@ def main():
     end(app)
     windowed.stop()
 
-    print("%d passed, %d failed" % (passed, len(failures)))
-    return 1 if failures else 0
+    return summary()
 
 
 if __name__ == "__main__":

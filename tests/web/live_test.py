@@ -30,37 +30,13 @@ SETTINGS = os.path.join(WORK, "config", "Brandolimex", "user.reg")
 VIEW, COMMAND = "view-7f3a9c2e51d84b6a", "control-0be4d1c97a2f4e83"
 
 bus = dbus.SessionBus()
-failures = []
-passed = 0
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from testlib import check, live_port, live_ports, summary, wait_for  # noqa: E402
 
-
-def check(condition, what):
-    global passed
-    if condition:
-        passed += 1
-    else:
-        failures.append(what)
-        print("FAIL:", what, file=sys.stderr)
-
-
-def wait_for(condition, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        value = condition()
-        if value:
-            return value
-        time.sleep(0.02)
-    return None
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-PORT = free_port()
-BASE = f"http://127.0.0.1:{PORT}"
+# The program picks the port (its setting 0) and logs it: one picked here
+# could be another test's by the time the program asks for it.
+PORT = 0
+BASE = ""
 
 
 def http(path, token=None, bearer=None, body=None):
@@ -82,6 +58,9 @@ def http(path, token=None, bearer=None, body=None):
 folder = os.path.join(WORK, "program")
 shutil.copytree(BIN, folder)
 program = os.path.join(folder, "temparix")
+LOG = os.path.join(folder, "Temparix.log")
+if os.path.exists(LOG):
+    os.remove(LOG)  # a log the build folder holds is not this run's
 
 
 def start():
@@ -106,7 +85,7 @@ stop(process)
 with open(SETTINGS, encoding="utf-8") as f:
     store = f.read()
 store = re.sub(r'"i50"=dword:[0-9a-f]{8}', '"i50"=dword:00000001', store)
-values = {"LiveView": "dword:00000001", "LivePort": f"dword:{PORT:08x}",
+values = {"i53": "dword:00000001", "LiveView": "dword:00000001", "LivePort": "dword:00000000",
           "LiveAddress": '"127.0.0.1"', "LiveViewToken": f'"{VIEW}"',
           "LiveControlToken": f'"{COMMAND}"'}
 for name, value in values.items():
@@ -117,6 +96,9 @@ with open(SETTINGS, "w", encoding="utf-8") as f:
 
 process = start()
 check(wait_for(has_owner, 20), "the program takes its bus name again")
+PORT = live_port(LOG)
+BASE = f"http://127.0.0.1:{PORT}"
+check(PORT, "the live view says which port it took")
 check(wait_for(lambda: http("/api/state", VIEW)[0] == 200, 20), "the live view answers")
 control = bus.get_object(NAME, PATH)
 
@@ -371,11 +353,14 @@ check(http("/api/state", VIEW)[0] == 200, "and the API after them")
 had = json.loads(http("/api/state", VIEW)[1])["laps"]
 acknowledged = sum(http("/api/command", bearer=COMMAND, body=b'{"command":"lap"}')[0] == 202
                    for _ in range(200))
+said = len(live_ports(LOG))
 process.kill()
 process.wait()
 check(acknowledged == 200, f"every lap was acknowledged ({acknowledged})")
 process = subprocess.Popen([program, "-restore"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL)
+PORT = live_port(LOG, said)
+BASE = f"http://127.0.0.1:{PORT}"
 check(wait_for(lambda: http("/api/state", VIEW)[0] == 200, 20), "the live view answers again")
 # The journal is read a moment after the view comes up.
 wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] >= had + acknowledged, 20)
@@ -384,5 +369,4 @@ check(restored == had + acknowledged,
       f"every acknowledged lap is back after kill -9 ({restored} of {had + acknowledged})")
 
 stop(process)
-print(f"{passed} checks passed, {len(failures)} failed")
-sys.exit(1 if failures else 0)
+sys.exit(summary())

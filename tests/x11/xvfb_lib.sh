@@ -47,14 +47,15 @@ xdotool() {
 settings=$work/config/Brandolimex/user.reg
 log=$work/program/Temparix.log
 
-# Waits until `what` holds, for at most ten seconds.
+# Waits until `what` holds, for at most 30 seconds of the clock (a loaded
+# machine makes each look slow; the limit is the clock's, not a count).
 wait_for() {
-    local what=$1
-    for _ in $(seq 400); do
+    local what=$1 end=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$end" ]; do
         eval "$what" && return 0
         sleep 0.05
     done
-    return 1
+    eval "$what"
 }
 
 # Reads its whole input, so the writer never dies of a closed pipe.
