@@ -230,6 +230,7 @@ std::optional<RegDocument> RegDocument::Parse(std::string_view raw, std::string 
                 key.header = std::string(t);
             }
             doc.keys_.push_back(std::move(key));
+            doc.Index(doc.keys_.size() - 1);
             current = &doc.keys_.back();
             continue;
         }
@@ -315,10 +316,27 @@ std::string RegDocument::Serialize() const {
     return out;
 }
 
+namespace {
+std::string Folded(std::string_view path) {
+    std::string folded(path);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+}  // namespace
+
+void RegDocument::Index(size_t at) {
+    if (keys_[at].header.empty()) index_.emplace(Folded(keys_[at].path), at);
+}
+
+void RegDocument::Reindex() {
+    index_.clear();
+    for (size_t i = 0; i < keys_.size(); ++i) Index(i);
+}
+
 RegDocument::Key* RegDocument::FindKey(std::string_view path) {
-    for (Key& k : keys_)
-        if (k.header.empty() && EqualNoCase(k.path, path)) return &k;
-    return nullptr;
+    const auto it = index_.find(Folded(path));
+    return it == index_.end() ? nullptr : &keys_[it->second];
 }
 
 const RegDocument::Key* RegDocument::FindKey(std::string_view path) const {
@@ -379,6 +397,7 @@ bool RegDocument::CreateKey(std::string_view path) {
     Key key;
     key.path = std::string(path);
     keys_.push_back(std::move(key));
+    Index(keys_.size() - 1);
     return true;
 }
 
@@ -461,6 +480,7 @@ bool RegDocument::DeleteKey(std::string_view path) {
     };
     auto before = keys_.size();
     keys_.erase(std::remove_if(keys_.begin(), keys_.end(), within), keys_.end());
+    Reindex();
     return keys_.size() != before;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "settings/hive.h"
@@ -76,6 +77,11 @@ class RegDocument final : public Hive {
     std::string root_;
     std::vector<std::string> preamble_;  // lines between the header and the first key
     std::vector<Key> keys_;
+    // Our keys by their path in lower case, so a file of many keys loads in
+    // time linear in its size.
+    std::unordered_map<std::string, size_t> index_;
+    void Index(size_t at);
+    void Reindex();
 };
 
 }  // namespace temparix

@@ -1,5 +1,6 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -137,8 +138,13 @@ LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& s,
     }
 
     bool haveI5 = false;
-    for (const SettingField* f : loadOrder) {
-        if (!ReadField(hive, key, *f, s)) break;
+    for (size_t i = 0; i < loadOrder.size(); ++i) {
+        const SettingField* f = loadOrder[i];
+        if (!ReadField(hive, key, *f, s)) {
+            // Stored in the key that is written, these are the user's still.
+            if (key == keyPath) result.notTaken.assign(loadOrder.begin() + i, loadOrder.end());
+            break;
+        }
         ++result.valuesRead;
         if (std::strcmp(f->name, "i5") == 0) haveI5 = true;
         if (std::strcmp(f->name, "i6") == 0) result.faceColoursRead = haveI5;
@@ -172,6 +178,37 @@ LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& s,
 void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s) {
     hive.CreateKey(keyPath);
     for (const SettingField& f : kFields) WriteField(hive, keyPath, f, s);
+}
+
+namespace {
+bool SameValue(const SettingField& f, const Settings& a, const Settings& b) {
+    switch (f.kind) {
+        case SettingKind::Dword:
+            return a.*f.dword == b.*f.dword;
+        case SettingKind::Flag:
+            return a.*f.flag == b.*f.flag;
+        case SettingKind::String:
+            return a.*f.text == b.*f.text;
+        case SettingKind::Double:
+            return std::memcmp(&(a.*f.real), &(b.*f.real), sizeof(double)) == 0;
+    }
+    return false;
+}
+}  // namespace
+
+void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s, const Settings& atLoad,
+                  const LoadResult& loaded) {
+    hive.CreateKey(keyPath);
+    for (const SettingField& f : kFields) {
+        // A value missing from the key has nothing to keep: it is written.
+        int32_t probe = 0;
+        const bool stored = hive.ReadDword(keyPath, f.name, probe) != Hive::Read::Missing;
+        const bool kept = stored &&
+                          std::find(loaded.notTaken.begin(), loaded.notTaken.end(), &f) !=
+                              loaded.notTaken.end() &&
+                          SameValue(f, s, atLoad);
+        if (!kept) WriteField(hive, keyPath, f, s);
+    }
 }
 
 std::string LoadLanguage(const Hive& hive) {

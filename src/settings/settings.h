@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/regdocument.h"
 
@@ -173,6 +174,10 @@ struct LoadResult {
     bool usedBaseKey = false;      // the profile key had no readable i1
     bool faceColoursRead = false;  // i5 and i6 were both read: the clock face takes them now
     int valuesRead = 0;            // how many values came from the store before the first failure
+    // The values of the key read that the load did not take (the first of
+    // another kind and every one after it): a save writes them back only
+    // when the setting changed since the load.
+    std::vector<const SettingField*> notTaken;
 };
 
 inline constexpr const char* kVendorKey = "SOFTWARE\\Brandolimex";
@@ -194,6 +199,10 @@ LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& se
 
 // Writes every value into the key, in the table's order.
 void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings);
+// The same, but a value the load did not take (`loaded.notTaken`) keeps
+// what the key holds unless `settings` differs from `atLoad` there.
+void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings,
+                  const Settings& atLoad, const LoadResult& loaded);
 
 // "Language" under the vendor key: "deutsch" when missing or empty.
 std::string LoadLanguage(const Hive& hive);

@@ -45,12 +45,18 @@ int SettingsStore::RemoveLeftovers() {
 
 LoadResult SettingsStore::LoadSettings(const std::string& keyPath, Settings& settings,
                                        ScreenSize screen) {
-    return temparix::LoadSettings(Read(), keyPath, settings, screen);
+    LoadResult result = temparix::LoadSettings(Read(), keyPath, settings, screen);
+    loaded_[keyPath] = {settings, result};
+    return result;
 }
 
 bool SettingsStore::SaveSettings(const std::string& keyPath, const Settings& settings) {
     RegDocument hive = Read();
-    temparix::SaveSettings(hive, keyPath, settings);
+    const auto it = loaded_.find(keyPath);
+    if (it != loaded_.end())
+        temparix::SaveSettings(hive, keyPath, settings, it->second.atLoad, it->second.result);
+    else
+        temparix::SaveSettings(hive, keyPath, settings);
     if (auto error = Write(hive)) {
         if (report_) {
             char text[1024];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,13 @@ class SettingsStore {
     const std::string& path() const { return path_; }
 
   private:
+    // Per key: the settings as the last load left them, and what it did not
+    // take, so a save loses none of the user's stored values.
+    struct Loaded {
+        Settings atLoad;
+        LoadResult result;
+    };
+    std::map<std::string, Loaded> loaded_;
     std::string path_;
     Reporter report_;
     std::string root_;

@@ -79,16 +79,49 @@ TEST_F(SettingsStoreTest, HandWrittenFileLoadsByTheRulesAndSavesBackWithItsUnkno
     ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
     EXPECT_TRUE(reports.empty());
     const std::string text = ReadFile(store.path());
-    for (const char* kept :
-         {"\"OtherProduct\"=dword:00000003", "\"future\"=hex(2):25,00,00,00",
-          "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix\\Plugins]", "\"x\"=\"y\"",
-          "\"Language\"=\"english\"", "\"i12\"=dword:00000005", "\"i105\"=dword:00000000"})
+    for (const char* kept : {"\"OtherProduct\"=dword:00000003", "\"future\"=hex(2):25,00,00,00",
+                             "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix\\Plugins]",
+                             "\"x\"=\"y\"", "\"Language\"=\"english\"", "\"i12\"=dword:00000005",
+                             "\"i105\"=dword:00000000", "\"i13\"=dword:0000001e"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept;
     EXPECT_EQ(text.find("\"five\""), std::string::npos);
 
+    // The value the load did not take and the user did not change is the stored one.
     Settings again;
     EXPECT_EQ(store.LoadSettings(ProfileKeyPath(""), again, kScreen).valuesRead, 109);
+    s.presetMinutes = 30;
     EXPECT_EQ(again, s);
+}
+
+// One value of another kind ends the load there, and the running settings
+// take defaults from it on; a save then writes back what the user stored
+// for each of those settings, unless the user changed it in this run.
+TEST_F(SettingsStoreTest, OneWrongValueCostsTheUserNoLaterOne) {
+    WriteFile(dir / "Brandolimex/user.reg",
+              "Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix]\n"
+              "\"i1\"=\"tall\"\n\"i2\"=dword:00000384\n\"i10\"=\"/home/me/Run.TXT\"\n"
+              "\"i13\"=dword:0000001e\n\"i5\"=dword:000000ff\n");
+    SettingsStore store = Store();
+    Settings s;
+    EXPECT_EQ(store.LoadSettings(ProfileKeyPath(""), s, kScreen).valuesRead, 0);
+    EXPECT_EQ(s.lapFileName, "") << "the load stops at the first value of another kind";
+    s.digitColour = 0x123456;  // changed by the user in this run
+    s.windowLeft = 17;         // the window moved
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    const std::string text = ReadFile(store.path());
+    for (const char* line :
+         {"\"i1\"=\"tall\"", "\"i2\"=dword:00000384", "\"i10\"=\"/home/me/Run.TXT\"",
+          "\"i13\"=dword:0000001e", "\"i5\"=dword:00123456", "\"i4\"=dword:00000011"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    // The user's own value for i1 makes the whole store load again.
+    s.windowHeight = 300;
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    Settings again;
+    store.LoadSettings(ProfileKeyPath(""), again, kScreen);
+    EXPECT_EQ(again.lapFileName, "/home/me/Run.TXT");
+    EXPECT_EQ(again.presetMinutes, 30);
+    EXPECT_EQ(again.digitColour, 0x123456);
 }
 
 TEST_F(SettingsStoreTest, FirstStartHasDefaultsAndTheFirstSaveWritesEveryValue) {
