@@ -30,8 +30,11 @@ void LoadAndSave(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(LoadAndSave)->RangeMultiplier(10)->Range(1000, 100000)->Complexity()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(LoadAndSave)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,6 +46,15 @@ bool MakeFolders(const std::string& folder, std::string& why) {
         why = folder + ": " + SystemText(ENOTDIR);
         return false;
     }
+    // Another user could plant links where the journal and its copies go.
+    if (st.st_uid != geteuid()) {
+        why = folder + ": the folder is not the user's own";
+        return false;
+    }
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        why = folder + ": others can write into the folder";
+        return false;
+    }
     return true;
 }
 
@@ -75,7 +84,13 @@ size_t RoundUp(size_t bytes) {
 // mapped for writing. The descriptor, or -1 with `why`.
 int CreateMapped(const std::string& path, const std::string& bytes, size_t size, char** map,
                  std::string& why) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A file of its own, never through a link planted there: whatever the
+    // name holds goes first, and the new file is made or nothing is.
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        why = path + ": " + SystemText(errno);
+        return -1;
+    }
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
         why = path + ": " + SystemText(errno);
         return -1;
@@ -158,7 +173,7 @@ std::optional<std::string> JournalFile::Open(const std::string& path, std::strin
     path_ = path;
     if (!MakeFolders(FolderOf(path), why)) return std::nullopt;
     const std::string lockPath = path + ".lock";
-    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockFd_ < 0) {
         why = lockPath + ": " + SystemText(errno);
         return std::nullopt;
@@ -169,7 +184,7 @@ std::optional<std::string> JournalFile::Open(const std::string& path, std::strin
         lockFd_ = -1;
         return std::nullopt;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::string();
         why = path + ": " + SystemText(errno);

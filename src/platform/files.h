@@ -43,6 +43,10 @@ int RemoveStaleTemporaries(const std::string& path);
 // Moves a file to another name, replacing what is there; true when it moved.
 bool MoveReplacing(const std::string& from, const std::string& to);
 
+// Makes a new file holding `contents`, readable by the user alone; never
+// through a link, never over a file already there (EEXIST). 0 or the error.
+int WriteNewPrivateFile(const std::string& path, const std::string& contents);
+
 // Appends to the file (made when missing), in binary: what is written is what lands.
 bool AppendToFile(const std::string& path, const char* data, size_t length);
 

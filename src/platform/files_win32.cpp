@@ -125,6 +125,24 @@ bool MoveReplacing(const std::string& from, const std::string& to) {
     return Replace(PathOf(from), PathOf(to), &error);
 }
 
+int WriteNewPrivateFile(const std::string& path, const std::string& contents) {
+    // The user's profile folders are the user's own: no rights of its own needed.
+    HANDLE file = CreateFileW(PathOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS ? EEXIST : EACCES;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < contents.size()) {
+        DWORD written = 0;
+        ok = WriteFile(file, contents.data() + done, static_cast<DWORD>(contents.size() - done),
+                       &written, nullptr) != 0;
+        done += written;
+    }
+    CloseHandle(file);
+    if (!ok) DeleteFileW(PathOf(path).c_str());
+    return ok ? 0 : EIO;
+}
+
 bool AppendToFile(const std::string& path, const char* data, size_t length) {
     HANDLE file =
         CreateFileW(PathOf(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,

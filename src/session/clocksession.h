@@ -275,6 +275,8 @@ class ClockSession final : public QObject,
     void JournalFailed(const std::string& why);
     // An adapter's command accepted (in its thread) and taken (in the clock's).
     void JournalOffered(const AdapterCommand& command);
+    // Removes all but the newest few sessions set aside beside `stem`.
+    void KeepNewestAside(const std::string& stem);
     void JournalTaken(const AdapterCommand& command);
     void CloseJournal();
     // Copies the journal aside with its laps as CSV; the copies' path without

@@ -2,6 +2,8 @@
 // and a session the program or the machine lost comes back at the next start.
 
 #include <QDateTime>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +11,7 @@
 #include "inputs/adapterinput.h"
 #include "journal/journalfile.h"
 #include "log/eventlog.h"
+#include "platform/files.h"
 #include "session/clocksession.h"
 #include "session/clockview.h"
 #include "session/qttimerservice.h"
@@ -185,19 +188,21 @@ std::string ClockSession::SetJournalAside(const std::string& bytes, const Journa
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
     const std::string stem =
         journalPath_.substr(0, journalPath_.size() - std::string(".journal").size()) + "-" + stamp;
-    // Two unclean ends in one second keep both copies.
+    // Two unclean ends in one second keep both copies. Each copy is a new
+    // file of the user's alone, never written through a link planted under a
+    // name that can be foreseen (the folder is the user's: OpenJournal).
     std::string base = stem;
-    for (int n = 2; std::filesystem::exists(base + ".journal"); ++n)
-        base = stem + "-" + std::to_string(n);
-    const std::string aside = base + ".journal";
-    if (std::FILE* f = std::fopen(aside.c_str(), "wb")) {
-        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (std::fclose(f) != 0 || !ok) {
-            log_->LogEvent("Journal: %s could not be written.", aside.c_str());
-            return {};
+    int error = EEXIST;
+    for (int n = 2; error == EEXIST && n < 1000; ++n) {
+        error = WriteNewPrivateFile(base + ".csv", "");
+        if (error == 0) {
+            error = WriteNewPrivateFile(base + ".journal", bytes);
+            if (error != 0) std::remove((base + ".csv").c_str());
         }
-    } else {
-        log_->LogEvent("Journal: %s could not be written.", aside.c_str());
+        if (error == EEXIST) base = stem + "-" + std::to_string(n);
+    }
+    if (error != 0) {
+        log_->LogEvent("Journal: %s could not be written.", (base + ".journal").c_str());
         return {};
     }
     if (!state.laps.empty()) {
@@ -209,8 +214,40 @@ std::string ClockSession::SetJournalAside(const std::string& bytes, const Journa
         std::string lastName;
         if (auto failure = SaveLapList(list, base + ".csv", 1, lastName))
             log_->LogEvent("Journal: %s", failure->c_str());
+    } else {
+        std::remove((base + ".csv").c_str());  // no laps: no list beside it
     }
+    KeepNewestAside(journalPath_.substr(0, journalPath_.size() - std::string(".journal").size()));
     return base;
+}
+
+void ClockSession::KeepNewestAside(const std::string& stem) {
+    // Killed again and again at the question, the copies would pile up (a
+    // long race is large): the newest few are kept, by their time stamps.
+    constexpr size_t kKept = 3;
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(stem).parent_path();
+    const std::string prefix = fs::path(stem).filename().string() + "-";
+    std::vector<std::string> copies;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, error)) {
+        const std::string name = e.path().filename().string();
+        // stem-YYYY-MM-DD-hhmmss[-n].journal: not another profile's (stem-3-...).
+        const auto digit = [&](size_t i) {
+            return i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]));
+        };
+        const size_t at = prefix.size();
+        if (name.rfind(prefix, 0) == 0 && e.path().extension() == ".journal" && digit(at) &&
+            digit(at + 1) && digit(at + 2) && digit(at + 3) && name.size() > at + 4 &&
+            name[at + 4] == '-')
+            copies.push_back(e.path().string());
+    }
+    if (copies.size() <= kKept) return;
+    std::sort(copies.begin(), copies.end());
+    for (size_t i = 0; i + kKept < copies.size(); ++i) {
+        std::remove(copies[i].c_str());
+        std::remove((copies[i].substr(0, copies[i].size() - 8) + ".csv").c_str());
+    }
 }
 
 QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) const {

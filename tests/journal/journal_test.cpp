@@ -372,12 +372,52 @@ TEST(JournalFileTest, RefusalsSayWhy) {
     EXPECT_FALSE(underFile.Open(dir / "afile/session.journal", why));
     EXPECT_NE(why.find("afile"), std::string::npos) << why;
 
+    // A folder others can write into, or another user's: links could be planted there.
+    ASSERT_EQ(mkdir((dir / "shared").c_str(), 0700), 0);
+    ASSERT_EQ(chmod((dir / "shared").c_str(), 0777), 0);
+    JournalFile shared;
+    EXPECT_FALSE(shared.Open(dir / "shared/session.journal", why));
+    EXPECT_NE(why.find("others can write"), std::string::npos) << why;
+    if (geteuid() == 0) {
+        ASSERT_EQ(mkdir((dir / "foreign").c_str(), 0700), 0);
+        ASSERT_EQ(chown((dir / "foreign").c_str(), 65534, 65534), 0);
+        JournalFile foreign;
+        EXPECT_FALSE(foreign.Open(dir / "foreign/session.journal", why));
+        EXPECT_NE(why.find("not the user's own"), std::string::npos) << why;
+    }
+
     if (geteuid() != 0) {  // root writes anywhere
         ASSERT_EQ(mkdir((dir / "locked").c_str(), 0500), 0);
         JournalFile locked;
         EXPECT_FALSE(locked.Open(dir / "locked/session.journal", why));
         EXPECT_NE(why.find("locked"), std::string::npos) << why;
     }
+}
+
+// A link planted where the journal's new file goes: the journal begins in a
+// file of its own, and what the link pointed at is untouched.
+TEST(JournalFileTest, PlantedLinksAreNeverWrittenThrough) {
+    TempDir dir;
+    const std::string path = dir / "session.journal";
+    std::ofstream(dir / "precious") << "keep me";
+    ASSERT_EQ(symlink((dir / "precious").c_str(), (path + ".new").c_str()), 0);
+    JournalFile file;
+    std::string why;
+    ASSERT_TRUE(file.Open(path, why)) << why;
+    ASSERT_TRUE(file.Begin({}, why)) << why;
+    file.Close({});
+    std::ifstream precious(dir / "precious");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(precious), {}), "keep me");
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A link where the journal itself is: not read through, and said.
+    std::remove(path.c_str());
+    ASSERT_EQ(symlink((dir / "precious").c_str(), path.c_str()), 0);
+    JournalFile linked;
+    EXPECT_FALSE(linked.Open(path, why));
+    EXPECT_NE(why.find("session.journal"), std::string::npos) << why;
 }
 
 }  // namespace
