@@ -88,7 +88,30 @@ std::optional<int64_t> Commands::Bounded(std::optional<int64_t> moment) {
     return moment;
 }
 
+void Commands::RunHeld() {
+    std::vector<Held> held;
+    held.swap(held_);
+    for (const Held& h : held) {
+        switch (h.kind) {
+            case Held::Kind::StartStop:
+                StartStop(h.moment);
+                break;
+            case Held::Kind::Lap:
+                TakeLap(h.flag, h.moment);
+                break;
+            case Held::Kind::Reset:
+                ResetClock(h.flag, h.moment, h.offerPreset);
+                break;
+        }
+    }
+}
+
 void Commands::StartStop(std::optional<int64_t> moment) {
+    if (holding_) {
+        held_.push_back(
+            {Held::Kind::StartStop, false, false, moment ? moment : engine_.CounterNow()});
+        return;
+    }
     if (!IsReleased()) return;
     if (!buttons_.startStopEnabled) return;
     if (settings_.sendKey != 0) host_.SendKeyCode(settings_.sendKey, settings_.sendKeyModifiers);
@@ -234,6 +257,10 @@ void Commands::Stop() {
 }
 
 void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
+    if (holding_) {
+        held_.push_back({Held::Kind::Lap, fromStop, false, moment ? moment : engine_.CounterNow()});
+        return;
+    }
     ClockState& s = engine_.state();
     if (timers_.isEnabled(TimerId::LapLockout) ||
         timers_.isEnabled(TimerId::LapLockoutAfterStartStop))
@@ -275,6 +302,11 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
 }
 
 void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool offerPreset) {
+    if (holding_) {
+        held_.push_back(
+            {Held::Kind::Reset, withDialog, offerPreset, moment ? moment : engine_.CounterNow()});
+        return;
+    }
     ClockState& s = engine_.state();
     host_.ResetInputLatches();
     log_.LogEvent("Reset-Button.");

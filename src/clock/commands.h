@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clock/engine.h"
 #include "clock/laplist.h"
@@ -156,6 +157,13 @@ class Commands {
     // A modal window of the program is open.
     bool modalOpen = false;
 
+    // While a question decides which session the clock is (the restore
+    // question at the start), Start/Stop, laps and resets are kept, each
+    // with its moment, instead of acting on a clock about to be replaced;
+    // RunHeld runs them in order on the session the answer left.
+    void Hold(bool on) { holding_ = on; }
+    void RunHeld();
+
     // The preset in seconds as reset sets it: hours modulo 10^i70, and half a
     // millisecond so the truncating display shows it exactly.
     static double PresetSeconds(const Settings& settings);
@@ -179,6 +187,14 @@ class Commands {
     CommandButtons buttons_;
     bool actionsGuard_ = false;
     std::optional<int64_t> lastMoment_;  // the counter reading the last command acted at
+    struct Held {
+        enum class Kind { StartStop, Lap, Reset } kind;
+        bool flag;  // the lap's fromStop, the reset's withDialog
+        bool offerPreset;
+        std::optional<int64_t> moment;
+    };
+    bool holding_ = false;
+    std::vector<Held> held_;
     double resumedFrom_ = 0;
 };
 

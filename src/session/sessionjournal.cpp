@@ -318,16 +318,22 @@ void ClockSession::BeginJournal() {
                        journalPath_.c_str(), read.damage.c_str(), read.records.size());
     if (!clean && (offer || !read.damage.empty() || !found.begun))
         journalAsideStem_ = SetJournalAside(*bytes, found);
+    // Nothing in it can be brought back; it stays for a look. Said once the
+    // new journal has begun: what is done while the box is open is kept.
+    std::string unreadable;
     if (!clean && !found.begun && !bytes->empty()) {
-        // Nothing in it can be brought back; it stays for a look.
-        view_.ShowInfo(
-            (read.newerVersion
-                 ? tr("Das Journal der letzten Sitzung stammt von einer neueren Version und kann "
-                      "nicht gelesen werden. Es liegt unter %1.")
-                 : tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen "
-                      "werden. Es liegt unter %1."))
-                .arg(QString::fromStdString(journalAsideStem_ + ".journal"))
-                .toStdString());
+        const QString where =
+            journalAsideStem_.empty()
+                ? tr("Es konnte nicht beiseitegelegt werden.")
+                : tr("Es liegt unter %1.")
+                      .arg(QString::fromStdString(journalAsideStem_ + ".journal"));
+        unreadable = (read.newerVersion
+                          ? tr("Das Journal der letzten Sitzung stammt von einer neueren Version "
+                               "und kann nicht gelesen werden. %1")
+                          : tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht "
+                               "gelesen werden. %1"))
+                         .arg(where)
+                         .toStdString();
     }
 
     // The old journal stays in place until the new one replaces it, after
@@ -338,22 +344,30 @@ void ClockSession::BeginJournal() {
     if (offer) {
         restore = restoreUnasked_;
         if (!restore) {
+            // What comes meanwhile waits for the answer, and then acts on
+            // the session the answer leaves, each as of its own moment.
             commands_->modalOpen = true;
+            commands_->Hold(true);
             restore = view_.AskToRestore(RestoreQuestion(found, sameBoot));
+            commands_->Hold(false);
             commands_->modalOpen = false;
         }
         if (restore) RestoreJournal(found);
     }
 
     journaledSettings_ = JournalSettingsOf(settings_);
-    if (!journal_->Begin(SnapshotRecords(JournalNow()), why)) {
-        journal_.reset();
-        JournalFailed(why);
-        return;  // the old journal and what was set aside stay
+    const bool begun = journal_->Begin(SnapshotRecords(JournalNow()), why);
+    if (begun) {
+        journaledClock_ = JournalClockNow();
+        offerJournal_ = journal_.get();
+    } else {
+        journal_.reset();  // the old journal and what was set aside stay
     }
-    journaledClock_ = JournalClockNow();
-    offerJournal_ = journal_.get();
-    if (!offer) return;
+    // What came during the question, now in the journal like anything else.
+    commands_->RunHeld();
+    if (!begun) JournalFailed(why);
+    if (!unreadable.empty()) view_.ShowInfo(unreadable);
+    if (!begun || !offer) return;
     if (restore) {
         log_->LogEvent("Journal: the session of %s is restored (%s).", journalPath_.c_str(),
                        sameBoot ? "same boot" : "after a restart of the machine");

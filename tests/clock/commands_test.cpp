@@ -30,6 +30,27 @@ TEST_F(CommandTest, StartAndStopLogTheirStepsAndKeepCaptionAndStateTogether) {
     EXPECT_EQ(window.label, "00:00:01,00");
 }
 
+// While a question decides which session the clock is, commands wait; then
+// each acts in order as of its own moment.
+TEST_F(CommandTest, HeldCommandsRunLaterEachAsOfItsMoment) {
+    commands->Hold(true);
+    commands->StartStop();  // at 1 s of the counter
+    Wait(500);
+    commands->TakeLap(false);                           // at 1.5 s
+    commands->TakeLap(false, counter.now - 250000000);  // an edge seen at 1.25 s
+    Wait(1000);
+    EXPECT_FALSE(running()) << "nothing acted while held";
+    EXPECT_TRUE(laps.lines().empty());
+    commands->Hold(false);
+    commands->RunHeld();
+    EXPECT_TRUE(running());
+    ASSERT_EQ(laps.lines().size(), 2u);
+    EXPECT_NEAR(laps.lines()[0].seconds, 0.5, 1e-9);
+    EXPECT_NEAR(laps.lines()[1].seconds, 0.5, 1e-9) << "never before the command ahead of it";
+    commands->RunHeld();
+    EXPECT_EQ(laps.lines().size(), 2u) << "each runs once";
+}
+
 TEST_F(CommandTest, StopTakesInTheTimeSinceTheLastTick) {
     commands->StartStop();
     Wait(1005);  // the last tick was 5 ms ago

@@ -752,14 +752,6 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalte
 Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die Zwischenzeiten als CSV daneben).</translation>
     </message>
     <message>
-        <source>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. Es liegt unter %1.</source>
-        <translation>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. Es liegt unter %1.</translation>
-    </message>
-    <message>
-        <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</source>
-        <translation>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</translation>
-    </message>
-    <message>
         <source>Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion steht, was sie zugewiesen hat.</source>
         <translation>Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion steht, was sie zugewiesen hat.</translation>
     </message>
@@ -798,6 +790,22 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalte
     <message>
         <source>Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).</source>
         <translation>Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).</translation>
+    </message>
+    <message>
+        <source>Es konnte nicht beiseitegelegt werden.</source>
+        <translation>Es konnte nicht beiseitegelegt werden.</translation>
+    </message>
+    <message>
+        <source>Es liegt unter %1.</source>
+        <translation>Es liegt unter %1.</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. %1</source>
+        <translation>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. %1</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. %1</source>
+        <translation>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. %1</translation>
     </message>
 </context>
 <context>

@@ -751,14 +751,6 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalte
 Restore the session? If not, it is kept as %3 (the laps as CSV beside it).</translation>
     </message>
     <message>
-        <source>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. Es liegt unter %1.</source>
-        <translation>The journal of the last session comes from a newer version and cannot be read. It is kept as %1.</translation>
-    </message>
-    <message>
-        <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. Es liegt unter %1.</source>
-        <translation>The journal of the last session is damaged and cannot be read. It is kept as %1.</translation>
-    </message>
-    <message>
         <source>Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion steht, was sie zugewiesen hat.</source>
         <translation>On Wayland the desktop assigns the keys; beside each function is what it assigned.</translation>
     </message>
@@ -797,6 +789,22 @@ Restore the session? If not, it is kept as %3 (the laps as CSV beside it).</tran
     <message>
         <source>Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).</source>
         <translation>The desktop offers no system-wide keys (%1).</translation>
+    </message>
+    <message>
+        <source>Es konnte nicht beiseitegelegt werden.</source>
+        <translation>It could not be set aside.</translation>
+    </message>
+    <message>
+        <source>Es liegt unter %1.</source>
+        <translation>It is kept as %1.</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung stammt von einer neueren Version und kann nicht gelesen werden. %1</source>
+        <translation>The journal of the last session comes from a newer version and cannot be read. %1</translation>
+    </message>
+    <message>
+        <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. %1</source>
+        <translation>The journal of the last session is damaged and cannot be read. %1</translation>
     </message>
 </context>
 <context>
