@@ -346,7 +346,16 @@ bool MainWindow::LapWindowVisible() const {
 void MainWindow::ShowLapWindow() {
     if (!lapWindow_) return;  // still being made: the lap list keeps the lap
     lapWindow_->Refresh();
+    // Beside the clock, not in its place: under a window manager a window
+    // shown is given the keyboard, and the next Space pressed its "Schließen".
+    lapWindow_->setAttribute(Qt::WA_ShowWithoutActivating);
     lapWindow_->show();
+}
+
+void MainWindow::FocusStartStopButton() {
+    panel_->FocusStartStop();
+    // The keyboard back to the clock when the lap window has it.
+    if (isVisible() && lapWindow_ && QApplication::activeWindow() == lapWindow_) activateWindow();
 }
 
 void MainWindow::LapListChanged() {

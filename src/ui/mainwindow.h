@@ -103,7 +103,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     std::string ShownDigits() const override { return clock_->label()->text().toStdString(); }
     void DirectionChanged(bool up) override { panel_->ShowDirection(up); }
     void ButtonsChanged() override;
-    void FocusStartStopButton() override { panel_->FocusStartStop(); }
+    void FocusStartStopButton() override;
     void NoiseSwitched() override { panel_->ShowNoiseControl(settings_.noiseControl); }
     void SoundStopVisible(bool on) override { panel_->ShowSoundStop(on); }
     void UpdateCheckBusy(bool busy) override { menus_->SetUpdateEnabled(!busy); }

@@ -31,6 +31,19 @@ for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "FAIL: no X server" >&2; exit 1; }
 display=":$(head -n 1 "$work/display")"
 
+# TEST_WM=openbox: a window manager on the server, as users have one; the
+# scripts go on once it has taken the screen.
+if [ -n "${TEST_WM:-}" ]; then
+    DISPLAY=$display "$TEST_WM" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 400); do
+        DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+    DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+        { echo "FAIL: $TEST_WM did not start" >&2; exit 1; }
+fi
+
 export DISPLAY=$display XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 export DBUS_SESSION_BUS_ADDRESS=disabled:  # no bus: the program runs without automation
 unset QT_QPA_PLATFORM
