@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QPainter>
@@ -76,11 +77,16 @@ const QStringList kFilters = {QStringLiteral("Exceldateien (*.csv)"),
                               QStringLiteral("Alle Dateien (*.*)")};
 
 LapWindow::Choice AskForFile(QWidget* parent, const QString& initialName, int filterIndex) {
-    QFileDialog dialog(parent, QString::fromLatin1(kLapFileTitle), initialName,
+    QFileDialog dialog(parent, QString::fromLatin1(kLapFileTitle), QString(),
                        kFilters.join(QStringLiteral(";;")));
     dialog.setAcceptMode(QFileDialog::AcceptSave);  // asks before overwriting
     dialog.setFileMode(QFileDialog::AnyFile);
+    // The filter first, then the name: a filter selected after the name
+    // rewrites its suffix (Run.TXT became Run.txt, a.csv.txt a.csv.csv).
     dialog.selectNameFilter(kFilters.value(filterIndex - 1));
+    const QFileInfo initial(initialName);
+    if (initial.isAbsolute()) dialog.setDirectory(initial.absolutePath());
+    dialog.selectFile(initialName);
     LapWindow::Choice choice;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return choice;
     choice.name = dialog.selectedFiles().first();

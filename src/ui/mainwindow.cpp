@@ -331,6 +331,7 @@ void MainWindow::ButtonsChanged() {
 
 void MainWindow::ToggleTransparency() {
     settings_.transparent = !settings_.transparent;
+    menus_->ShowTransparent(settings_.transparent);
     UpdateTransparencyCaption();
     ApplyTransparentMode();
 }

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <QLineEdit>
+
+#include <QFileDialog>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -102,6 +108,33 @@ TEST_F(WindowTest, LapListIsSavedThroughTheSaveDialog) {
     LapWindow::SetChooser({});
 }
 
+// The save dialog offers the remembered file as it is, and Return writes that
+// file: the filter it selects changes neither the name's case nor its suffix.
+TEST_F(WindowTest, SaveDialogOffersTheRememberedFileAsItIs) {
+    MainWindow& w = Open();
+    QTest::keyClick(&w, Qt::Key_Space);
+    QTest::keyClick(&w, Qt::Key_Z);
+    QTest::keyClick(&w, Qt::Key_Space);
+    LapWindow::SetChooser({});  // the real dialog
+    for (const char* name : {"Run.TXT", "a.csv.txt", "laps.CSV"}) {
+        w.settings().lapFileName = dir / name;
+        QString offered;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                offered = edit->text();
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        w.lapWindow()->Save();
+        EXPECT_EQ(offered, QString::fromLatin1(name));
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+        EXPECT_EQ(w.settings().lapFileName, dir / name);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "Run.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a.csv.csv"));
+}
+
 TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
     MainWindow& w = Open();
     play = [](QDialog& d) {
@@ -175,6 +208,9 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     QTest::keyClick(&w, Qt::Key_T);
     EXPECT_TRUE(w.settings().transparent);
     EXPECT_FALSE(w.isVisible());
+    // The key moves the digits menu's check mark with the caption.
+    ASSERT_TRUE(Entry(QStringLiteral("Transparenz Aus")));
+    EXPECT_TRUE(Entry(QStringLiteral("Transparenz Aus"))->isChecked());
     ASSERT_TRUE(w.overlay()->isVisible());
     EXPECT_EQ(w.overlay()->pos(), w.frameGeometry().topLeft());
     EXPECT_EQ(w.overlay()->label()->text(), w.clockBox()->label()->text());
@@ -199,6 +235,7 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     EXPECT_FALSE(w.overlay()->isVisible());
     QAction* entry = Entry(QStringLiteral("Transparenz Ein"));
     ASSERT_TRUE(entry) << "the digits menu's entry, captioned for the mode";
+    EXPECT_FALSE(entry->isChecked());
     auto toggles = [this] {
         const auto log = LogLines();
         return std::count(log.begin(), log.end(), std::string("Toggle Transparency"));
