@@ -396,6 +396,25 @@ INSTANTIATE_TEST_SUITE_P(
 namespace temparix::test {
 namespace {
 
+// A lock-out list without an entry (a stored value none stands for) keeps
+// that value and the ones after it in the order i84, i89, i98, i91.
+TEST_F(SettingsDialogTest, LockOutListWithoutAnEntryKeepsItsValueAndTheLaterOnes) {
+    Store({{"i84", "12"}, {"i89", "3"}, {"i98", "5"}, {"i91", "2"}});
+    MainWindow& w = Open();
+    RunDialog([](SettingsDialog& d) {
+        auto* lap = In<QComboBox>(d, "suiComboBox7");
+        lap->setCurrentIndex(lap->findText(QStringLiteral("10")));
+        auto* freeze = In<QComboBox>(d, "suiComboBox8");
+        freeze->setCurrentIndex(freeze->findText(QStringLiteral("9")));
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    const Settings& s = w.settings();
+    EXPECT_EQ(s.startStopLockout, 12);
+    EXPECT_EQ(s.lapLockout, 3) << "after the list without an entry";
+    EXPECT_EQ(s.lapLockoutAfterStartStop, 5);
+    EXPECT_EQ(s.lapFreeze, 2);
+}
+
 // The live view's page: what the store says, the links with their tokens and
 // the QR code, a token made anew, and the settings it applies.
 TEST_F(SettingsDialogTest, LivePageShowsTheLinksAndAppliesItsValues) {

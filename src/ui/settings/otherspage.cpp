@@ -118,7 +118,9 @@ void OthersPage::Apply(Settings& s) {
     refused_.clear();
     int32_t* values[4] = {&s.startStopLockout, &s.lapLockoutAfterStartStop, &s.lapLockout,
                           &s.lapFreeze};
-    for (int i = 0; i < 4; ++i) {
+    // i84, i89, i98, i91 in this order; a list without an entry keeps its
+    // value and those after it as they were.
+    for (int i : {0, 2, 1, 3}) {
         QComboBox* list = lockOuts_[i];
         int entry = list->currentIndex();
         if (list->isEditable()) {
@@ -134,7 +136,8 @@ void OthersPage::Apply(Settings& s) {
                                 .arg(typed.left(40));
             }
         }
-        if (entry >= 0) *values[i] = LockOutEntries()[entry].toInt();
+        if (entry < 0) break;
+        *values[i] = LockOutEntries()[entry].toInt();
     }
 }
 
