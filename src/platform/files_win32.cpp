@@ -44,8 +44,10 @@ int ErrnoOf(DWORD error) {
 bool Replace(const fs::path& from, const fs::path& to, DWORD* error) {
     for (int attempt = 0; attempt < kReplaceAttempts; ++attempt) {
         if (MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            *error = 0;  // an attempt that failed before this one is no failure
             return true;
+        }
         *error = GetLastError();
         if (*error != ERROR_SHARING_VIOLATION && *error != ERROR_ACCESS_DENIED &&
             *error != ERROR_LOCK_VIOLATION)
@@ -89,12 +91,9 @@ int ReplaceFileContents(const std::string& path, const std::string& contents) {
     }
     if (!error && !FlushFileBuffers(file)) error = GetLastError();
     CloseHandle(file);
-    if (!error) Replace(temporary, target, &error);  // sets the error when it fails
-    if (error) {
-        DeleteFileW(temporary.c_str());
-        return ErrnoOf(error);
-    }
-    return 0;
+    if (!error && Replace(temporary, target, &error)) return 0;
+    DeleteFileW(temporary.c_str());
+    return ErrnoOf(error ? error : ERROR_GEN_FAILURE);
 }
 
 int RemoveStaleTemporaries(const std::string& path) {

@@ -458,6 +458,38 @@ bool RegDocument::WriteBinary(std::string_view path, std::string_view name,
     return true;
 }
 
+bool RegDocument::WriteRaw(std::string_view path, std::string_view name, uint32_t type,
+                           const std::vector<uint8_t>& bytes) {
+    Entry* e = Slot(path, name);
+    if (!e) return false;
+    e->kind = Kind::Verbatim;
+    char head[24];
+    std::snprintf(head, sizeof head, "=hex(%x):", type);
+    e->text = (name == "@" ? std::string("@") : Quote(name)) + head;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        char byte[4];
+        std::snprintf(byte, sizeof byte, i ? ",%02x" : "%02x", bytes[i]);
+        e->text += byte;
+    }
+    return true;
+}
+
+bool RegDocument::RawValue(const Entry& entry, uint32_t& type, std::vector<uint8_t>& bytes) {
+    if (entry.kind != Kind::Verbatim || entry.name.empty()) return false;
+    std::string joined;
+    for (char c : entry.text)
+        if (c != '\\' && c != '\n' && c != '\r') joined.push_back(c);
+    const size_t at = joined.find("=hex(");
+    const size_t close = at == std::string::npos ? at : joined.find("):", at);
+    if (close == std::string::npos) return false;
+    const std::string digits = joined.substr(at + 5, close - at - 5);
+    if (digits.empty() || digits.size() > 8 ||
+        digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    type = static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
+    return ReadHexBytes(std::string_view(joined).substr(close + 2), bytes);
+}
+
 bool RegDocument::DeleteValue(std::string_view path, std::string_view name) {
     Key* key = FindKey(path);
     if (!key) return false;

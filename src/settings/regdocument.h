@@ -63,6 +63,12 @@ class RegDocument final : public Hive {
     bool WriteBinary(std::string_view path, std::string_view name,
                      const std::vector<uint8_t>& value) override;
     bool DeleteValue(std::string_view path, std::string_view name);
+    // A value of another of the registry's kinds (hex(2), hex(7), hex(b), ...),
+    // kept as the export line "name"=hex(type):bytes; "@" is the key's default
+    // value. RawValue reads such a line back: false for any other entry.
+    bool WriteRaw(std::string_view path, std::string_view name, uint32_t type,
+                  const std::vector<uint8_t>& bytes);
+    static bool RawValue(const Entry& entry, uint32_t& type, std::vector<uint8_t>& bytes);
     bool DeleteKey(std::string_view path);
 
     const std::vector<Key>& keys() const { return keys_; }

@@ -44,6 +44,9 @@ class WindowsRegistry final : public Hive {
   private:
     bool Set(std::string_view path, std::string_view name, unsigned long type, const void* data,
              unsigned long size);
+    // A value of any kind by its bytes; an empty name is the key's default value.
+    bool SetRaw(std::string_view path, const std::string& name, uint32_t type,
+                const std::vector<uint8_t>& bytes);
     std::string lastError_;
 };
 

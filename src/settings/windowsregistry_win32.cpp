@@ -151,6 +151,20 @@ bool WindowsRegistry::Set(std::string_view path, std::string_view name, unsigned
     return true;
 }
 
+bool WindowsRegistry::SetRaw(std::string_view path, const std::string& name, uint32_t type,
+                             const std::vector<uint8_t>& bytes) {
+    HKEY key = nullptr;
+    LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, Wide(path).c_str(), 0, nullptr, 0,
+                                     KEY_SET_VALUE, nullptr, &key, nullptr);
+    if (status == ERROR_SUCCESS) {
+        status = RegSetValueExW(key, name.empty() ? nullptr : Wide(name).c_str(), 0, type,
+                                bytes.data(), static_cast<DWORD>(bytes.size()));
+        RegCloseKey(key);
+    }
+    if (status != ERROR_SUCCESS) lastError_ = SystemText(status);
+    return status == ERROR_SUCCESS;
+}
+
 bool WindowsRegistry::WriteDword(std::string_view path, std::string_view name, int32_t value) {
     const DWORD v = static_cast<DWORD>(value);
     return Set(path, name, REG_DWORD, &v, sizeof v);
@@ -197,14 +211,17 @@ void ExportKey(const std::string& path, RegDocument& out) {
             continue;
         name.resize(nameSize);
         data.resize(dataSize);
-        const std::string n = Utf8(name);
-        if (type == REG_DWORD && data.size() == 4) {
-            out.WriteDword(path, n, DwordOf(data));
-        } else if (type == REG_SZ) {
-            out.WriteString(path, n, TextOf(data));
-        } else if (type == REG_BINARY) {
-            out.WriteBinary(path, n, std::vector<uint8_t>(data.begin(), data.end()));
-        }
+        // The key's default value is "@" in an export.
+        const std::string n = name.empty() ? std::string("@") : Utf8(name);
+        const bool written =
+            type == REG_DWORD && data.size() == 4 ? out.WriteDword(path, n, DwordOf(data))
+            : type == REG_SZ                      ? out.WriteString(path, n, TextOf(data))
+            : type == REG_BINARY
+                ? out.WriteBinary(path, n, std::vector<uint8_t>(data.begin(), data.end()))
+                : false;
+        // Every other kind (and a string the file's syntax cannot hold as
+        // text) goes as its bytes, as the registry's own export writes it.
+        if (!written) out.WriteRaw(path, n, type, std::vector<uint8_t>(data.begin(), data.end()));
     }
     for (DWORD i = 0; i < subkeys; ++i) {
         std::wstring name(longestSubkey + 1, L'\0');
@@ -231,6 +248,28 @@ bool WindowsRegistry::Import(const RegDocument& document) {
         if (!key.header.empty()) continue;  // not under the document's root
         all &= CreateKey(key.path);
         for (const RegDocument::Entry& e : key.entries) {
+            // "@" is the key's default value, whose name in the registry is empty.
+            if (e.name == "@" || e.kind == RegDocument::Kind::Verbatim) {
+                uint32_t type = 0;
+                std::vector<uint8_t> bytes;
+                if (e.kind == RegDocument::Kind::Dword) {
+                    type = REG_DWORD;
+                    bytes.resize(4);
+                    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(e.dword >> (8 * i));
+                } else if (e.kind == RegDocument::Kind::String) {
+                    const std::wstring text = Wide(e.text);
+                    type = REG_SZ;
+                    const auto* p = reinterpret_cast<const uint8_t*>(text.c_str());
+                    bytes.assign(p, p + (text.size() + 1) * sizeof(wchar_t));
+                } else if (e.kind == RegDocument::Kind::Binary) {
+                    type = REG_BINARY;
+                    bytes = e.bytes;
+                } else if (!RegDocument::RawValue(e, type, bytes)) {
+                    continue;  // what the registry has no kind for stays in the file
+                }
+                all &= SetRaw(key.path, e.name == "@" ? std::string() : e.name, type, bytes);
+                continue;
+            }
             switch (e.kind) {
                 case RegDocument::Kind::Dword:
                     all &= WriteDword(key.path, e.name, e.dword);

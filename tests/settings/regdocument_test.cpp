@@ -311,5 +311,37 @@ TEST(RegDocument, MutatedFilesReadAndWriteBackStably) {
     }
 }
 
+// Values of the kinds the program does not read are kept as their bytes and
+// read back the same, through the file.
+TEST(RegDocumentRaw, OtherKindsGoThroughTheFileAsTheirBytes) {
+    const struct {
+        const char* name;
+        uint32_t type;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"expand", 2, {0x25, 0, 0x41, 0, 0, 0}},
+                 {"multi", 7, {0x61, 0, 0, 0, 0, 0}},
+                 {"qword", 11, {1, 2, 3, 4, 5, 6, 7, 8}},
+                 {"@", 0x20, {}},
+                 {"long", 3, std::vector<uint8_t>(300, 0xab)}};
+    RegDocument doc;
+    for (const auto& c : cases) ASSERT_TRUE(doc.WriteRaw("SOFTWARE\\X", c.name, c.type, c.bytes));
+    const auto back = RegDocument::Parse(doc.Serialize());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->keys().size(), 1u);
+    size_t found = 0;
+    for (const RegDocument::Entry& e : back->keys()[0].entries) {
+        uint32_t type = 0;
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(RegDocument::RawValue(e, type, bytes)) << e.text;
+        for (const auto& c : cases)
+            if (e.name == c.name) {
+                EXPECT_EQ(type, c.type) << c.name;
+                EXPECT_EQ(bytes, c.bytes) << c.name;
+                ++found;
+            }
+    }
+    EXPECT_EQ(found, std::size(cases));
+}
+
 }  // namespace
 }  // namespace temparix

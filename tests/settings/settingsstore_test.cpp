@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+
+#include "platform/files.h"
+#endif
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
@@ -262,6 +269,35 @@ TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
         EXPECT_EQ(e.path().filename(), "user.reg") << "no temporary file is left behind";
 #endif
 }
+
+#ifdef _WIN32
+// Another program (a virus scanner, a backup) holds the file a moment: the
+// save waits for it, replaces it, and says it did.
+TEST_F(SettingsStoreTest, SaveWhileAnotherProgramHoldsTheFileSucceeds) {
+    SettingsStore store = Store();
+    Settings s;
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    HANDLE held = CreateFileW(PathOf(store.path()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    s.lapFileName = "changed while held";
+    bool saved = false;
+    std::thread save([&] { saved = store.SaveSettings(ProfileKeyPath(""), s); });
+    // Let go once the save waits with its new file written beside the held one.
+    const auto waiting = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir / "Brandolimex"))
+            if (e.path().filename() != "user.reg") return true;
+        return false;
+    };
+    for (int i = 0; i < 100000 && !waiting(); ++i) std::this_thread::yield();
+    Sleep(300);
+    CloseHandle(held);
+    save.join();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(reports.empty()) << reports[0];
+    EXPECT_NE(ReadFile(store.path()).find("changed while held"), std::string::npos);
+}
+#endif
 
 TEST_F(SettingsStoreTest, SaveIntoAPlaceThatCannotHoldTheFileReports) {
     WriteFile(dir / "Brandolimex", "a file where the folder should be");

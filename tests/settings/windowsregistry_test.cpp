@@ -114,5 +114,27 @@ TEST_F(WindowsRegistryTest, AStoreWrittenOnLinuxLoadsHereAndGoesBack) {
     EXPECT_EQ(LoadLanguage(*back), kCarriedLanguage);
 }
 
+// What an export can hold comes back from the registry as it went in: the
+// kinds the program does not read itself, and the key's default value.
+TEST_F(WindowsRegistryTest, ImportAndExportCarryEveryKindAndTheDefaultValue) {
+    const std::string key = std::string("[HKEY_CURRENT_USER\\") + kScratch + "]";
+    const char* lines[] = {
+        "@=\"the default\"",
+        "\"expand\"=hex(2):25,00,41,00,25,00,00,00",
+        "\"multi\"=hex(7):61,00,00,00,62,00,00,00,00,00",
+        "\"qword\"=hex(b):01,02,03,04,05,06,07,08",
+        "\"number\"=dword:0000002a",
+    };
+    std::string text = "Windows Registry Editor Version 5.00\n\n" + key + "\n";
+    for (const char* line : lines) text += std::string(line) + "\n";
+    const auto document = RegDocument::Parse(text);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(registry.Import(*document));
+    const std::string back = registry.Export(kScratch).Serialize();
+    for (const char* line : lines)
+        EXPECT_NE(back.find(line), std::string::npos) << line << "\n" << back;
+    EXPECT_EQ(back.find("\"@\""), std::string::npos) << "no value named @";
+}
+
 }  // namespace
 }  // namespace temparix::test
