@@ -17,6 +17,7 @@
 #include "outputs/spreadsheet.h"
 #include "outputs/systemactions.h"
 #include "outputs/updatecheck.h"
+#include "platform/files.h"
 #include "session/boxdeferral.h"
 #include "session/clockview.h"
 #include "session/language.h"
@@ -31,8 +32,8 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
       counter_(start.counter ? *start.counter : systemCounter_),
       programDir_(programDir) {
     log_ = std::make_unique<EventLog>(programDir.toStdString());
-    store_ = std::make_unique<SettingsStore>(
-        settingsPath.toStdString(), [this](const std::string& text) { ShowMessageText(text); });
+    store_ = std::make_unique<SettingsStore>(settingsPath.toStdString(),
+                                             [this](const std::string& text) { StoreSaid(text); });
     store_->RemoveLeftovers();
     log_->setEnabled(start.logging);
     profileSuffix_ = start.profileSuffix;
@@ -85,6 +86,7 @@ void ClockSession::TakeStoredProfile() {
 void ClockSession::Start() {
     // First of the posted steps: a session brought back comes before an autostart.
     if (journalWanted_) PostWork([this] { OpenJournal(); });
+    SayUnsavedAtTheLastEnd();
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     hotkeys_->RegisterAll(settings_);
     timers_->setEnabled(TimerId::Tick, true);
@@ -156,7 +158,41 @@ bool ClockSession::SaveSettingsNow() {
 }
 
 void ClockSession::SaveForSessionEnd() {
+    // A logout never waits for a person: what fails now is logged and said
+    // at the next start.
+    sessionEnding_ = true;
     if (!discarded_) SaveSettingsNow();
+}
+
+std::string ClockSession::UnsavedNotePath() const {
+    const std::string folder = journalFolder_.empty() ? DefaultJournalFolder() : journalFolder_;
+    return folder + "/unsaved-settings.txt";
+}
+
+void ClockSession::StoreSaid(const std::string& text) {
+    if (!sessionEnding_) {
+        ShowMessageText(text);
+        return;
+    }
+    log_->LogEvent("%s", text.c_str());
+    const std::string note = UnsavedNotePath();
+    MakeFolders(FolderOf(note));
+    AppendToFile(note, (text + "\n").data(), text.size() + 1);
+}
+
+void ClockSession::SayUnsavedAtTheLastEnd() {
+    const std::string note = UnsavedNotePath();
+    const std::optional<std::string> said = ReadWholeFile(note);
+    if (!said) return;
+    std::remove(note.c_str());
+    QString text = QString::fromStdString(*said).trimmed();
+    if (text.isEmpty()) return;
+    PostWork([this, text] {
+        view_.ShowInfo(tr("Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die "
+                          "Einstellungen nicht gespeichert werden:\n%1")
+                           .arg(text)
+                           .toStdString());
+    });
 }
 
 void ClockSession::ClosePort() {

@@ -277,6 +277,12 @@ class ClockSession final : public QObject,
     void JournalOffered(const AdapterCommand& command);
     // Removes all but the newest few sessions set aside beside `stem`.
     void KeepNewestAside(const std::string& stem);
+    // What the store says: a box, or at the session's end the log and a note
+    // that the next start shows.
+    void StoreSaid(const std::string& text);
+    std::string UnsavedNotePath() const;
+    void SayUnsavedAtTheLastEnd();
+    bool sessionEnding_ = false;
     void JournalTaken(const AdapterCommand& command);
     void CloseJournal();
     // Copies the journal aside with its laps as CSV; the copies' path without

@@ -1,5 +1,6 @@
 #include "settings/settingsstore.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -15,8 +16,21 @@ std::string SettingsStore::DefaultPath() {
 }
 
 RegDocument SettingsStore::Read() {
-    std::optional<std::string> text = ReadWholeFile(path_);
-    if (!text) return RegDocument(root_);
+    return Read(false);
+}
+
+RegDocument SettingsStore::Read(bool sayUnreadable) {
+    int error = 0;
+    std::optional<std::string> text = ReadWholeFile(path_, &error);
+    if (!text) {
+        // No file is a first start; a file that cannot be opened is said.
+        if (sayUnreadable && error != ENOENT && !reportedBadFile_ && report_) {
+            reportedBadFile_ = true;
+            report_("The settings file " + path_ + " could not be read (" + std::strerror(error) +
+                    "); the default settings are used.");
+        }
+        return RegDocument(root_);
+    }
     if (auto hive = RegDocument::Parse(*text, root_)) return std::move(*hive);
 
     // Not an export: keep it for the user to look at and start afresh.
@@ -45,7 +59,7 @@ int SettingsStore::RemoveLeftovers() {
 
 LoadResult SettingsStore::LoadSettings(const std::string& keyPath, Settings& settings,
                                        ScreenSize screen) {
-    LoadResult result = temparix::LoadSettings(Read(), keyPath, settings, screen);
+    LoadResult result = temparix::LoadSettings(Read(true), keyPath, settings, screen);
     loaded_[keyPath] = {settings, result};
     return result;
 }

@@ -46,6 +46,9 @@ class SettingsStore {
     const std::string& path() const { return path_; }
 
   private:
+    // `sayUnreadable`: a file that is there but cannot be read is reported
+    // (once); a save says its own failure instead.
+    RegDocument Read(bool sayUnreadable);
     // Per key: the settings as the last load left them, and what it did not
     // take, so a save loses none of the user's stored values.
     struct Loaded {

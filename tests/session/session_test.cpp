@@ -68,6 +68,46 @@ class SessionTest : public ::testing::Test {
     std::unique_ptr<ClockSession> session;
 };
 
+// At the session's end no box waits for a person: a save that fails then is
+// said at the next start instead.
+TEST_F(SessionTest, SaveFailingAtTheSessionEndIsSaidAtTheNextStart) {
+    session->Finish("deutsch");
+    session.reset();
+    std::filesystem::create_symlink(dir / "loop", dir / "store");
+    std::filesystem::create_symlink(dir / "store", dir / "loop");
+    auto make = [&] {
+        auto s = std::make_unique<ClockSession>(
+            ClockSession::StartOptions{.logging = false,
+                                       .profileSuffix = {},
+                                       .counter = &counter,
+                                       .journal = false,
+                                       .restore = false,
+                                       .journalFolder = dir / "state"},
+            QString::fromStdString(dir.path()), QString::fromStdString(dir / "store/user.reg"),
+            view);
+        s->LoadSettings();
+        s->Start();
+        return s;
+    };
+    session = make();
+    QCoreApplication::processEvents();
+    view.boxes.clear();  // the load said the store cannot be read
+    session->SaveForSessionEnd();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view.boxes.empty()) << view.boxes[0];
+    session->Finish("deutsch");
+    session.reset();
+    session = make();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(view.boxes.begin(), view.boxes.end(), [](const std::string& b) {
+                return b.find("Error in writing the Registry (2)") != std::string::npos;
+            });
+        },
+        5000));
+    EXPECT_FALSE(std::filesystem::exists(dir / "state/unsaved-settings.txt")) << "said once";
+}
+
 TEST_F(SessionTest, RunsTheClockAndTellsItsViewWithoutAnyWidget) {
     EXPECT_EQ(QCoreApplication::instance()->inherits("QApplication"), false);
     EXPECT_EQ(view.profilesTaken, 1);

@@ -299,6 +299,23 @@ TEST_F(SettingsStoreTest, SaveWhileAnotherProgramHoldsTheFileSucceeds) {
 }
 #endif
 
+#ifndef _WIN32
+// A store that is there but cannot be opened (its folder a loop of links) is
+// said at the load, once, and the defaults are used.
+TEST_F(SettingsStoreTest, UnopenableStoreIsSaidAtTheLoad) {
+    std::filesystem::create_symlink(dir / "loop", dir / "Brandolimex");
+    std::filesystem::create_symlink(dir / "Brandolimex", dir / "loop");
+    SettingsStore store = Store();
+    Settings s;
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("could not be read (Too many levels of symbolic links)"),
+              std::string::npos)
+        << reports[0];
+}
+#endif
+
 TEST_F(SettingsStoreTest, SaveIntoAPlaceThatCannotHoldTheFileReports) {
     WriteFile(dir / "Brandolimex", "a file where the folder should be");
     SettingsStore store = Store();

@@ -807,6 +807,12 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalte
         <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. %1</source>
         <translation>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. %1</translation>
     </message>
+    <message>
+        <source>Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die Einstellungen nicht gespeichert werden:
+%1</source>
+        <translation>Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die Einstellungen nicht gespeichert werden:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

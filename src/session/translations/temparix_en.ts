@@ -806,6 +806,12 @@ Restore the session? If not, it is kept as %3 (the laps as CSV beside it).</tran
         <source>Das Journal der letzten Sitzung ist beschädigt und kann nicht gelesen werden. %1</source>
         <translation>The journal of the last session is damaged and cannot be read. %1</translation>
     </message>
+    <message>
+        <source>Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die Einstellungen nicht gespeichert werden:
+%1</source>
+        <translation>When Temparix last ended (logout or shutdown) the settings could not be saved:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
