@@ -15,7 +15,7 @@ struct AdapterLoad {
         StartFailed,   // loaded, Start returned `result` < 0 (still counts as started)
         LoadFailed,    // the library did not load: `detail` is the loader's text
         NoStart,       // the library has no "Start" of its own
-        CrashedBefore  // it crashed while starting last time: skipped once
+        CrashedBefore  // it crashed while starting: skipped until the user chooses it again
     };
     Kind kind = None;
     std::string detail;
@@ -38,7 +38,9 @@ class AdapterLibrary {
   public:
     // `marker`: a file that names the library while its Start runs, so a
     // start that crashed the program is skipped at the next load; empty for none.
-    AdapterLibrary(std::string programDir, std::string marker);
+    // `stopLimitMs`: how long a stop request may take before the program goes
+    // on without the adapter.
+    AdapterLibrary(std::string programDir, std::string marker, int stopLimitMs = 2000);
     // Leaves a loaded library loaded; its threads may still run.
     ~AdapterLibrary() = default;
     AdapterLibrary(const AdapterLibrary&) = delete;
@@ -46,10 +48,14 @@ class AdapterLibrary {
 
     // Stops and unloads the current adapter, then loads `name` and starts it
     // with `profile` (the text is kept until the stop request).
+    // `chosen`: the user chose the adapter again, so one that crashed while
+    // starting is tried once more.
     AdapterLoad Load(const std::string& name, const std::string& profile,
-                     TemparixAdapterCallback callback);
-    // Start(NULL, 0, NULL), once per start; the library stays loaded.
-    void StopRequest();
+                     TemparixAdapterCallback callback, bool chosen = false);
+    // Start(NULL, 0, NULL), once per start; the library stays loaded. False
+    // when it did not return within the limit: it is left running, and its
+    // library is never unloaded.
+    bool StopRequest();
     // The stop request, then the library unloaded.
     void Unload();
 
@@ -59,6 +65,8 @@ class AdapterLibrary {
   private:
     std::string programDir_;
     std::string marker_;
+    int stopLimitMs_;
+    bool hung_ = false;  // a stop request still running: the library stays
     void* handle_ = nullptr;
     TemparixAdapterStart start_ = nullptr;
     std::string profile_;

@@ -3,9 +3,13 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "inputs/adapter.h"
 
@@ -50,19 +54,20 @@ void* OwnSymbol(void* handle, const char* name) {
     return symbol;
 }
 
-AdapterLibrary::AdapterLibrary(std::string programDir, std::string marker)
-    : programDir_(std::move(programDir)), marker_(std::move(marker)) {}
+AdapterLibrary::AdapterLibrary(std::string programDir, std::string marker, int stopLimitMs)
+    : programDir_(std::move(programDir)), marker_(std::move(marker)), stopLimitMs_(stopLimitMs) {}
 
 AdapterLoad AdapterLibrary::Load(const std::string& name, const std::string& profile,
-                                 TemparixAdapterCallback callback) {
+                                 TemparixAdapterCallback callback, bool chosen) {
     Unload();
     if (name.empty()) return {};
 
-    // A start that crashed the program last time is not tried again at once.
+    // A start that crashed the program is not tried again until the user
+    // chooses the adapter again: the marker stays until then.
     if (!marker_.empty() && IsFile(marker_)) {
         const bool same = ReadAll(marker_) == name;
+        if (same && !chosen) return {AdapterLoad::CrashedBefore, name, 0};
         std::remove(marker_.c_str());
-        if (same) return {AdapterLoad::CrashedBefore, name, 0};
     }
     if (!marker_.empty()) {
         MakeFolders(marker_);
@@ -88,16 +93,28 @@ AdapterLoad AdapterLibrary::Load(const std::string& name, const std::string& pro
     return settle({result < 0 ? AdapterLoad::StartFailed : AdapterLoad::Started, {}, result});
 }
 
-void AdapterLibrary::StopRequest() {
-    if (!start_) return;
+bool AdapterLibrary::StopRequest() {
+    if (!start_) return true;
     TemparixAdapterStart start = start_;
     start_ = nullptr;
-    start(nullptr, 0, nullptr);
+    // On a thread of its own, so one that never returns cannot keep the
+    // program from ending.
+    auto returned = std::make_shared<std::promise<void>>();
+    std::future<void> done = returned->get_future();
+    std::thread([start, returned] {
+        start(nullptr, 0, nullptr);
+        returned->set_value();
+    }).detach();
+    if (done.wait_for(std::chrono::milliseconds(stopLimitMs_)) == std::future_status::ready)
+        return true;
+    hung_ = true;
+    return false;
 }
 
 void AdapterLibrary::Unload() {
     StopRequest();
-    if (handle_) dlclose(handle_);
+    // A stop request still running keeps its code: the library stays mapped.
+    if (handle_ && !hung_) dlclose(handle_);
     handle_ = nullptr;
 }
 

@@ -14,10 +14,10 @@ struct Texts {
 }  // namespace
 
 AdapterInput::AdapterInput(Commands& commands, std::string programDir, std::string marker,
-                           Hooks hooks)
+                           Hooks hooks, int stopLimitMs)
     : commands_(commands),
       hooks_(std::move(hooks)),
-      library_(std::move(programDir), std::move(marker)) {
+      library_(std::move(programDir), std::move(marker), stopLimitMs) {
     AdapterQueue::Process().Open(hooks_.wake, hooks_.now, hooks_.accepted);
 }
 
@@ -25,8 +25,20 @@ AdapterInput::~AdapterInput() {
     AdapterQueue::Process().Close();
 }
 
-void AdapterInput::LoadAdapter(const std::string& name, const std::string& profile) {
-    const AdapterLoad load = library_.Load(name, profile, AdapterCallback);
+namespace {
+const char* const kStopHung =
+    "Adapter: its stop request did not return within 2 s; the program goes on without it.";
+}  // namespace
+
+void AdapterInput::LoadAdapter(const std::string& name, const std::string& profile, bool chosen) {
+    if (library_.started() && !library_.StopRequest()) {
+        if (hooks_.log) hooks_.log(kStopHung);
+        hooks_.showInfo(Texts::tr("Der Adapter hat auf seine Beendigung nicht innerhalb von 2 s "
+                                  "geantwortet; er läuft weiter, ohne dass das Programm auf "
+                                  "ihn wartet.")
+                            .toStdString());
+    }
+    const AdapterLoad load = library_.Load(name, profile, AdapterCallback, chosen);
     switch (load.kind) {
         case AdapterLoad::LoadFailed:
             hooks_.showInfo("Fehler beim Laden der AdapterDll: " + load.detail);
@@ -39,8 +51,8 @@ void AdapterInput::LoadAdapter(const std::string& name, const std::string& profi
             break;
         case AdapterLoad::CrashedBefore:
             hooks_.showInfo(
-                Texts::tr(
-                    "Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.")
+                Texts::tr("Der Adapter %1 ist beim Starten abgestürzt und wird nicht mehr geladen, "
+                          "bis Sie ihn in den Einstellungen erneut wählen.")
                     .arg(QString::fromStdString(name))
                     .toStdString());
             break;
@@ -52,7 +64,9 @@ void AdapterInput::LoadAdapter(const std::string& name, const std::string& profi
 
 void AdapterInput::StopAdapter() {
     AdapterQueue::Process().Close();
-    library_.StopRequest();
+    // The program ends without an adapter that does not end: logged, as no box
+    // can be shown any more.
+    if (!library_.StopRequest() && hooks_.log) hooks_.log(kStopHung);
 }
 
 void AdapterInput::OnAdapterCommand() {

@@ -29,14 +29,18 @@ class AdapterInput {
         std::function<void(const AdapterCommand&)> accepted;
         std::function<void(const AdapterCommand&)> taking;
         std::function<void(const AdapterCommand&)> taken;
+        // A line for the event log (at the end, when no box can be shown).
+        std::function<void(const std::string&)> log;
     };
 
-    AdapterInput(Commands& commands, std::string programDir, std::string marker, Hooks hooks);
+    AdapterInput(Commands& commands, std::string programDir, std::string marker, Hooks hooks,
+                 int stopLimitMs = 2000);
     // Closes the queue: later callbacks return 0 and post nothing.
     ~AdapterInput();
 
     // Stops and unloads the current adapter, then loads and starts `name`.
-    void LoadAdapter(const std::string& name, const std::string& profile);
+    // `chosen`: the user chose it (again) in the settings.
+    void LoadAdapter(const std::string& name, const std::string& profile, bool chosen = false);
     // At the end: no more commands are taken, the adapter gets its stop
     // request, and its library stays loaded.
     void StopAdapter();

@@ -5,8 +5,10 @@
  * (mode 0600 in a 0700 folder of the user's) and reads it on a thread of its
  * own. A line "start", "stop", "reset" or "lap" (any case, blanks and a CR
  * around it ignored) sends that command; other lines, and lines over 80
- * bytes, are dropped. Timing hardware that speaks text on a serial line is
- * bridged without any tool:  cat /dev/ttyACM0 > $XDG_RUNTIME_DIR/temparix/fifo-adapter
+ * bytes, are dropped. A command the program cannot take yet (its queue is
+ * full) is offered again until it is taken or the adapter is stopped, so the
+ * FIFO's writer waits rather than a lap being lost. Timing hardware that speaks text on a serial
+ * line is bridged without any tool:  cat /dev/ttyACM0 > $XDG_RUNTIME_DIR/temparix/fifo-adapter
  *
  * Start returns -1 and touches nothing when the folder or the FIFO is not
  * the user's own, or is something else than a folder and a FIFO.
@@ -54,8 +56,14 @@ static void Command(char* line, size_t length) {
                  {"stop", TEMPARIX_CMD_STOP},
                  {"reset", TEMPARIX_CMD_RESET},
                  {"lap", TEMPARIX_CMD_LAP}};
-    for (size_t i = 0; i < sizeof known / sizeof known[0]; ++i)
-        if (strcasecmp(word, known[i].word) == 0) callback(0, known[i].code);
+    for (size_t i = 0; i < sizeof known / sizeof known[0]; ++i) {
+        if (strcasecmp(word, known[i].word) != 0) continue;
+        /* Refused: offered again a millisecond later, until the stop request. */
+        struct pollfd stop = {wake, POLLIN, 0};
+        while (callback(0, known[i].code) == 0) {
+            if (poll(&stop, 1, 1) != 0 && (stop.revents || errno != EINTR)) return;
+        }
+    }
 }
 
 static void* Read(void* unused) {

@@ -382,8 +382,8 @@ void ClockSession::ResetInputLatches() {
     noise_->rules().ResetStartCount();
 }
 
-void ClockSession::ReloadAdapter() {
-    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
+void ClockSession::ReloadAdapter(bool chosen) {
+    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_, chosen);
 }
 
 int ClockSession::PositionQuery(int which) const {

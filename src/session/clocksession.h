@@ -207,7 +207,7 @@ class ClockSession final : public QObject,
     void RunProgram(const std::string& target) override;
     void ShutDownWindows() override;
     void ResetInputLatches() override;
-    void ReloadAdapter() override;
+    void ReloadAdapter(bool chosen = false) override;
 
     // AutomationHost
     int PositionQuery(int which) const override;

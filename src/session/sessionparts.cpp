@@ -61,7 +61,8 @@ void ClockSession::CreateInputsAndOutputs() {
             // In the journal before the adapter's callback returns.
             .accepted = [this](const AdapterCommand& c) { JournalOffered(c); },
             .taking = [this](const AdapterCommand& c) { journalCommand_ = c.sequence; },
-            .taken = [this](const AdapterCommand& c) { JournalTaken(c); }});
+            .taken = [this](const AdapterCommand& c) { JournalTaken(c); },
+            .log = [this](const std::string& text) { log_->LogEvent("%s", text.c_str()); }});
     auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
     auto speechPlayer = MediaPlayer::Create();
     sound_ = std::make_unique<Sound>(

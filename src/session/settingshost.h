@@ -77,7 +77,8 @@ class SettingsHost {
     virtual QString KeyCodeUnavailable() const { return {}; }
     // Why "always on top" has no effect here ("" where it has).
     virtual QString StayOnTopUnavailable() const { return {}; }
-    virtual void ReloadAdapter() {}
+    // `chosen`: the user chose the adapter again (one that crashed is tried).
+    virtual void ReloadAdapter(bool chosen = false) { (void)chosen; }
     virtual void PlaySound(const QString& file) { (void)file; }
     virtual void StopSound() {}
     virtual void StopMediaPlayer() {}

@@ -15,6 +15,7 @@
  *   TEST_ADAPTER_PAUSE_US  a pause after each call
  *   TEST_ADAPTER_INSIDE    a code to send from inside Start
  *   TEST_ADAPTER_LEAVE     1: the stop request returns without ending the threads
+ *   TEST_ADAPTER_HOLD_STOP file: the stop request returns only once it exists
  * and by how it is built:
  *   NO_START   exports "Begin" instead of "Start"
  *   MANGLED    exports "Start" under its C++ name only
@@ -136,6 +137,9 @@ static int32_t StartImpl(const char* profile, intptr_t reserved, TemparixAdapter
         if (!Number("TEST_ADAPTER_LEAVE", 0))
             for (int i = 0; i < thread_count; ++i) pthread_join(threads[i], NULL);
         thread_count = 0;
+        const char* hold = getenv("TEST_ADAPTER_HOLD_STOP");
+        while (hold && access(hold, F_OK) != 0) usleep(1000);
+        if (hold) Log("stop returned");
         return 0;
     }
     snprintf(line, sizeof line, "start '%s' %ld", profile ? profile : "(null)", (long)reserved);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -130,9 +131,9 @@ TEST_F(AdapterLibraryTest, BareNameIsNeverTakenFromTheWorkingFolder) {
     EXPECT_EQ(AdapterPath("/usr/lib/plugin.so", "/opt/temparix"), "/usr/lib/plugin.so");
 }
 
-// A start that crashed the program is skipped once at the next load; the
-// marker of another library does not stop this one.
-TEST_F(AdapterLibraryTest, AdapterThatCrashedWhileStartingIsSkippedOnce) {
+// A start that crashed the program is skipped at every load until the user
+// chooses the adapter again; the marker of another library does not stop this one.
+TEST_F(AdapterLibraryTest, AdapterThatCrashedWhileStartingIsSkippedUntilChosenAgain) {
     const std::string marker = dir / "state/adapter-starting";
     const std::string crashing = Adapter("good_adapter");
     const pid_t child = fork();
@@ -147,16 +148,37 @@ TEST_F(AdapterLibraryTest, AdapterThatCrashedWhileStartingIsSkippedOnce) {
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(ReadFile(marker), crashing);
 
+    for (int start = 0; start < 3; ++start) {
+        AdapterLibrary next(dir.path(), marker);
+        EXPECT_EQ(next.Load(crashing, "", Refuse).kind, AdapterLoad::CrashedBefore) << start;
+        EXPECT_EQ(ReadFile(marker), crashing) << "kept for the next start";
+    }
     AdapterLibrary next(dir.path(), marker);
-    EXPECT_EQ(next.Load(crashing, "", Refuse).kind, AdapterLoad::CrashedBefore);
-    EXPECT_FALSE(std::filesystem::exists(marker));
-    EXPECT_EQ(next.Load(crashing, "", Refuse).kind, AdapterLoad::Started) << "skipped once only";
+    EXPECT_EQ(next.Load(crashing, "", Refuse, true).kind, AdapterLoad::Started)
+        << "chosen again by the user";
     EXPECT_FALSE(std::filesystem::exists(marker)) << "gone once Start returned";
 
     WriteFile(marker, Adapter("nostart_adapter"));
     EXPECT_EQ(next.Load(crashing, "", Refuse).kind, AdapterLoad::Started);
     EXPECT_FALSE(std::filesystem::exists(marker));
     next.Unload();
+}
+
+// A stop request that does not return keeps nothing waiting past its limit;
+// the adapter runs on, its library stays loaded.
+TEST_F(AdapterLibraryTest, StopRequestThatNeverReturnsIsLeftBehind) {
+    env.Set("TEST_ADAPTER_HOLD_STOP", dir / "let-go");
+    AdapterLibrary lib(dir.path(), "", 100);
+    ASSERT_EQ(lib.Load(Adapter("good_adapter"), "", Refuse).kind, AdapterLoad::Started);
+    EXPECT_FALSE(lib.StopRequest());
+    EXPECT_FALSE(lib.started());
+    lib.Unload();  // the library stays: its stop request still runs in it
+    WriteFile(dir / "let-go", "");
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadFile(dir / "calls").find("stop returned") == std::string::npos &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::yield();
+    EXPECT_NE(ReadFile(dir / "calls").find("stop returned"), std::string::npos);
 }
 
 // --- the queue -------------------------------------------------------------
@@ -365,6 +387,31 @@ TEST_F(FifoAdapterTest, LinesBecomeCommandsThroughAdapterCheck) {
         << checked.out;
     EXPECT_FALSE(std::filesystem::exists(runtime / "temparix/fifo-adapter3"))
         << "the FIFO is removed at the stop request";
+}
+
+// A program whose queue is full refuses a command for a while: the sample
+// adapter offers it again, and no lap of a burst is lost.
+std::atomic<int> fifoRefusals{0};
+std::atomic<int> fifoTaken{0};
+int32_t BusyThenTaking(intptr_t, int32_t) {
+    if (fifoRefusals.fetch_sub(1) > 0) return 0;
+    ++fifoTaken;
+    return 1;
+}
+
+TEST_F(FifoAdapterTest, ACommandRefusedWhileTheQueueIsFullIsOfferedAgain) {
+    fifoRefusals = 200;
+    fifoTaken = 0;
+    AdapterLibrary lib(runtime.path(), "");
+    ASSERT_EQ(lib.Load(FIFO_ADAPTER, "", BusyThenTaking).kind, AdapterLoad::Started);
+    {
+        std::ofstream fifo(runtime / "temparix/fifo-adapter");
+        for (int i = 0; i < 100; ++i) fifo << "lap\n";
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fifoTaken < 100 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    EXPECT_EQ(fifoTaken.load(), 100) << "every lap of the burst";
+    lib.Unload();
 }
 
 // Something else at the FIFO's place, or a folder others may use: refused,

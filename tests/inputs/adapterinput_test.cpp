@@ -42,7 +42,8 @@ class AdapterInputTest : public CommandTest {
                                 [this](const AdapterCommand& c) {
                                     seen.push_back("taken " + std::to_string(c.sequence) + " at " +
                                                    std::to_string(laps.lines().size()));
-                                }}};
+                                },
+                            .log = nullptr}};
 };
 
 // A command acts as of the moment the adapter's callback was accepted, not
@@ -128,11 +129,11 @@ TEST_F(AdapterInputTest, LoadsThatFailShowTheirBox) {
     EXPECT_EQ(boxes[1], "Fehler beim Laden der Adapter-Start-Funktion.");
     EXPECT_EQ(boxes[2], "DllStart-Funktion gibt -1 zurück.");
     EXPECT_EQ(boxes[3], "Der Adapter " + adapters +
-                            "/good_adapter.so ist beim letzten Start abgestürzt und wurde nicht "
-                            "geladen.");
-    EXPECT_EQ(boxes[4],
-              "The adapter " + adapters +
-                  "/good_adapter.so crashed while starting last time and was not loaded.");
+                            "/good_adapter.so ist beim Starten abgestürzt und wird nicht mehr "
+                            "geladen, bis Sie ihn in den Einstellungen erneut wählen.");
+    EXPECT_EQ(boxes[4], "The adapter " + adapters +
+                            "/good_adapter.so crashed while starting and is not loaded again until "
+                            "you choose it again in the settings.");
     EXPECT_EQ(ReadFile(dir / "calls"), "start '' 0\nstop ''\n")
         << "the failed start got its stop request at the next load";
 }

@@ -711,8 +711,12 @@ sondern mit -00:01</translation>
 <context>
     <name>temparix::AdapterInput</name>
     <message>
-        <source>Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.</source>
-        <translation>Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.</translation>
+        <source>Der Adapter hat auf seine Beendigung nicht innerhalb von 2 s geantwortet; er läuft weiter, ohne dass das Programm auf ihn wartet.</source>
+        <translation>Der Adapter hat auf seine Beendigung nicht innerhalb von 2 s geantwortet; er läuft weiter, ohne dass das Programm auf ihn wartet.</translation>
+    </message>
+    <message>
+        <source>Der Adapter %1 ist beim Starten abgestürzt und wird nicht mehr geladen, bis Sie ihn in den Einstellungen erneut wählen.</source>
+        <translation>Der Adapter %1 ist beim Starten abgestürzt und wird nicht mehr geladen, bis Sie ihn in den Einstellungen erneut wählen.</translation>
     </message>
 </context>
 <context>

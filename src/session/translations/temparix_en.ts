@@ -710,8 +710,12 @@ sondern mit -00:01</source>
 <context>
     <name>temparix::AdapterInput</name>
     <message>
-        <source>Der Adapter %1 ist beim letzten Start abgestürzt und wurde nicht geladen.</source>
-        <translation>The adapter %1 crashed while starting last time and was not loaded.</translation>
+        <source>Der Adapter hat auf seine Beendigung nicht innerhalb von 2 s geantwortet; er läuft weiter, ohne dass das Programm auf ihn wartet.</source>
+        <translation>The adapter did not answer its stop request within 2 s; it runs on, and the program does not wait for it.</translation>
+    </message>
+    <message>
+        <source>Der Adapter %1 ist beim Starten abgestürzt und wird nicht mehr geladen, bis Sie ihn in den Einstellungen erneut wählen.</source>
+        <translation>The adapter %1 crashed while starting and is not loaded again until you choose it again in the settings.</translation>
     </message>
 </context>
 <context>

@@ -25,8 +25,17 @@ AdapterPage::AdapterPage(SettingsDialog& d) : SettingsPage("TabSheet7", d) {
     QObject::connect(pick, &QPushButton::clicked, this, [this] {
         dialog_.PickFile(adapter_, nullptr,
                          {Said(QT_TRANSLATE_NOOP("Settings", "Programmbibliotheken (*.so)"))}, 0);
+        adapter_->setModified(true);
     });
     col->addStretch();
+}
+
+bool AdapterPage::chosen() const {
+    return adapter_->isModified();
+}
+
+void AdapterPage::ChoiceTaken() {
+    adapter_->setModified(false);
 }
 
 }  // namespace temparix

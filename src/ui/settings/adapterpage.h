@@ -10,6 +10,9 @@ namespace temparix {
 class AdapterPage final : public SettingsPage {
   public:
     explicit AdapterPage(SettingsDialog& dialog);
+    // The user typed or picked the adapter's name since the last Apply.
+    bool chosen() const;
+    void ChoiceTaken();
 
   private:
     QLineEdit* adapter_ = nullptr;

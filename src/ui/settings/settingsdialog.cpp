@@ -86,13 +86,14 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     autostart_ = new AutostartPage(*this, std::move(autostart));
     noise_ = new NoisePage(*this, host_);
     others_ = new OthersPage(*this, host_);
+    adapter_ = new AdapterPage(*this);
     pages_ = {surface_,
               new PrecisionPage(*this),
               new ActionsPage(*this),
               new HotkeysPage(*this),
               autostart_,
               new SerialPage(*this, ports),
-              new AdapterPage(*this),
+              adapter_,
               noise_,
               new ProfilesPage(*this, host_),
               others_,
@@ -308,7 +309,9 @@ void SettingsDialog::Apply() {
         s.skin = surface_->skinChoice();
         host_.ApplySkin(s.skin);
     }
-    host_.ReloadAdapter();
+    // An adapter the user typed or picked again is tried even after a crash.
+    host_.ReloadAdapter(adapter_->chosen());
+    adapter_->ChoiceTaken();
     autostart_->WarnOfPastTarget(s);
     host_.PostDesktopCover(surface_->coverTicked() ? 1 : 0);
     targetTouched_ = false;

@@ -18,6 +18,7 @@ class QLineEdit;
 namespace temparix {
 
 class ActionsPage;
+class AdapterPage;
 class Autostart;
 class AutostartPage;
 class ColourSwatch;
@@ -129,6 +130,7 @@ class SettingsDialog final : public QDialog {
     AutostartPage* autostart_ = nullptr;
     NoisePage* noise_ = nullptr;
     OthersPage* others_ = nullptr;
+    AdapterPage* adapter_ = nullptr;
 };
 
 }  // namespace temparix
