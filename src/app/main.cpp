@@ -15,6 +15,7 @@
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 #include "ui/mainwindow.h"
+#include "outputs/updatecheck.h"
 #include "web/liveservice.h"
 
 namespace {
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Temparix"));
     QApplication::setOrganizationName(QStringLiteral("Brandolimex"));
+    // Named in the live view's answers ("Server: Temparix/8.15.4").
+    QApplication::setApplicationVersion(QLatin1String(temparix::UpdateCheck::kRunningVersion));
     // Every ordinary start registers again, so a moved program stays reachable.
     if (!line.automation && !line.embedding)
         temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());

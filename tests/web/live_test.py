@@ -184,6 +184,19 @@ try:
           "/laps lists them newest first")
     bars = "return document.querySelectorAll('#chart rect').length"
     check(browser.execute_script(bars) == 2, "and draws them in the chart")
+    marks = "return [...document.querySelectorAll('#laps .mark')].map(m => m.textContent)"
+    check(len(browser.execute_script(marks)) == 2,
+          f"the fastest and the slowest are said in words: {browser.execute_script(marks)}")
+    check(browser.execute_script("return document.querySelectorAll('#chart text').length") >= 4,
+          "the chart has its axis and the laps' numbers")
+    # On a phone the page fits the screen: nothing to scroll sideways.
+    browser.set_window_size(390, 844)
+    browser.get(f"{BASE}/laps?token={VIEW}")
+    check(wait_for(lambda: browser.execute_script(rows) == [laps[1]["text"], laps[0]["text"]]),
+          "/laps on a phone")
+    wide = browser.execute_script("return [document.documentElement.scrollWidth, window.innerWidth]")
+    check(wide[0] <= wide[1], f"the lap page fits a phone's width ({wide[0]} of {wide[1]} px)")
+    browser.set_window_size(1280, 800)
     status, body = http("/api/laps?format=csv", VIEW)
     check(status == 200 and body.count(b"\r\n") == 3, f"the laps as CSV: {body!r}")
 

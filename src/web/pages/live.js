@@ -222,15 +222,24 @@
       if (fastest < 0 || lap.split < laps[fastest].split) fastest = i;
       if (slowest < 0 || lap.split > laps[slowest].split) slowest = i;
     });
+    // All laps alike: none is the fastest or the slowest.
+    if (laps.length < 2 || laps[fastest].split === laps[slowest].split) fastest = slowest = -1;
     const rows = document.createDocumentFragment();
     for (let i = laps.length - 1; i >= 0; --i) {
       const row = document.createElement('tr');
-      if (laps.length > 1 && i === fastest) row.className = 'fastest';
-      if (laps.length > 1 && i === slowest) row.className = 'slowest';
+      if (i === fastest) row.className = 'fastest';
+      if (i === slowest) row.className = 'slowest';
       for (const value of [laps[i].number, laps[i].text, laps[i].splitText]) {
         const cell = document.createElement('td');
         cell.textContent = value;
         row.appendChild(cell);
+      }
+      // Said in words too, so no skin's colours can hide it.
+      if (i === fastest || i === slowest) {
+        const mark = document.createElement('span');
+        mark.className = 'mark';
+        mark.textContent = i === fastest ? '\u25BC schnellste / fastest' : '\u25B2 langsamste / slowest';
+        row.lastChild.appendChild(mark);
       }
       rows.appendChild(row);
     }
@@ -238,27 +247,55 @@
     drawChart(laps, fastest, slowest);
   }
 
-  // The splits as bars, oldest left; the fastest and the slowest marked.
+  // The splits as bars, oldest left, on an axis of seconds with the laps'
+  // numbers below; the fastest and the slowest marked.
   function drawChart(laps, fastest, slowest) {
     const svg = document.getElementById('chart');
     const ns = 'http://www.w3.org/2000/svg';
     svg.replaceChildren();
     if (!laps.length) return;
-    const width = 1000, height = 400;
+    const width = 1000, height = 400, left = 90, bottom = 40, top = 10;
     svg.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
     let longest = 0;
     for (const lap of laps) longest = Math.max(longest, lap.split);
-    const step = width / laps.length;
+    const plot = height - bottom - top;
+    const label = function (x, y, text, anchor) {
+      const t = document.createElementNS(ns, 'text');
+      t.setAttribute('x', String(x));
+      t.setAttribute('y', String(y));
+      t.setAttribute('text-anchor', anchor);
+      t.setAttribute('class', 'axis');
+      t.textContent = text;
+      svg.appendChild(t);
+    };
+    const line = function (x1, y1, x2, y2) {
+      const l = document.createElementNS(ns, 'line');
+      l.setAttribute('x1', String(x1));
+      l.setAttribute('y1', String(y1));
+      l.setAttribute('x2', String(x2));
+      l.setAttribute('y2', String(y2));
+      l.setAttribute('class', 'axis');
+      svg.appendChild(l);
+    };
+    line(left, top, left, top + plot);
+    line(left, top + plot, width, top + plot);
+    for (const part of [0, 0.5, 1]) {
+      const y = top + plot - part * plot;
+      label(left - 8, y + 8, (longest * part).toFixed(longest * part >= 100 ? 0 : 1) + ' s', 'end');
+    }
+    const step = (width - left) / laps.length;
+    const every = Math.max(1, Math.ceil(laps.length / 20));  // at most 20 numbers
     laps.forEach(function (lap, i) {
       const bar = document.createElementNS(ns, 'rect');
-      const barHeight = longest > 0 ? (lap.split / longest) * (height - 20) : 0;
-      bar.setAttribute('x', String(i * step + step * 0.1));
+      const barHeight = longest > 0 ? (lap.split / longest) * plot : 0;
+      bar.setAttribute('x', String(left + i * step + step * 0.1));
       bar.setAttribute('width', String(Math.max(1, step * 0.8)));
-      bar.setAttribute('y', String(height - barHeight));
+      bar.setAttribute('y', String(top + plot - barHeight));
       bar.setAttribute('height', String(barHeight));
+      if (i % every === 0) label(left + i * step + step / 2, height - 10, String(lap.number), 'middle');
       let kind = 'bar';
-      if (laps.length > 1 && i === fastest) kind = 'bar fastest';
-      if (laps.length > 1 && i === slowest) kind = 'bar slowest';
+      if (i === fastest) kind = 'bar fastest';
+      if (i === slowest) kind = 'bar slowest';
       bar.setAttribute('class', kind);
       const title = document.createElementNS(ns, 'title');
       title.textContent = '#' + lap.number + ' ' + lap.splitText;
