@@ -12,10 +12,10 @@
 #include "inputs/automation.h"
 #include "inputs/displayplatform.h"
 #include "log/eventlog.h"
+#include "outputs/updatecheck.h"
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 #include "ui/mainwindow.h"
-#include "outputs/updatecheck.h"
 #include "web/liveservice.h"
 
 namespace {

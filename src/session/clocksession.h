@@ -3,11 +3,13 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "clock/commands.h"
 #include "clock/counter.h"
@@ -16,6 +18,7 @@
 #include "inputs/adapterqueue.h"
 #include "inputs/automation.h"
 #include "journal/journal.h"
+#include "session/livecommand.h"
 #include "session/livefeed.h"
 #include "session/settingshost.h"
 #include "settings/settings.h"
@@ -113,11 +116,12 @@ class ClockSession final : public QObject,
     // the live view's thread, reads its moment and puts it in the journal
     // before the client is answered; `LiveCommand` then runs it as of that
     // moment on the clock's thread. Offer: nothing for an unknown word.
+    // A repeat of an id taken before gives nothing (it is not run again).
     struct LiveOffer {
-        AdapterCommand command;
-        std::string word;
+        AdapterCommand command;  // code 0 for what the journal has no command for
+        LiveCommandRequest request;
     };
-    std::optional<LiveOffer> OfferLiveCommand(const std::string& word);
+    std::optional<LiveOffer> OfferLiveCommand(const LiveCommandRequest& request);
     void LiveCommand(const LiveOffer& offer);
     // The live view's tokens, made when it was switched on without them,
     // into the profile's key at once.
@@ -327,6 +331,8 @@ class ClockSession final : public QObject,
         int64_t counter = 0;
         int32_t digitColour = 0, background = 0;
         std::string font, profile, text;
+        double preset = 0, actionTime = 0, stopTime = 0;
+        bool actionArmed = false, stopArmed = false;
     } published_;
     bool livePublished_ = false;
     LiveLaps liveLaps_;           // the laps of the last snapshot
@@ -344,6 +350,8 @@ class ClockSession final : public QObject,
     // offered to the journal under a lock its end takes too.
     std::mutex liveOfferLock_;
     std::atomic<uint64_t> liveSequence_{uint64_t{1} << 62};
+    std::unordered_set<std::string> liveIds_;  // the ids taken, the newest few thousand
+    std::deque<std::string> liveIdOrder_;
     JournalSettings journaledSettings_;
     JournalClock journaledClock_;
     bool journalQuiet_ = false;  // while a session is brought back

@@ -85,6 +85,11 @@ struct LiveSnapshot {
     std::string font;
     bool bold = false;
     std::string profile;
+    // The value a reset sets, and the targets of the run (the action time,
+    // the stop time) when armed.
+    double preset = 0;
+    bool actionArmed = false, stopArmed = false;
+    double actionTime = 0, stopTime = 0;
     LiveLaps laps;
     // Changes when the list is begun again (cleared, restored, replaced):
     // within one epoch, laps are only ever added at the end.

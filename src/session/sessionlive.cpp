@@ -22,7 +22,9 @@ bool ClockSession::LiveStateChanged() const {
         f.tenths != p.format.tenths || f.hundredths != p.format.hundredths ||
         f.thousandths != p.format.thousandths || engine_->wrapLimit() != p.wrapLimit ||
         settings_.digitColour != p.digitColour || settings_.faceBackground != p.background ||
-        settings_.digitFont != p.font || profileSuffix_ != p.profile)
+        settings_.digitFont != p.font || profileSuffix_ != p.profile ||
+        Commands::PresetSeconds(settings_) != p.preset || st.actionArmed != p.actionArmed ||
+        st.stopArmed != p.stopArmed || st.actionTime != p.actionTime || st.stopTime != p.stopTime)
         return true;
     // Standing or frozen, a view shows the window's text as it stands.
     if (!st.running || frozen) return p.text != engine_->displayText();
@@ -59,6 +61,11 @@ void ClockSession::PublishLive() {
     p.font = settings_.digitFont;
     p.profile = profileSuffix_;
     p.text = engine_->displayText();
+    p.preset = Commands::PresetSeconds(settings_);
+    p.actionArmed = st.actionArmed;
+    p.stopArmed = st.stopArmed;
+    p.actionTime = st.actionTime;
+    p.stopTime = st.stopTime;
     livePublished_ = true;
 
     LiveSnapshot s;
@@ -77,6 +84,11 @@ void ClockSession::PublishLive() {
     s.font = p.font;
     s.bold = p.bold;
     s.profile = p.profile;
+    s.preset = p.preset;
+    s.actionArmed = p.actionArmed;
+    s.stopArmed = p.stopArmed;
+    s.actionTime = p.actionTime;
+    s.stopTime = p.stopTime;
     // Laps added since the last snapshot are appended to its list; a list
     // cleared or replaced is built again.
     const auto& lines = laps_.lines();
@@ -94,7 +106,7 @@ void ClockSession::PublishLive() {
 }
 
 namespace {
-// The live view's words as the journal's command codes.
+// The live view's words as the journal's command codes; 0 for the others.
 int LiveCommandCode(const std::string& word) {
     if (word == "start") return AdapterInput::kStart;
     if (word == "stop") return AdapterInput::kStop;
@@ -104,40 +116,65 @@ int LiveCommandCode(const std::string& word) {
     return 0;
 }
 
-const char* LiveLogLine(int code) {
-    switch (code) {
-        case AdapterInput::kStart:
-            return "Live Start";
-        case AdapterInput::kStop:
-            return "Live Stop";
-        case AdapterInput::kStartStop:
-            return "Live Start/Stop";
-        case AdapterInput::kLap:
-            return "Live Interim";
-        default:
-            return "Live Reset";
-    }
+const char* LiveLogLine(const std::string& word) {
+    if (word == "start") return "Live Start";
+    if (word == "stop") return "Live Stop";
+    if (word == "startstop") return "Live Start/Stop";
+    if (word == "lap") return "Live Interim";
+    if (word == "reset") return "Live Reset";
+    if (word == "clearlaps") return "Live Clear laps";
+    if (word == "direction") return "Live Direction";
+    return "Live Preset";
 }
+
+constexpr size_t kLiveIdsKept = 10000;
 }  // namespace
 
-std::optional<ClockSession::LiveOffer> ClockSession::OfferLiveCommand(const std::string& word) {
-    const int code = LiveCommandCode(word);
-    if (code == 0) return std::nullopt;
+std::optional<ClockSession::LiveOffer> ClockSession::OfferLiveCommand(
+    const LiveCommandRequest& request) {
     LiveOffer offer;
-    offer.word = word;
-    offer.command.command = code;
+    offer.request = request;
+    offer.command.command = LiveCommandCode(request.command);
     offer.command.sequence = ++liveSequence_;
-    offer.command.moment = counter_.read();
+    if (request.atNs) {
+        // From the messages' ns to the counter's own units.
+        offer.command.moment = static_cast<int64_t>(static_cast<long double>(*request.atNs) *
+                                                    counter_.frequency() / 1e9L);
+    } else {
+        offer.command.moment = counter_.read();
+    }
     std::lock_guard<std::mutex> hold(liveOfferLock_);
-    JournalOffered(offer.command);
+    if (!request.id.empty()) {
+        if (!liveIds_.insert(request.id).second) return std::nullopt;
+        liveIdOrder_.push_back(request.id);
+        if (liveIdOrder_.size() > kLiveIdsKept) {
+            liveIds_.erase(liveIdOrder_.front());
+            liveIdOrder_.pop_front();
+        }
+    }
+    if (offer.command.command != 0) JournalOffered(offer.command);
     return offer;
 }
 
 void ClockSession::LiveCommand(const LiveOffer& offer) {
-    log_->LogEvent("%s", LiveLogLine(offer.command.command));
-    journalCommand_ = offer.command.sequence;
-    AdapterInput::RunCommand(*commands_, offer.command.command, offer.command.moment);
-    JournalTaken(offer.command);
+    const LiveCommandRequest& r = offer.request;
+    log_->LogEvent("%s", LiveLogLine(r.command));
+    if (offer.command.command != 0) {
+        journalCommand_ = offer.command.sequence;
+        AdapterInput::RunCommand(*commands_, offer.command.command, offer.command.moment);
+        JournalTaken(offer.command);
+    } else if (r.command == "clearlaps") {
+        commands_->ClearLapList();
+    } else if (r.command == "direction") {
+        engine_->SetCountUp(r.countUp);
+    } else if (r.command == "preset") {
+        // The value the next reset sets; the clock itself is not touched.
+        settings_.presetHours = r.preset[0];
+        settings_.presetMinutes = r.preset[1];
+        settings_.presetSeconds = r.preset[2];
+        settings_.presetHundredths = r.preset[3];
+        JournalSettingsIfChanged();
+    }
     NoteLiveChange();
 }
 

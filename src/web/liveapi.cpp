@@ -86,7 +86,48 @@ LiveAccess LiveApi::AccessOf(const LiveRequest& request, const Tokens& tokens) {
 
 bool LiveApi::IsCommand(const std::string& word) {
     return word == "start" || word == "stop" || word == "startstop" || word == "lap" ||
-           word == "reset";
+           word == "reset" || word == "clearlaps" || word == "direction" || word == "preset";
+}
+
+QString LiveApi::ParseCommand(const QJsonObject& m, int64_t nowNs, LiveCommandRequest& r) {
+    const QJsonValue word = m.value(QStringLiteral("command"));
+    if (!word.isString()) return QStringLiteral("no command");
+    r.command = word.toString().toStdString();
+    if (!IsCommand(r.command)) return QStringLiteral("unknown command");
+    const QJsonValue at = m.value(QStringLiteral("at"));
+    if (!at.isUndefined()) {
+        // A moment of the past, on the counter the messages give ("now").
+        const double ns = at.toDouble(-1);
+        if (!at.isDouble() || ns < 0 || ns != std::floor(ns) || ns > static_cast<double>(nowNs))
+            return QStringLiteral("at: a moment of the server's counter, in ns, not after now");
+        r.atNs = static_cast<int64_t>(ns);
+    }
+    const QJsonValue id = m.value(QStringLiteral("id"));
+    if (!id.isUndefined()) {
+        if (!id.isString() || id.toString().isEmpty() || id.toString().size() > 64)
+            return QStringLiteral("id: a text of 1 to 64 characters");
+        r.id = id.toString().toStdString();
+    }
+    if (r.command == "direction") {
+        const QJsonValue up = m.value(QStringLiteral("countUp"));
+        if (!up.isBool()) return QStringLiteral("direction: countUp true or false");
+        r.countUp = up.toBool();
+    }
+    if (r.command == "preset") {
+        const char* names[4] = {"hours", "minutes", "seconds", "hundredths"};
+        const int limits[4] = {99999, 59, 59, 99};
+        for (int i = 0; i < 4; ++i) {
+            const QJsonValue v = m.value(QLatin1String(names[i]));
+            if (v.isUndefined()) continue;
+            const double n = v.toDouble(-1);
+            if (!v.isDouble() || n < 0 || n > limits[i] || n != std::floor(n))
+                return QStringLiteral("preset: %1 from 0 to %2")
+                    .arg(QLatin1String(names[i]))
+                    .arg(limits[i]);
+            r.preset[i] = static_cast<int32_t>(n);
+        }
+    }
+    return {};
 }
 
 double LiveApi::ValueAt(const LiveSnapshot& s, int64_t nowNs) {
@@ -109,13 +150,48 @@ std::string LiveApi::TextAt(const LiveSnapshot& s, int64_t nowNs) {
     return text;
 }
 
+namespace {
+QJsonObject FormatJson(const TimeFormat& f) {
+    return QJsonObject{{QStringLiteral("hourDigits"), f.hourDigits},
+                       {QStringLiteral("subdivision"), f.subdivision},
+                       {QStringLiteral("tenths"), f.tenths},
+                       {QStringLiteral("hundredths"), f.hundredths},
+                       {QStringLiteral("thousandths"), f.thousandths}};
+}
+}  // namespace
+
 QJsonObject LiveApi::StateJson(const LiveSnapshot& s, int64_t nowNs) {
+    const double value = ValueAt(s, nowNs);
+    // The next target of the run, and the time to it in the clock's direction.
+    QJsonValue target = QJsonValue::Null, remaining = QJsonValue::Null;
+    double next = 0;
+    bool have = false;
+    for (const auto& [armed, at] :
+         {std::pair{s.actionArmed, s.actionTime}, {s.stopArmed, s.stopTime}}) {
+        if (!armed) continue;
+        const double left = s.countUp ? at - value : value - at;
+        if (left < 0) continue;
+        if (!have || left < (s.countUp ? next - value : value - next)) next = at;
+        have = true;
+    }
+    if (have) {
+        target = next;
+        remaining = s.countUp ? next - value : value - next;
+    }
     return QJsonObject{
         {QStringLiteral("running"), s.running},
-        {QStringLiteral("seconds"), ValueAt(s, nowNs)},
+        {QStringLiteral("seconds"), value},
         {QStringLiteral("text"), QString::fromStdString(TextAt(s, nowNs))},
         {QStringLiteral("laps"), static_cast<int>(s.laps.size())},
         {QStringLiteral("countUp"), s.countUp},
+        {QStringLiteral("profile"), QString::fromStdString(s.profile)},
+        {QStringLiteral("format"), FormatJson(s.format)},
+        {QStringLiteral("preset"), s.preset},
+        {QStringLiteral("actionTime"), s.actionArmed ? QJsonValue(s.actionTime) : QJsonValue()},
+        {QStringLiteral("stopTime"), s.stopArmed ? QJsonValue(s.stopTime) : QJsonValue()},
+        {QStringLiteral("target"), target},
+        {QStringLiteral("remaining"), remaining},
+        {QStringLiteral("now"), static_cast<qint64>(nowNs)},
     };
 }
 
@@ -158,12 +234,7 @@ QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs, size_t l
         {QStringLiteral("counter"), static_cast<qint64>(s.counter)},
         {QStringLiteral("frozen"), s.frozen},
         {QStringLiteral("text"), QString::fromStdString(s.text)},
-        {QStringLiteral("format"),
-         QJsonObject{{QStringLiteral("hourDigits"), s.format.hourDigits},
-                     {QStringLiteral("subdivision"), s.format.subdivision},
-                     {QStringLiteral("tenths"), s.format.tenths},
-                     {QStringLiteral("hundredths"), s.format.hundredths},
-                     {QStringLiteral("thousandths"), s.format.thousandths}}},
+        {QStringLiteral("format"), FormatJson(s.format)},
         {QStringLiteral("wrapLimit"), s.wrapLimit},
         {QStringLiteral("countPastZero"), s.countPastZero},
         {QStringLiteral("colour"), Css(s.digitColour)},
@@ -178,8 +249,7 @@ QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs, size_t l
 }
 
 LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const LiveSnapshot& state,
-                           int64_t nowNs, bool viewersFull,
-                           const std::function<void(const std::string&)>& command) {
+                           int64_t nowNs, bool viewersFull, const LiveCommandSink& command) {
     for (const Asset& a : kAssets) {
         if (r.path != QLatin1String(a.path)) continue;
         if (r.method != "GET" && r.method != "HEAD") return NotAllowed("GET, HEAD");
@@ -213,12 +283,19 @@ LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const Liv
     const QJsonDocument body = QJsonDocument::fromJson(r.body, &error);
     if (error.error != QJsonParseError::NoError || !body.isObject())
         return Error(400, "the body is no JSON object");
-    const QJsonValue word = body.object().value(QStringLiteral("command"));
-    if (!word.isString()) return Error(400, "no command");
-    const std::string name = word.toString().toStdString();
-    if (!IsCommand(name)) return Error(400, "unknown command");
-    command(name);
-    return Json(202, QJsonObject{{QStringLiteral("accepted"), QString::fromStdString(name)}});
+    LiveCommandRequest request;
+    const QString wrong = ParseCommand(body.object(), nowNs, request);
+    if (!wrong.isEmpty()) {
+        LiveAnswer a = Json(400, QJsonObject{{QStringLiteral("error"), wrong}});
+        return a;
+    }
+    const LiveVerdict verdict = command(request);
+    QJsonObject answer{{QStringLiteral("accepted"), QString::fromStdString(request.command)}};
+    if (!request.id.empty())
+        answer.insert(QStringLiteral("id"), QString::fromStdString(request.id));
+    // A repeat is answered as the first was, and changes nothing.
+    if (verdict == LiveVerdict::Repeated) answer.insert(QStringLiteral("repeated"), true);
+    return Json(verdict == LiveVerdict::Repeated ? 200 : 202, answer);
 }
 
 }  // namespace temparix

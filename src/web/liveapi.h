@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "session/livecommand.h"
 #include "session/livefeed.h"
 
 namespace temparix {
@@ -35,6 +36,9 @@ struct LiveAnswer {
 
 enum class LiveAccess { None, View, Control };
 
+// Runs a command on the clock: the session's, from the live view's thread.
+using LiveCommandSink = std::function<LiveVerdict(const LiveCommandRequest&)>;
+
 // The live view's rules, without a server: who may read and who may command,
 // the pages and assets by path, and the JSON and CSV of the API.
 class LiveApi {
@@ -57,9 +61,15 @@ class LiveApi {
     // so a page is not served. `command` runs a command on the clock.
     static LiveAnswer Answer(const LiveRequest& request, const Tokens& tokens,
                              const LiveSnapshot& state, int64_t nowNs, bool viewersFull,
-                             const std::function<void(const std::string&)>& command);
+                             const LiveCommandSink& command);
 
     static bool IsCommand(const std::string& word);
+    // A command as HTTP's body or a WebSocket message gives it: "command",
+    // and "at" (ns of the server's counter), "id", and for "direction"
+    // "countUp", for "preset" "hours", "minutes", "seconds", "hundredths".
+    // Empty when it is whole, else what is wrong with it.
+    static QString ParseCommand(const QJsonObject& message, int64_t nowNs,
+                                LiveCommandRequest& request);
     // The clock's value and display text at `nowNs` of the same counter.
     static double ValueAt(const LiveSnapshot& state, int64_t nowNs);
     static std::string TextAt(const LiveSnapshot& state, int64_t nowNs);

@@ -218,8 +218,8 @@ QByteArray MethodName(QHttpServerRequest::Method method) {
 
 }  // namespace
 
-LiveServer::LiveServer(const LiveFeed& feed, std::function<int64_t()> now,
-                       std::function<void(const std::string&)> command, LiveLimits limits)
+LiveServer::LiveServer(const LiveFeed& feed, std::function<int64_t()> now, LiveCommandSink command,
+                       LiveLimits limits)
     : feed_(feed), now_(std::move(now)), command_(std::move(command)), limits_(limits) {
     connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &LiveServer::TakeWebSockets);
     keepAlive_ = new QTimer(this);
@@ -355,8 +355,8 @@ bool LiveServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     r.format = query.queryItemValue(QStringLiteral("format"));
     r.bearer = LiveApi::BearerOf(request.value("Authorization"));
     r.body = request.body();
-    const LiveAnswer answer = LiveApi::Answer(r, tokens_, *feed_.Current(), now_(), viewersFull(),
-                                              [this](const std::string& name) { command_(name); });
+    const LiveAnswer answer =
+        LiveApi::Answer(r, tokens_, *feed_.Current(), now_(), viewersFull(), command_);
     QHttpServerResponder responder = makeResponder(request, socket);
     const QByteArray body = answer.resource.isEmpty() ? answer.body : Resource(answer.resource);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
@@ -455,16 +455,19 @@ void LiveServer::Received(Viewer& viewer, const QString& text) {
         SendState(viewer, *feed_.Current(), now_(), made);
         return;
     } else if (type == QLatin1String("command")) {
-        const std::string name = message.value(QStringLiteral("command")).toString().toStdString();
+        LiveCommandRequest request;
         QString error;
+        LiveVerdict verdict = LiveVerdict::Taken;
         if (viewer.access != LiveAccess::Control)
             error = QStringLiteral("the control token is needed");
-        else if (!LiveApi::IsCommand(name))
-            error = QStringLiteral("unknown command");
         else
-            command_(name);
+            error = LiveApi::ParseCommand(message, now_(), request);
+        if (error.isEmpty()) verdict = command_(request);
         answer = {{QStringLiteral("type"), QStringLiteral("result")},
                   {QStringLiteral("ok"), error.isEmpty()}};
+        if (!request.id.empty())
+            answer.insert(QStringLiteral("id"), QString::fromStdString(request.id));
+        if (verdict == LiveVerdict::Repeated) answer.insert(QStringLiteral("repeated"), true);
         if (!error.isEmpty()) answer.insert(QStringLiteral("error"), error);
     } else {
         answer = {{QStringLiteral("type"), QStringLiteral("error")},

@@ -53,8 +53,8 @@ class LiveServer final : public QAbstractHttpServer {
     static constexpr qint64 kMaxBacklog = 256 * 1024;  // unsent bytes of a slow reader
 
     // `now`: the counter the snapshots' readings come from, in ns.
-    LiveServer(const LiveFeed& feed, std::function<int64_t()> now,
-               std::function<void(const std::string&)> command, LiveLimits limits = {});
+    LiveServer(const LiveFeed& feed, std::function<int64_t()> now, LiveCommandSink command,
+               LiveLimits limits = {});
     ~LiveServer() override;
 
     // Listens as `config` says; the reason when it cannot, empty when it listens.
@@ -91,7 +91,7 @@ class LiveServer final : public QAbstractHttpServer {
 
     const LiveFeed& feed_;
     std::function<int64_t()> now_;
-    std::function<void(const std::string&)> command_;
+    LiveCommandSink command_;
     const LiveLimits limits_;
     LiveApi::Tokens tokens_;
     GuardedTcpServer* tcp_ = nullptr;

@@ -75,11 +75,12 @@ void LiveService::Configure() {
                 return counter.read().value_or(0);
             };
             // In the journal before the client hears that it was taken.
-            auto command = [session](const std::string& name) {
-                auto offer = session->OfferLiveCommand(name);
-                if (!offer) return;
+            auto command = [session](const LiveCommandRequest& request) {
+                auto offer = session->OfferLiveCommand(request);
+                if (!offer) return LiveVerdict::Repeated;
                 QMetaObject::invokeMethod(session,
                                           [session, o = *offer] { session->LiveCommand(o); });
+                return LiveVerdict::Taken;
             };
             server_ = new LiveServer(session->live(), now, command);
             failure = server_->Start(config);

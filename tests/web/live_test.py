@@ -360,6 +360,31 @@ async def one_after_another(count):
 check(asyncio.run(one_after_another(1000)) == 1000, "a thousand viewers one after another")
 check(http("/api/state", VIEW)[0] == 200, "and the API after them")
 
+# --- what a stage or a race asks of the API --------------------------------------------------
+def post(body):
+    status, answer = http("/api/command", bearer=COMMAND, body=json.dumps(body).encode())
+    return status, json.loads(answer or b"{}")
+
+
+state = json.loads(http("/api/state", VIEW)[1])
+check("profile" in state and "format" in state and "remaining" in state,
+      f"the state has the profile, the format and the time to the target: {sorted(state)}")
+check(post({"command": "clearlaps"})[0] == 202, "laps cleared")
+check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] == 0), "no laps after it")
+check(post({"command": "preset", "minutes": 2})[0] == 202, "a preset set")
+check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["preset"] > 119.99), "the state has it")
+check(post({"command": "direction", "countUp": False})[0] == 202, "the direction set")
+check(wait_for(lambda: not json.loads(http("/api/state", VIEW)[1])["countUp"]), "counting down")
+post({"command": "direction", "countUp": True})
+# A lap as of its own moment, sent twice with one id (a retry): counted once.
+now = json.loads(http("/api/state", VIEW)[1])["now"]
+first = post({"command": "lap", "at": now - 100_000_000, "id": "gate-1/1"})
+repeat = post({"command": "lap", "at": now - 100_000_000, "id": "gate-1/1"})
+check(first[0] == 202 and repeat[0] == 200 and repeat[1].get("repeated"),
+      f"a repeated id is answered and not taken again: {first} {repeat}")
+check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] == 1), "one lap for the two")
+check(post({"command": "lap", "at": now * 10})[0] == 400, "a moment in the future is refused")
+
 # --- acknowledged is journaled -------------------------------------------------------------
 # Laps the API answered 202 for, and the program killed at once: a start
 # with -restore brings every one of them back.

@@ -42,7 +42,10 @@ TEST_P(LiveAnswerTest, AnswersAsTheRulesSay) {
     const AnswerCase& c = GetParam();
     std::vector<std::string> commands;
     const LiveAnswer a = LiveApi::Answer(c.request, kTokens, Running(10, 0), 2'000'000'000, false,
-                                         [&](const std::string& n) { commands.push_back(n); });
+                                         [&](const LiveCommandRequest& r) {
+                                             commands.push_back(r.command);
+                                             return LiveVerdict::Taken;
+                                         });
     EXPECT_EQ(a.status, c.status);
     const QByteArray shown = a.resource.isEmpty() ? a.body : a.resource.toUtf8();
     EXPECT_TRUE(shown.contains(c.bodyHas)) << shown.constData();
@@ -97,6 +100,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "JSON"},
         AnswerCase{"commandNotAString", Post("/api/command", kTokens.control, R"({"command":1})"),
                    400, "no command"},
+        AnswerCase{"clearLaps", Post("/api/command", kTokens.control, R"({"command":"clearlaps"})"),
+                   202, "clearlaps"},
+        AnswerCase{"directionWithoutItsValue",
+                   Post("/api/command", kTokens.control, R"({"command":"direction"})"), 400,
+                   "countUp"},
+        AnswerCase{"presetOutOfRange",
+                   Post("/api/command", kTokens.control, R"({"command":"preset","minutes":60})"),
+                   400, "minutes"},
+        AnswerCase{"lapInTheFuture",
+                   Post("/api/command", kTokens.control, R"({"command":"lap","at":9e12})"), 400,
+                   "not after now"},
+        AnswerCase{"lapWithItsMomentAndId",
+                   Post("/api/command", kTokens.control,
+                        R"({"command":"lap","at":1500000000,"id":"gate-1/17"})"),
+                   202, "gate-1/17"},
         AnswerCase{"bodyTooLarge",
                    Post("/api/command", kTokens.control,
                         QByteArray(R"({"command":"lap","pad":")") + QByteArray(17000, 'x') + "\"}"),
@@ -110,7 +128,7 @@ TEST(LiveApi, RefusalsSayWhatWouldBeTaken) {
             if (n == name) return v;
         return QByteArray();
     };
-    const auto none = [](const std::string&) {};
+    const LiveCommandSink none = [](const LiveCommandRequest&) { return LiveVerdict::Taken; };
     EXPECT_TRUE(header(LiveApi::Answer(Get("/api/state"), kTokens, LiveSnapshot(), 0, false, none),
                        "WWW-Authenticate")
                     .startsWith("Bearer"));
@@ -133,9 +151,60 @@ TEST(LiveApi, BearerSchemeInAnyCase) {
         EXPECT_EQ(LiveApi::BearerOf(header), token) << header.constData();
 }
 
+// A command's moment, id and values reach the clock as sent; a repeat of an
+// id is answered as taken and changes nothing.
+TEST(LiveApi, CommandsCarryTheirMomentIdAndValues) {
+    std::vector<LiveCommandRequest> seen;
+    const LiveCommandSink sink = [&](const LiveCommandRequest& r) {
+        for (const auto& before : seen)
+            if (!r.id.empty() && before.id == r.id) return LiveVerdict::Repeated;
+        seen.push_back(r);
+        return LiveVerdict::Taken;
+    };
+    auto post = [&](const char* body) {
+        return LiveApi::Answer(Post("/api/command", kTokens.control, body), kTokens, LiveSnapshot(),
+                               2'000'000'000, false, sink);
+    };
+    EXPECT_EQ(post(R"({"command":"lap","at":1500000000,"id":"a"})").status, 202);
+    const LiveAnswer again = post(R"({"command":"lap","at":1500000000,"id":"a"})");
+    EXPECT_EQ(again.status, 200);
+    EXPECT_TRUE(again.body.contains("\"repeated\":true"));
+    EXPECT_EQ(post(R"({"command":"direction","countUp":false})").status, 202);
+    EXPECT_EQ(
+        post(R"({"command":"preset","hours":1,"minutes":2,"seconds":3,"hundredths":4})").status,
+        202);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].atNs, 1500000000);
+    EXPECT_FALSE(seen[1].countUp);
+    EXPECT_EQ(seen[2].preset, (std::array<int32_t, 4>{1, 2, 3, 4}));
+}
+
+// The state a stage or race needs: the profile, the format, the preset and
+// the time to the next target.
+TEST(LiveApi, StateSaysTheTargetAndTheTimeToIt) {
+    LiveSnapshot s = Running(10, 0);
+    s.profile = "3";
+    s.preset = 90;
+    s.stopArmed = true;
+    s.stopTime = 60;
+    s.actionArmed = true;
+    s.actionTime = 30;
+    const QJsonObject state = LiveApi::StateJson(s, 5'000'000'000);  // 15 s on the clock
+    EXPECT_EQ(state.value("profile").toString(), "3");
+    EXPECT_EQ(state.value("format").toObject().value("hourDigits").toInt(), 2);
+    EXPECT_EQ(state.value("preset").toDouble(), 90);
+    EXPECT_NEAR(state.value("target").toDouble(), 30, 1e-9);
+    EXPECT_NEAR(state.value("remaining").toDouble(), 15, 1e-9);
+    s.actionArmed = false;
+    EXPECT_NEAR(LiveApi::StateJson(s, 5'000'000'000).value("remaining").toDouble(), 45, 1e-9);
+    s.stopArmed = false;
+    EXPECT_TRUE(LiveApi::StateJson(s, 5'000'000'000).value("target").isNull());
+}
+
 TEST(LiveApi, PagesAreRefusedWhenTheViewersAreFull) {
-    const LiveAnswer a = LiveApi::Answer(Get("/", kTokens.view), kTokens, LiveSnapshot(), 0, true,
-                                         [](const std::string&) {});
+    const LiveAnswer a =
+        LiveApi::Answer(Get("/", kTokens.view), kTokens, LiveSnapshot(), 0, true,
+                        [](const LiveCommandRequest&) { return LiveVerdict::Taken; });
     EXPECT_EQ(a.status, 503);
 }
 

@@ -44,7 +44,8 @@ class LiveServerTest : public ::testing::Test {
         s.laps = {{1, 1.5, 1.5, "00:00:01,50", "00:00:01,50"}};
         feed_.Publish(s);
         server_ = std::make_unique<LiveServer>(
-            feed_, [] { return int64_t{0}; }, [](const std::string&) {}, limits);
+            feed_, [] { return int64_t{0}; },
+            [](const LiveCommandRequest&) { return LiveVerdict::Taken; }, limits);
         LiveConfig config;
         config.on = true;
         config.port = 0;
