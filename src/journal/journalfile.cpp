@@ -19,6 +19,9 @@ namespace {
 // Room reserved beyond the last record, and when to reserve more.
 constexpr size_t kReserveStep = 256 * 1024;
 constexpr size_t kReserveLow = 64 * 1024;
+// Room at the end of the reserve that only the closing records may use, so a
+// full disk still leaves a clean end.
+constexpr size_t kCloseRoom = 32 * 1024;
 // What waits in memory while the disk has no room; beyond it records are dropped.
 constexpr size_t kLongestOverflow = 16 * 1024 * 1024;
 
@@ -234,11 +237,16 @@ void JournalFile::Append(const JournalRecord& record, bool urgent) {
 }
 
 void JournalFile::AppendBytes(const std::string& bytes, bool urgent) {
+    AppendBytes(bytes, urgent, false);
+}
+
+void JournalFile::AppendBytes(const std::string& bytes, bool urgent, bool closing) {
     bool wake = urgent;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!map_ || stopping_) return;
-        if (overflow_.empty() && tail_ + bytes.size() <= mapped_) {
+        const size_t room = closing || mapped_ <= kCloseRoom ? mapped_ : mapped_ - kCloseRoom;
+        if (overflow_.empty() && tail_ + bytes.size() <= room) {
             std::memcpy(map_ + tail_, bytes.data(), bytes.size());
             tail_ += bytes.size();
         } else if (overflow_.size() + bytes.size() <= kLongestOverflow) {
@@ -296,13 +304,24 @@ void JournalFile::Close(const std::vector<JournalRecord>& records) {
     JournalRecord close;
     close.kind = JournalKind::Close;
     close.clock = records.empty() ? JournalClock{} : records.front().clock;
-    Append(close, true);
+    const std::string closeBytes = EncodeJournalRecord(close);
+    AppendBytes(closeBytes, true, true);
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;  // the writer drains everything, then ends
     }
     wake_.notify_all();
     writer_.join();
+    // A full disk kept the end from the file (it waited with records that
+    // found no room, and no compaction could carry them): the end goes into
+    // the room kept for it, so the next start does not ask about a session
+    // that ended as it should. What waited has no place on this disk.
+    if (!overflow_.empty() && map_ && tail_ + closeBytes.size() <= mapped_) {
+        std::memcpy(map_ + tail_, closeBytes.data(), closeBytes.size());
+        tail_ += closeBytes.size();
+        overflow_.clear();
+        msync(map_, mapped_, MS_SYNC);
+    }
     const size_t length = tail_;
     const bool complete = overflow_.empty();
     if (map_) munmap(map_, mapped_);

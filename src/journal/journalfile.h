@@ -63,6 +63,8 @@ class JournalFile {
     void Close(const std::vector<JournalRecord>& records);
 
   private:
+    // `closing`: the clean end, which may use the room kept for it.
+    void AppendBytes(const std::string& bytes, bool urgent, bool closing);
     // Bytes appended since the journal began, waiting ones included.
     size_t tail();
     void Run();

@@ -15,8 +15,8 @@ struct LiveCommandRequest {
     // When it happened, on the server's counter in ns (the "now" of its
     // messages); none: as of its arrival.
     std::optional<int64_t> atNs;
-    std::string id;                           // empty: no id
-    bool countUp = true;                      // "direction"
+    std::string id;                             // empty: no id
+    bool countUp = true;                        // "direction"
     std::array<int32_t, 4> preset{0, 0, 0, 0};  // "preset": hours, minutes, seconds, hundredths
 };
 

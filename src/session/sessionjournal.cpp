@@ -281,6 +281,12 @@ QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) 
                    "Rechner wurde inzwischen neu gestartet).")
                     .arg(time);
     const QString laps = tr("Gesicherte Zwischenzeiten: %1.").arg(state.laps.size());
+    // Only a copy that was written is named (a full disk may have kept it).
+    if (journalAsideStem_.empty())
+        return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
+                  "wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht "
+                  "beiseitegelegt werden.")
+            .arg(laps, clock);
     return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
               "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
               "Zwischenzeiten als CSV daneben).")

@@ -23,9 +23,10 @@ bool ClockSession::LiveStateChanged() const {
         f.thousandths != p.format.thousandths || engine_->wrapLimit() != p.wrapLimit ||
         settings_.digitColour != p.digitColour || settings_.faceBackground != p.background ||
         settings_.digitFont != p.font || profileSuffix_ != p.profile ||
-        Commands::PresetSeconds(settings_) != p.preset || st.actionArmed != p.actionArmed ||
-        st.stopArmed != p.stopArmed || st.actionTime != p.actionTime || st.stopTime != p.stopTime)
+        Commands::PresetSeconds(settings_) != p.preset)
         return true;
+    // The targets go with whatever is published next: their arming follows
+    // the tick, which publishes nothing of its own.
     // Standing or frozen, a view shows the window's text as it stands.
     if (!st.running || frozen) return p.text != engine_->displayText();
     // Running, the value moves as the published one says unless it jumped

@@ -320,6 +320,33 @@ TEST(JournalFileTest, FullDiskIsSaidOnceAndAppendingGoesOn) {
     EXPECT_LT(read.records.size(), 8001u);
 }
 
+// The disk fills, and the program is ended: the journal still ends cleanly,
+// so the next start does not ask about a session that ended as it should.
+TEST(JournalFileTest, FullDiskStillLeavesACleanEnd) {
+    TempDir dir;
+    JournalFile file;
+    std::string why;
+    ASSERT_TRUE(file.Open(dir / "session.journal", why)) << why;
+    ASSERT_TRUE(file.Begin({Begin()}, why)) << why;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 600 * 1024;  // the first reservation fits, no second one, no compaction
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    for (int i = 1; i <= 8000; ++i) file.Append(Lap(i, i, 1));
+    file.Flush();
+    small.rlim_cur = 4096;  // and no new file at all: the close cannot compact
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    file.Close({Begin()});
+    setrlimit(RLIMIT_FSIZE, &old);
+    const JournalRead read = ReadJournal(ReadFile(dir / "session.journal"));
+    EXPECT_EQ(read.damage, "");
+    ASSERT_FALSE(read.records.empty());
+    EXPECT_EQ(read.records.back().kind, JournalKind::Close);
+    EXPECT_TRUE(FoldJournal(read.records).closed);
+}
+
 // Compactions asked for one after the other, each while the one before may
 // still be under way, with records between them and each snapshot shorter
 // than the file it replaces: the journal ends as the last snapshot and what

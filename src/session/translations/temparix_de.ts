@@ -817,6 +817,20 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalte
         <translation>Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die Einstellungen nicht gespeichert werden:
 %1</translation>
     </message>
+    <message>
+        <source>Temparix wurde zuletzt nicht regulär beendet.
+
+%1
+%2
+
+Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht beiseitegelegt werden.</source>
+        <translation>Temparix wurde zuletzt nicht regulär beendet.
+
+%1
+%2
+
+Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht beiseitegelegt werden.</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

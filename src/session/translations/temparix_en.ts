@@ -816,6 +816,20 @@ Restore the session? If not, it is kept as %3 (the laps as CSV beside it).</tran
         <translation>When Temparix last ended (logout or shutdown) the settings could not be saved:
 %1</translation>
     </message>
+    <message>
+        <source>Temparix wurde zuletzt nicht regulär beendet.
+
+%1
+%2
+
+Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht beiseitegelegt werden.</source>
+        <translation>Temparix did not end normally last time.
+
+%1
+%2
+
+Restore the session? If not, it is lost: it could not be set aside.</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
