@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 namespace temparix {
 
@@ -41,7 +42,19 @@ bool DesktopCover::SetPicture(const QString& path, QString* error) {
     return true;
 }
 
+void DesktopCover::showEvent(QShowEvent* event) {
+    unpainted_ = true;
+    QWidget::showEvent(event);
+}
+
 void DesktopCover::paintEvent(QPaintEvent*) {
+    if (unpainted_) {
+        unpainted_ = false;
+        // After this paint has reached the display.
+        QTimer::singleShot(0, this, [this] {
+            if (onFirstPainted) onFirstPainted();
+        });
+    }
     QPainter p(this);
     if (showPicture_ && !picture_.isNull())
         p.drawImage(rect(), picture_);

@@ -24,11 +24,18 @@ class DesktopCover final : public QWidget {
     QColor colour() const { return colour_; }
 
     std::function<void()> onClicked;
+    // The cover has been painted for the first time since it was shown (on
+    // Wayland it is mapped then, above what was mapped before it).
+    std::function<void()> onFirstPainted;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    bool unpainted_ = false;
 
   private:
     QColor colour_{Qt::black};

@@ -1,6 +1,8 @@
 #include "ui/floatingwindows.h"
 
+#include <QGuiApplication>
 #include <QMainWindow>
+#include <QWindow>
 
 #include "settings/settings.h"
 #include "ui/clockface.h"
@@ -26,6 +28,10 @@ FloatingWindows::FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow
     };
     cover_ = std::make_unique<DesktopCover>();
     cover_->onClicked = [this] { RaiseOwnWindows(); };
+    // On Wayland the clock's windows go above the cover once it is mapped.
+    cover_->onFirstPainted = [this] {
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) RaiseOwnWindows();
+    };
 }
 
 FloatingWindows::~FloatingWindows() = default;
@@ -113,6 +119,21 @@ void FloatingWindows::ShowDesktopCover(int on) {
 }
 
 void FloatingWindows::RaiseOwnWindows() {
+    // A Wayland client cannot raise its windows: the compositor keeps the one
+    // mapped last on top, so the clock's windows are mapped again after the
+    // cover, and they stay transient for it.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+        cover_->isVisible()) {
+        for (QWidget* w : {static_cast<QWidget*>(&window_), static_cast<QWidget*>(overlay_.get()),
+                           static_cast<QWidget*>(laps_)}) {
+            if (!w || !w->isVisible()) continue;
+            w->hide();
+            w->winId();
+            if (w->windowHandle()) w->windowHandle()->setTransientParent(cover_->windowHandle());
+            w->show();
+        }
+        return;
+    }
     if (window_.isVisible()) window_.raise();
     if (overlay_->isVisible()) overlay_->raise();
     if (laps_ && laps_->isVisible()) laps_->raise();

@@ -337,6 +337,9 @@ def main():
     check(wait_for(lambda: headless.shows("Temparix cover") and headless.shows(MAIN_TITLE)),
           "no cover: %s" % headless.windows())
     check(headless.shows_colour("cover", "#ff0000", 0.3), "the screenshot shows no red cover")
+    # The clock stays above the cover: its green digits are on the screen.
+    check(headless.shows_colour("digits over the cover", "#00ff00", 0.002),
+          "the cover hides the clock's digits")
     end(app)
     set_value("i56", 0)
     headless.stop()
