@@ -48,6 +48,11 @@ void Sound::StopMediaPlayer() {
     soundPlayer_->Stop();
 }
 
+void Sound::StopAll() {
+    soundPlayer_->Stop();
+    speechPlayer_->Stop();
+}
+
 void Sound::OnSound() {
     log_.LogEvent("Play 1: %s.", soundRequest_.c_str());
     hooks_.showStopButton(true);

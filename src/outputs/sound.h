@@ -30,6 +30,9 @@ class Sound {
     void StopSound();
     // At the end and when the settings dialog closes: a preview ends.
     void StopMediaPlayer();
+    // Both players let go of their outputs: at the end of the event loop,
+    // which then deletes them while the sound server's connection is there.
+    void StopAll();
     void LoadSpeechTable(const std::string& folder) { speech_.LoadSpeechTable(folder); }
     void SpeakDue(double seconds) { speech_.SpeakDue(seconds); }
 

@@ -35,6 +35,11 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     store_ = std::make_unique<SettingsStore>(settingsPath.toStdString(),
                                              [this](const std::string& text) { StoreSaid(text); });
     store_->RemoveLeftovers();
+    // The players' outputs go with the event loop's last deferred deletions,
+    // not after it, when the sound library is being torn down.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        if (sound_) sound_->StopAll();
+    });
     log_->setEnabled(start.logging);
     profileSuffix_ = start.profileSuffix;
     journalWanted_ = start.journal;

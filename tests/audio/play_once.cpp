@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
         status = 1;
         QCoreApplication::quit();
     };
+    // The output goes with the loop's last deferred deletions, as the program's do.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { player->Stop(); });
     clock.start();
     player->Play(argv[1]);
     QTimer::singleShot(10000, &app, [&] {
