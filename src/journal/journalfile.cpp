@@ -181,7 +181,9 @@ std::optional<std::string> JournalFile::Open(const std::string& path, std::strin
         why = lockPath + ": " + SystemText(errno);
         return std::nullopt;
     }
+    heldElsewhere_ = false;
     if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
+        heldElsewhere_ = true;
         why = path + ": in use by another instance";
         ::close(lockFd_);
         lockFd_ = -1;

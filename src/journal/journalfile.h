@@ -45,6 +45,8 @@ class JournalFile {
     // The bytes it holds, for the caller to look at before Begin; nothing on
     // failure, with the reason in `why`.
     std::optional<std::string> Open(const std::string& path, std::string& why);
+    // The last Open failed because another instance holds the journal.
+    bool heldElsewhere() const { return heldElsewhere_; }
     // Starts the journal afresh with `records` (written to a new file that
     // replaces the old one at once), then the writer thread. False with
     // `why` when the file cannot be written.
@@ -90,6 +92,7 @@ class JournalFile {
     bool urgent_ = false;
     bool stopping_ = false;
     bool failing_ = false;
+    bool heldElsewhere_ = false;
     std::optional<std::vector<JournalRecord>> compaction_;
     size_t compactFrom_ = 0;
     std::chrono::steady_clock::time_point firstUnsynced_;

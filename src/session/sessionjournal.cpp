@@ -308,11 +308,18 @@ void ClockSession::BeginJournal() {
     std::string why;
     const std::optional<std::string> bytes = journal_->Open(journalPath_, why);
     if (!bytes) {
+        const bool heldElsewhere = journal_->heldElsewhere();
         journal_.reset();
-        if (why.find("in use by another instance") != std::string::npos)
+        if (heldElsewhere) {
             log_->LogEvent("Journal: %s; this instance keeps none.", why.c_str());
-        else
+            // Said where the user sees it, once per start.
+            view_.ShowInfo(tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
+                              "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
+                              "nicht wiederhergestellt werden.")
+                               .toStdString());
+        } else {
             JournalFailed(why);
+        }
         return;
     }
     const JournalRead read = ReadJournal(*bytes);

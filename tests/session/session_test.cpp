@@ -108,6 +108,33 @@ TEST_F(SessionTest, SaveFailingAtTheSessionEndIsSaidAtTheNextStart) {
     EXPECT_FALSE(std::filesystem::exists(dir / "state/unsaved-settings.txt")) << "said once";
 }
 
+// A second instance of the same profile keeps no journal, and says so.
+TEST_F(SessionTest, SecondInstanceOfAProfileSaysItKeepsNoJournal) {
+    session->Finish("deutsch");
+    Start(/*journal=*/true);
+    WaitForJournal();
+    RecordingView second;
+    ClockSession other(ClockSession::StartOptions{.logging = false,
+                                                  .profileSuffix = {},
+                                                  .counter = &counter,
+                                                  .journal = true,
+                                                  .restore = false,
+                                                  .journalFolder = dir / "state"},
+                       QString::fromStdString(dir.path()), QString::fromStdString(dir / "user.reg"),
+                       second);
+    other.LoadSettings();
+    other.Start();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::any_of(second.boxes.begin(), second.boxes.end(), [](const std::string& b) {
+                return b.find("führt kein Journal") != std::string::npos;
+            });
+        },
+        5000));
+    EXPECT_EQ(other.journal(), nullptr);
+    other.Finish("deutsch");
+}
+
 TEST_F(SessionTest, RunsTheClockAndTellsItsViewWithoutAnyWidget) {
     EXPECT_EQ(QCoreApplication::instance()->inherits("QApplication"), false);
     EXPECT_EQ(view.profilesTaken, 1);

@@ -831,6 +831,10 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
 
 Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht beiseitegelegt werden.</translation>
     </message>
+    <message>
+        <source>Temparix läuft mit diesem Profil schon einmal; diese zweite Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz nicht wiederhergestellt werden.</source>
+        <translation>Temparix läuft mit diesem Profil schon einmal; diese zweite Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz nicht wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

@@ -830,6 +830,10 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
 
 Restore the session? If not, it is lost: it could not be set aside.</translation>
     </message>
+    <message>
+        <source>Temparix läuft mit diesem Profil schon einmal; diese zweite Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz nicht wiederhergestellt werden.</source>
+        <translation>Temparix already runs with this profile; this second instance keeps no journal, and its session cannot be restored after a crash.</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
