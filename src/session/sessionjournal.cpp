@@ -401,6 +401,7 @@ void ClockSession::RestoreJournal(const JournalState& state) {
     if (state.profile != profileSuffix_) {
         profileSuffix_ = state.profile;
         LoadProfile();
+        view_.UpdateCaption();  // "Profil <1>" as after any switch
     }
     ApplyJournalSettings(state.settings, settings_);
     engine_->SetWrapLimit(settings_.hourDigits);
