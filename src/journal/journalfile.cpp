@@ -340,8 +340,10 @@ void JournalFile::Fail(const std::string& why) {
         say = !failing_;
         failing_ = true;
     }
-    synced_.notify_all();
+    // Said before a Flush waiting for the disk hears of it: whoever flushed
+    // finds the failure said already.
     if (say && hooks_.failed) hooks_.failed(why);
+    synced_.notify_all();
 }
 
 bool JournalFile::Reserve(size_t bytes, std::string& why) {
