@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTimer>
 #include <map>
+#include <set>
 
 #include "inputs/hotkeybackends.h"
 #include "inputs/hotkeytext.h"
@@ -217,13 +218,41 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
             bindRequest_.clear();
             if (code != 0) return Refuse(ResponseText(code));
             TakeAssignments(results.value(QStringLiteral("shortcuts")));
-            bound_ = asked_;
-            refused_.clear();
-            Answer(HotkeyStatus::InForce);
+            // A desktop that bound the keys with the session answers the bind
+            // with fewer: it is asked what the session holds.
+            if (listed_.size() < asked_.size()) return SendList();
+            TakeBound();
+        } else if (path == listRequest_) {
+            listRequest_.clear();
+            if (code != 0) return Refuse(ResponseText(code));
+            TakeAssignments(results.value(QStringLiteral("shortcuts")));
+            TakeBound();
         }
     }
 
   private:
+    void SendList() {
+        const QString token = QStringLiteral("temparix%1l").arg(generation_);
+        listRequest_ = ExpectResponse(token);
+        Call(QStringLiteral("ListShortcuts"),
+             {QVariant::fromValue(QDBusObjectPath(session_)),
+              QVariantMap{{QStringLiteral("handle_token"), token}}},
+             &listRequest_);
+    }
+
+    // The keys the desktop named are in force; one asked for and not named is not.
+    void TakeBound() {
+        QStringList missing;
+        for (const auto& [id, trigger] : asked_)
+            if (!listed_.count(id)) missing << QString::fromUtf8(kFunctions[id - 1].description);
+        if (!missing.isEmpty())
+            return Refuse(QStringLiteral("the desktop bound none of: ") +
+                          missing.join(QStringLiteral(", ")));
+        bound_ = asked_;
+        refused_.clear();
+        Answer(HotkeyStatus::InForce);
+    }
+
     void Missing(const QString& why) {
         missing_ = why;
         Answer(HotkeyStatus::NoPortal);
@@ -253,7 +282,8 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
     void Bind() {
         if (!probed_ || !missing_.isEmpty()) return;
         // A desktop may ask the user at every bind: the same keys are not asked for again.
-        const bool asking = !sessionRequest_.isEmpty() || !bindRequest_.isEmpty();
+        const bool asking =
+            !sessionRequest_.isEmpty() || !bindRequest_.isEmpty() || !listRequest_.isEmpty();
         if (wanted_ == (asking ? asked_ : bound_) && (asking || !session_.isEmpty())) return;
         CloseSession();
         bound_.clear();
@@ -267,12 +297,15 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         ++generation_;
         const QString token = QStringLiteral("temparix%1").arg(generation_);
         sessionRequest_ = ExpectResponse(token);
+        // The shortcuts go with the session too: a desktop's portal (KDE's of
+        // Debian 12) takes them only from there, and binds nothing later.
         QVariantMap options{{QStringLiteral("handle_token"), token},
-                            {QStringLiteral("session_handle_token"), token}};
+                            {QStringLiteral("session_handle_token"), token},
+                            {QStringLiteral("shortcuts"), QVariant::fromValue(Wanted())}};
         Call(QStringLiteral("CreateSession"), {options}, &sessionRequest_);
     }
 
-    void SendBind() {
+    QList<PortalShortcut> Wanted() const {
         QList<PortalShortcut> shortcuts;
         for (const auto& [id, trigger] : wanted_) {
             const Function& f = kFunctions[id - 1];
@@ -280,6 +313,11 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
                               {{QStringLiteral("description"), QString::fromUtf8(f.description)},
                                {QStringLiteral("preferred_trigger"), trigger}}});
         }
+        return shortcuts;
+    }
+
+    void SendBind() {
+        const QList<PortalShortcut> shortcuts = Wanted();
         const QString token = QStringLiteral("temparix%1b").arg(generation_);
         bindRequest_ = ExpectResponse(token);
         const QVariantMap options{{QStringLiteral("handle_token"), token}};
@@ -328,15 +366,19 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
 
     void TakeAssignments(const QVariant& value) {
         assigned_.clear();
+        listed_.clear();
         if (!value.canConvert<QDBusArgument>()) return;
         const QDBusArgument arg = value.value<QDBusArgument>();
         QList<PortalShortcut> shortcuts;
         arg >> shortcuts;
         for (const PortalShortcut& s : shortcuts)
             for (int i = 0; i < 5; ++i)
-                if (s.id == QLatin1String(kFunctions[i].shortcut))
-                    assigned_[static_cast<uint32_t>(i + 1)] =
+                if (s.id == QLatin1String(kFunctions[i].shortcut)) {
+                    const auto id = static_cast<uint32_t>(i + 1);
+                    listed_.insert(id);
+                    assigned_[id] =
                         s.properties.value(QStringLiteral("trigger_description")).toString();
+                }
     }
 
     void CloseSession() {
@@ -347,6 +389,10 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
             bus_.disconnect(kService, bindRequest_, kRequest, QStringLiteral("Response"), this,
                             SLOT(OnResponse(uint, QVariantMap, QDBusMessage)));
         bindRequest_.clear();
+        if (!listRequest_.isEmpty())
+            bus_.disconnect(kService, listRequest_, kRequest, QStringLiteral("Response"), this,
+                            SLOT(OnResponse(uint, QVariantMap, QDBusMessage)));
+        listRequest_.clear();
         Close(session_);
         session_.clear();
     }
@@ -369,6 +415,8 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
     QString sender_;
     QString missing_;
     QString refused_;
+    QString listRequest_;
+    std::set<uint32_t> listed_;  // the ids the desktop's last answer named
     bool probed_ = false;
     bool bindPosted_ = false;
     int generation_ = 0;

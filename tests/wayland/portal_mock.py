@@ -35,6 +35,10 @@ def load(mock, parameters):
     mock.bound = []
     mock.sessions_made = 0
     mock.sessions_open = set()
+    # 'kde': as the desktop's own portal of Debian 12 does, the shortcuts are
+    # taken from CreateSession's options, and BindShortcuts binds nothing and
+    # answers an empty list.
+    mock.kind = 'plain'
 
 
 def _sender_path(sender):
@@ -87,7 +91,12 @@ def CreateSession(self, options, sender=None):
         dbusmock_objects()[session].portal = self
         self.sessions_made += 1
         self.sessions_open.add(session)
-        return 0, dbus.Dictionary({'session_handle': dbus.String(session)}, signature='sv')
+        results = {'session_handle': dbus.String(session)}
+        if self.kind == 'kde' and 'shortcuts' in options:
+            self.bound_session = session
+            self.bound = [(str(i), str(p.get('description', '')), str(p.get('preferred_trigger', '')))
+                          for i, p in options['shortcuts']]
+        return 0, dbus.Dictionary(results, signature='sv')
 
     return _request(self, sender, options, respond)
 
@@ -100,6 +109,9 @@ def BindShortcuts(self, session, shortcuts, parent_window, options, sender=None)
     def respond():
         if self.bind_answer != 0:
             return self.bind_answer, dbus.Dictionary({}, signature='sv')
+        if self.kind in ('kde', 'none'):
+            return 0, dbus.Dictionary({'shortcuts': dbus.Array([], signature='(sa{sv})')},
+                                      signature='sv')
         self.bound_session = str(session)
         self.bound = [(str(i), str(p.get('description', '')), str(p.get('preferred_trigger', '')))
                       for i, p in shortcuts]
@@ -122,6 +134,11 @@ def ListShortcuts(self, session, options, sender=None):
 def SetBindAnswer(self, code, given):
     self.bind_answer = dbus.UInt32(code)
     self.given = {str(k): str(v) for k, v in given.items()}
+
+
+@dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')
+def SetKind(self, kind):
+    self.kind = str(kind)
 
 
 @dbus.service.method(MOCK_IFACE, in_signature='s', out_signature='')

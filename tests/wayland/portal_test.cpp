@@ -204,6 +204,26 @@ TEST_F(PortalTest, AChangeBindsAgainInAFreshSessionTheSameKeysNever) {
     EXPECT_EQ(backend_->status(), HotkeyStatus::InForce);
 }
 
+// A desktop that takes the shortcuts from the session (and binds nothing
+// later) has them in force; one that binds none of them says so.
+TEST_F(PortalTest, ShortcutsGoWithTheSessionAndUnboundOnesAreSaid) {
+    StartPortal();
+    Mock(QStringLiteral("SetKind"), {QStringLiteral("kde")});
+    Make();
+    backend_->Register(1, 120, kModControl);
+    ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::InForce; }))
+        << backend_->refused();
+    EXPECT_EQ(Bound(), (std::map<std::string, std::string>{{"startstop", "CTRL+F9"}}));
+    Press(QStringLiteral("startstop"));
+    ASSERT_TRUE(Until([&] { return pressed_.size() == 1; }));
+
+    // Neither at the session nor at the bind: not in force, and which.
+    Mock(QStringLiteral("SetKind"), {QStringLiteral("none")});
+    backend_->Register(4, 'Z', kModControl | kModShift);
+    ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::Refused; }));
+    EXPECT_NE(backend_->refused().find("bound none of"), std::string::npos) << backend_->refused();
+}
+
 TEST_F(PortalTest, ARefusalIsSaidAndNothingCounts) {
     StartPortal();
     Answer(1);
