@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <algorithm>
 
 namespace temparix {
 
@@ -17,7 +18,7 @@ void CaptionButton::paintEvent(QPaintEvent* event) {
     QPushButton::paintEvent(event);
 }
 
-void CaptionButton::FitCaption() {
+qreal CaptionButton::FittingSize() const {
     QFont fitted = QApplication::font(this);
     const int room = width() - kSideRoom;
     qreal size = fitted.pointSizeF();
@@ -25,7 +26,21 @@ void CaptionButton::FitCaption() {
         size -= 0.5;
         fitted.setPointSizeF(size);
     }
-    if (fitted != font()) setFont(fitted);
+    return size;
+}
+
+void CaptionButton::FitCaption() {
+    qreal size = FittingSize();
+    for (const CaptionButton* peer : peers_)
+        if (peer != this && peer->isVisible()) size = std::min(size, peer->FittingSize());
+    QFont fitted = QApplication::font(this);
+    fitted.setPointSizeF(size);
+    if (fitted != font()) {
+        setFont(fitted);
+        // The others follow at their next paint.
+        for (CaptionButton* peer : peers_)
+            if (peer != this) peer->update();
+    }
 }
 
 }  // namespace temparix

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <functional>
+#include <vector>
 
 namespace temparix {
 
@@ -15,6 +16,10 @@ class CaptionButton final : public QPushButton {
   public:
     using QPushButton::QPushButton;
     std::function<void()> onPress;
+    // Buttons drawn side by side share one size of font: the largest at
+    // which every shown caption of them fits (a long German caption made its
+    // own button's font smaller than its neighbours').
+    void SetPeers(std::vector<CaptionButton*> peers) { peers_ = std::move(peers); }
 
     // The room the caption gets: the width less borders, padding and air.
     static constexpr int kSideRoom = 12;
@@ -25,6 +30,9 @@ class CaptionButton final : public QPushButton {
 
   private:
     void FitCaption();
+    // The point size at which this caption fits its button.
+    qreal FittingSize() const;
+    std::vector<CaptionButton*> peers_;
 };
 
 }  // namespace temparix

@@ -33,13 +33,17 @@ ControlPanel::ControlPanel(Actions actions, QWidget* parent)
     lap->onPress = [this] { actions_.lapDown(); };
     lapButton = lap;
     lapButton->setObjectName(QStringLiteral("suiButton2"));
-    resetButton = new CaptionButton(this);
+    auto* reset = new CaptionButton(this);
+    resetButton = reset;
     resetButton->setObjectName(QStringLiteral("suiButton3"));
     connect(resetButton, &QPushButton::clicked, this, [this] { actions_.reset(); });
-    releaseButton = new CaptionButton(this);
+    auto* release = new CaptionButton(this);
+    releaseButton = release;
     releaseButton->setObjectName(QStringLiteral("suiButton4"));
     releaseButton->hide();
     connect(releaseButton, &QPushButton::clicked, this, [this] { actions_.release(); });
+    const std::vector<CaptionButton*> row{startStop, lap, reset, release};
+    for (CaptionButton* b : row) b->SetPeers(row);
 
     upButton = new QRadioButton(QStringLiteral("+"), this);
     upButton->setObjectName(QStringLiteral("suiRadioButton1"));

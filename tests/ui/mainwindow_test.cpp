@@ -349,6 +349,14 @@ TEST_F(WindowTest, ButtonCaptionsFitInsideTheirBordersInEverySkinAndLanguage) {
         for (int skin = 1; skin <= kSkinCount; ++skin) {
             Entry(SkinName(skin))->trigger();
             w.grab();  // the captions are fitted as they are drawn
+            w.grab();  // and their neighbours follow at the next
+            // One size for the row: "Zwischenzeit" is not smaller than "Start".
+            EXPECT_EQ(Find<QPushButton>("suiButton2")->font().pointSizeF(),
+                      Find<QPushButton>("suiButton1")->font().pointSizeF())
+                << language << " " << SkinName(skin).toStdString();
+            EXPECT_EQ(Find<QPushButton>("suiButton2")->font().pointSizeF(),
+                      Find<QPushButton>("suiButton3")->font().pointSizeF())
+                << language << " " << SkinName(skin).toStdString();
             for (const char* name : {"suiButton1", "suiButton2", "suiButton3", "suiButton4"}) {
                 auto* b = Find<QPushButton>(name);
                 EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text()),
