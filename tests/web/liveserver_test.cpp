@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -242,6 +244,22 @@ TEST_F(LiveServerTest, ViewersGetTheLapsTheyLack) {
     ASSERT_TRUE(Until([&] { return states.size() == had + 1; }));
     EXPECT_EQ(states.back().value("lapsFrom").toInt(), 0);
     EXPECT_EQ(states.back().value("laps").toArray().size(), int(s.laps.size()));
+}
+
+// A client that sends its request and closes its side at once still gets the answer.
+TEST_F(LiveServerTest, RequestFollowedByAHalfCloseIsAnswered) {
+    Serve();
+    auto s = Connect();
+    s->write("GET /api/state?token=" + kView + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+    ASSERT_TRUE(Until([&] { return s->bytesToWrite() == 0; }));
+    ::shutdown(static_cast<int>(s->socketDescriptor()), SHUT_WR);
+    QByteArray got;
+    Until([&] {
+        got += s->readAll();
+        return got.contains("\"running\"") || s->state() == QAbstractSocket::UnconnectedState;
+    });
+    got += s->readAll();
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 200")) << got.constData();
 }
 
 // A page on a name that merely resolves here is not this machine's page.
