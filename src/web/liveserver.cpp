@@ -250,6 +250,7 @@ QString LiveServer::Start(const LiveConfig& config) {
     if (!QHostInfo::localDomainName().isEmpty())
         hostNames_.append(QHostInfo::localHostName().toLower() + QLatin1Char('.') +
                           QHostInfo::localDomainName().toLower());
+    for (const QString& name : config.hosts) hostNames_.append(name.trimmed().toLower());
     for (const QHostAddress& a : QNetworkInterface::allAddresses()) {
         QHostAddress plain = a;
         plain.setScopeId({});

@@ -27,6 +27,9 @@ struct LiveConfig {
     QString address;  // empty: every interface
     QByteArray viewToken;
     QByteArray controlToken;
+    // Names besides this machine's own the clients may reach it by (a DNS
+    // name of the machine, a proxy's), in the Host header.
+    QStringList hosts;
     bool operator==(const LiveConfig&) const = default;
 };
 

@@ -1,5 +1,6 @@
 #include "web/liveservice.h"
 
+#include <QRegularExpression>
 #include <QThread>
 
 #include "clock/counter.h"
@@ -41,6 +42,11 @@ void LiveService::Configure() {
         if (made) session_.SaveLiveTokens();
         config.port = static_cast<quint16>(s.livePort);
         config.address = QString::fromStdString(s.liveAddress);
+        // LiveHosts: more names the machine is reached by, separated by commas or blanks.
+        for (const QString& name :
+             QString::fromStdString(s.liveHosts)
+                 .split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
+            config.hosts << name;
         config.viewToken = QByteArray::fromStdString(s.liveViewToken);
         config.controlToken = QByteArray::fromStdString(s.liveControlToken);
     }

@@ -43,10 +43,10 @@ Settings Changed() {
 TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
     size_t count = 0;
     const SettingField* fields = SettingFields(count);
-    EXPECT_EQ(count, 114u);
+    EXPECT_EQ(count, 115u);
     EXPECT_STREQ(fields[0].name, "i1");
-    EXPECT_STREQ(fields[count - 6].name, "i105");
-    EXPECT_STREQ(fields[count - 1].name, "LiveControlToken");
+    EXPECT_STREQ(fields[count - 7].name, "i105");
+    EXPECT_STREQ(fields[count - 1].name, "LiveHosts");
     EXPECT_EQ(FindSettingField("i86"), nullptr);
     EXPECT_EQ(FindSettingField("i59")->kind, SettingKind::Double);
     Settings d;

@@ -54,6 +54,7 @@ class LiveServerTest : public ::testing::Test {
         config.address = QStringLiteral("127.0.0.1");
         config.viewToken = kView;
         config.controlToken = kControl;
+        config.hosts = {QStringLiteral("clock.example.org")};
         ASSERT_EQ(server_->Start(config), QString());
     }
 
@@ -272,6 +273,7 @@ TEST_F(LiveServerTest, OnlyThisMachinesNamesAreAnswered) {
         {"LOCALHOST.", true},
         {"[::1]:4010", true},
         {"rebind.example.com", false},
+        {"Clock.Example.org:4010", true},  // a name the user added (LiveHosts)
         {"evil.127.0.0.1.nip.io", false},
         {"", false},
     };
