@@ -63,8 +63,9 @@ key t
 wait_for "! xwininfo -id $window | grep -q IsViewable" || fail "T did not hide the main window"
 overlay=$(window_id "Temparix digits")
 wait_for "xwininfo -id $overlay | grep -q IsViewable" || fail "no overlay"
-sleep 0.3
 read -r ox oy ow oh <<<"$(window_geometry "$overlay")"
+# Until the screen shows its digits (painted after it is mapped).
+wait_for 'above "$(share "#00ff00" "$ox" "$oy" "$ow" "$oh")" 0.05' || true
 green=$(share '#00ff00' "$ox" "$oy" "$ow" "$oh")
 red=$(share '#ff0000' "$ox" "$oy" "$ow" "$oh")
 above "$green" 0.05 || fail "the overlay shows no digits ($green green)"
@@ -130,9 +131,9 @@ desktop '#0000ff'
 sed -i -e 's/"i50"=dword:.*/"i50"=dword:00000001/' -e 's/"i56"=dword:.*/"i56"=dword:00000001/' \
     -e 's/"i57"=dword:.*/"i57"=dword:000000ff/' "$settings"
 start -3
-sleep 0.5
+# The cover is posted at the start: once it shows, the notice would have too.
+wait_for 'above "$(share "#ff0000" 1200 700 60 60)" 0.95' || fail "no red desktop cover"
 ! viewable "$(window_id Hinweis)" || fail "the notice came up although it was switched off"
-above "$(share '#ff0000' 1200 700 60 60)" 0.95 || fail "no red desktop cover"
 read -r mx my mw mh <<<"$(window_geometry "$window")"
 above "$(share '#00ff00' "$mx" "$my" "$mw" "$mh")" 0.05 || fail "the cover hides the clock"
 rm -f "$settings"

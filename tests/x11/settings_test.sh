@@ -47,9 +47,9 @@ xdotool type --delay 20 '#ff0000'
 keys Return shift+Tab Return
 closed
 read -r mx my mw mh <<<"$(window_geometry "$window")"
-sleep 0.3
-red=$(share "#ff0000" "$mx" "$my" "$mw" "$mh")
-above "$red" 0.05 || fail "the digits do not show the picked colour ($red red)"
+# Until the screen shows it (a window is painted after it is mapped).
+wait_for 'above "$(share "#ff0000" "$mx" "$my" "$mw" "$mh")" 0.05' ||
+    fail "the digits do not show the picked colour ($(share "#ff0000" "$mx" "$my" "$mw" "$mh") red)"
 
 # The logging box: Esc drops it, Return applies it.
 open_settings "Einstellungen - Profil <>"
