@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QTimer>
 #include <QWindow>
 
 #include "settings/settings.h"
@@ -23,7 +24,11 @@ FloatingWindows::FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow
         // The hidden main window goes where the digits were dropped, without
         // pulling the overlay back to its old place.
         overlayDetached_ = true;
-        window_.move(overlay_->pos());
+        // Hidden, the window no longer knows its frame under a window manager
+        // and a move would put its inside where the frame belongs (20 px
+        // higher than the digits were dropped): its inside goes below the
+        // frame's place by the frame it had.
+        window_.setGeometry(QRect(overlay_->pos() + frameOffset_, window_.geometry().size()));
         overlayDetached_ = false;
     };
     cover_ = std::make_unique<DesktopCover>();
@@ -71,6 +76,7 @@ void FloatingWindows::ApplyTransparentMode() {
 }
 
 void FloatingWindows::ShowOverlay() {
+    frameOffset_ = window_.geometry().topLeft() - window_.frameGeometry().topLeft();
     Dock();
     overlay_->SetStayOnTop(settings_.stayOnTop);
     overlay_->label()->setColour(clock_.label()->colour());

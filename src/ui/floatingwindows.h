@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <optional>
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -56,6 +59,7 @@ class FloatingWindows {
     void UpdateOverlay();
 
   private:
+    QPoint frameOffset_;  // the main window's inside from its frame, as it was last shown
     void ShowOverlay();
 
     QMainWindow& window_;

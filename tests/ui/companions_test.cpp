@@ -119,13 +119,17 @@ TEST_F(WindowTest, SaveDialogOffersTheRememberedFileAsItIs) {
     for (const char* name : {"Run.TXT", "a.csv.txt", "laps.CSV"}) {
         w.settings().lapFileName = dir / name;
         QString offered;
-        QTimer::singleShot(0, [&] {
+        // Answered once the dialog is up.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog) return;
+            if (!dialog || !dialog->isVisible()) return;
+            answer.stop();
             if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 offered = edit->text();
             QMetaObject::invokeMethod(dialog, "accept");
         });
+        answer.start(5);
         w.lapWindow()->Save();
         EXPECT_EQ(offered, QString::fromLatin1(name));
         EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
