@@ -35,6 +35,7 @@ bus=$(mktemp -d)
 services=${TEST_BUS_SERVICES:-$bus/services}
 mkdir -p "$services"
 config "$services" "$bus" >"$bus/bus.conf"
+export TEST_BUS_SERVICES=$services  # the command may put services of its own there
 
 group=
 end_group() {

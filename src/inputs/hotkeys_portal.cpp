@@ -112,27 +112,29 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
             QStringLiteral("Get"));
         get << kInterface << QStringLiteral("version");
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get, kCallTimeoutMs), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                [this](QDBusPendingCallWatcher* w) {
-                    w->deleteLater();
-                    const QDBusMessage reply = w->reply();
-                    if (reply.type() == QDBusMessage::ErrorMessage) {
-                        const QString name = reply.errorName();
-                        if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-                            name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-                            Missing(QStringLiteral("no desktop portal on the session bus"));
-                        else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-                                 name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
-                            Missing(QStringLiteral("the desktop portal does not answer"));
-                        else
-                            Missing(QStringLiteral(
-                                        "the desktop portal has no GlobalShortcuts interface (%1)")
-                                        .arg(name));
-                        return;
-                    }
-                    probed_ = true;
-                    Bind();
-                });
+        connect(
+            watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                const QDBusMessage reply = w->reply();
+                if (reply.type() == QDBusMessage::ErrorMessage) {
+                    const QString name = reply.errorName();
+                    if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                        name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+                        Missing(QStringLiteral("no desktop portal on the session bus"));
+                    else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+                             name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+                        Missing(QStringLiteral("the desktop portal does not answer"));
+                    // The bus could not start it: not a portal without the interface.
+                    else if (name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn")))
+                        Missing(QStringLiteral("the desktop portal could not be started"));
+                    else  // said without the bus's error names
+                        Missing(
+                            QStringLiteral("the desktop portal has no GlobalShortcuts interface"));
+                    return;
+                }
+                probed_ = true;
+                Bind();
+            });
     }
 
     ~PortalHotkeys() override { CloseSession(); }

@@ -4,6 +4,9 @@
 // portal that refuses, lacks the interface or is not there.
 
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -250,6 +253,22 @@ TEST_F(PortalTest, APortalWithoutShortcutsOrNoneAtAllIsSaid) {
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::NoPortal; }));
     EXPECT_EQ(backend_->unavailable(), "no desktop portal on the session bus");
     EXPECT_EQ(answers_, 1);
+
+    // A portal the bus knows but cannot start is not one without the interface.
+    const char* services = std::getenv("TEST_BUS_SERVICES");
+    ASSERT_TRUE(services) << "run on the tests' private bus";
+    const std::string file = std::string(services) + "/org.freedesktop.portal.Desktop.service";
+    {
+        std::ofstream out(file);
+        out << "[D-BUS Service]\nName=org.freedesktop.portal.Desktop\nExec=/bin/false\n";
+    }
+    QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+        "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ReloadConfig"));
+    backend_.reset();
+    Make();
+    ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::NoPortal; }));
+    std::remove(file.c_str());
+    EXPECT_EQ(backend_->unavailable(), "the desktop portal could not be started");
 }
 
 }  // namespace
