@@ -92,6 +92,12 @@ void ClockSession::Start() {
     // First of the posted steps: a session brought back comes before an autostart.
     if (journalWanted_) PostWork([this] { OpenJournal(); });
     SayUnsavedAtTheLastEnd();
+    // Said once, when the log is on by the command line or by the settings,
+    // and beside the settings concerned; never as a box.
+    if (CurrentDisplay() == DisplayKind::Wayland)
+        log_->LogEvent(
+            "Wayland: the desktop places the windows and decides which stays on top; "
+            "no keys can be sent to other programs.");
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     hotkeys_->RegisterAll(settings_);
     timers_->setEnabled(TimerId::Tick, true);
@@ -157,8 +163,11 @@ bool ClockSession::SaveSettingsNow() {
     const ViewGeometry normal = view_.NormalGeometry();
     settings_.windowHeight = normal.height;
     settings_.windowWidth = normal.width;
-    settings_.windowTop = normal.top;
-    settings_.windowLeft = normal.left;
+    // A Wayland client never learns where its window is: the stored place stays.
+    if (CurrentDisplay() != DisplayKind::Wayland) {
+        settings_.windowTop = normal.top;
+        settings_.windowLeft = normal.left;
+    }
     return store_->SaveSettings(ProfileKeyPath(profileSuffix_), settings_);
 }
 

@@ -41,11 +41,6 @@ void ClockSession::CreateInputsAndOutputs() {
                                PostWork([this, text] { view_.ShowInfo(text); });
                            }});
     hotkeys_->CreateIdentifiers();
-    if (CurrentDisplay() == DisplayKind::Wayland)
-        // Said once here and beside the settings concerned, never as a box.
-        log_->LogEvent(
-            "Wayland: the desktop places the windows and decides which stays on top; "
-            "no keys can be sent to other programs.");
     serial_ = std::make_unique<SerialInput>(*commands_, *log_, settings_,
                                             SerialInput::Hooks{
                                                 .now = [this] { return counter_.read(); },

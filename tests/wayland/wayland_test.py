@@ -265,6 +265,7 @@ def main():
     set_value("i95", 0x7b); set_value("i96", 1)   # Alt+F12       copy
     set_value("i53", 1)                           # logging on
     set_value("i50", 1)                           # no notice
+    set_value("i3", 123); set_value("i4", 45)     # where the window was on another desktop
 
     # The desktop gives the lap another key than the one asked for.
     portal().SetBindAnswer(dbus.UInt32(0), {"lap": "Ctrl+Alt+L"}, dbus_interface=MOCK)
@@ -276,6 +277,8 @@ def main():
                                                "copy": "ALT+F12"}, "preferred triggers: %s" % b)
     check(all(v[0].startswith("Temparix: ") for v in b.values()), "descriptions: %s" % b)
     check(wait_for(lambda: headless.shows(MAIN_TITLE)), "no main window")
+    check(wait_for(lambda: count("Wayland: the desktop places the windows") == 1),
+          "Wayland not said when the settings turn the log on: %s" % lines())
 
     # The digits on the screen, through the compositor's screenshooter.
     check(headless.shows_colour("clock", "#00ff00", 0.03), "the screenshot shows no digits")
@@ -303,6 +306,10 @@ def main():
     check(wait_for(lambda: count("HotKey Reset.") == 1 and clock() == 0.0), "reset: %s" % lines())
     end(app)
     check(count("Hotkeys refused") == 0, "a refusal: %s" % lines())
+    with open(SETTINGS, encoding="utf-8") as f:
+        stored = f.read()
+    check('"i3"=dword:0000007b' in stored and '"i4"=dword:0000002d' in stored,
+          "a Wayland run saved its window position over the stored one")
 
     # The desktop refuses: said once, in the log; the program runs on.
     portal().SetBindAnswer(dbus.UInt32(1), {}, dbus_interface=MOCK)
