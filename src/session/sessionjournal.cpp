@@ -250,6 +250,16 @@ void ClockSession::KeepNewestAside(const std::string& stem) {
     }
 }
 
+namespace {
+// A path as a box shows it: a line may break after any "/" but the leading
+// one, which would leave the "/" alone at the end of a line.
+QString ShownPath(const std::string& path) {
+    QString shown = QString::fromStdString(path);
+    if (shown.startsWith(QLatin1Char('/'))) shown.insert(1, QChar(0x2060));  // word joiner
+    return shown;
+}
+}  // namespace
+
 QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) const {
     char shown[kTimeTextSize];
     double value = state.clock.value;
@@ -290,7 +300,7 @@ QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) 
     return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
               "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
               "Zwischenzeiten als CSV daneben).")
-        .arg(laps, clock, QString::fromStdString(journalAsideStem_ + ".journal"));
+        .arg(laps, clock, ShownPath(journalAsideStem_ + ".journal"));
 }
 
 void ClockSession::OpenJournal() {
@@ -338,8 +348,7 @@ void ClockSession::BeginJournal() {
         const QString where =
             journalAsideStem_.empty()
                 ? tr("Es konnte nicht beiseitegelegt werden.")
-                : tr("Es liegt unter %1.")
-                      .arg(QString::fromStdString(journalAsideStem_ + ".journal"));
+                : tr("Es liegt unter %1.").arg(ShownPath(journalAsideStem_ + ".journal"));
         unreadable = (read.newerVersion
                           ? tr("Das Journal der letzten Sitzung stammt von einer neueren Version "
                                "und kann nicht gelesen werden. %1")

@@ -389,6 +389,9 @@ TEST_F(SessionTest, DeclinedSessionIsSetAsideAcceptedOneComesBack) {
             << view.questions[0];
         EXPECT_NE(view.questions[0].find("Die Uhr stand bei 00:00:02,50."), std::string::npos)
             << view.questions[0];
+        // The copy's path, whose leading "/" no line break leaves alone.
+        EXPECT_NE(view.questions[0].find("/\u2060" + dir.path().substr(1)), std::string::npos)
+            << view.questions[0];
         std::vector<std::string> aside;
         for (const auto& e : std::filesystem::directory_iterator(dir / "state"))
             if (e.path().filename() != "session.journal" &&
