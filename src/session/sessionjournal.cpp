@@ -1,6 +1,7 @@
 // The session's journal: what the clock does goes to a file as it happens,
 // and a session the program or the machine lost comes back at the next start.
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
 #include <cctype>
@@ -175,11 +176,47 @@ void ClockSession::JournalIfMoved() {
     Journal(s.running ? JournalKind::Start : JournalKind::Stop, true);
 }
 
+namespace {
+// The system's texts for the failures a journal meets, in the program's
+// language (the system gives them in English whatever the program speaks).
+struct SystemWords {
+    Q_DECLARE_TR_FUNCTIONS(temparix::ClockSession)
+};
+struct SystemText {
+    const char* english;
+    const char* german;
+};
+constexpr SystemText kSystemTexts[] = {
+    {"No space left on device",
+     QT_TRANSLATE_NOOP("temparix::ClockSession", "Kein Platz mehr auf dem Datenträger")},
+    {"Disk quota exceeded", QT_TRANSLATE_NOOP("temparix::ClockSession",
+                                              "Das Kontingent auf dem Datenträger ist erschöpft")},
+    {"Permission denied", QT_TRANSLATE_NOOP("temparix::ClockSession", "Keine Berechtigung")},
+    {"Read-only file system",
+     QT_TRANSLATE_NOOP("temparix::ClockSession", "Das Dateisystem ist nur lesbar")},
+    {"Too many levels of symbolic links",
+     QT_TRANSLATE_NOOP("temparix::ClockSession", "Zu viele Ebenen symbolischer Verknüpfungen")},
+    {"Not a directory", QT_TRANSLATE_NOOP("temparix::ClockSession", "Kein Ordner")},
+    {"Is a directory", QT_TRANSLATE_NOOP("temparix::ClockSession", "Ist ein Ordner")},
+    {"No such file or directory",
+     QT_TRANSLATE_NOOP("temparix::ClockSession", "Datei oder Ordner nicht vorhanden")},
+    {"Input/output error", QT_TRANSLATE_NOOP("temparix::ClockSession", "Ein-/Ausgabefehler")},
+    {"File too large", QT_TRANSLATE_NOOP("temparix::ClockSession", "Die Datei ist zu groß")},
+};
+
+QString InProgramLanguage(const std::string& why) {
+    QString text = QString::fromStdString(why);
+    for (const SystemText& t : kSystemTexts)
+        text.replace(QLatin1String(t.english), SystemWords::tr(t.german));
+    return text;
+}
+}  // namespace
+
 void ClockSession::JournalFailed(const std::string& why) {
     log_->LogEvent("Journal: %s", why.c_str());
     view_.ShowInfo(tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
                       "aber bricht das Programm ab, ist die Sitzung verloren.")
-                       .arg(QString::fromStdString(why))
+                       .arg(InProgramLanguage(why))
                        .toStdString());
 }
 

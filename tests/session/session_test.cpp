@@ -422,6 +422,9 @@ TEST_F(SessionTest, UnwritableJournalIsSaidOnceAndTheClockRunsOn) {
     EXPECT_EQ(view.boxes.size(), 1u);
     EXPECT_NE(view.boxes[0].find("Das Journal kann nicht geschrieben werden"), std::string::npos)
         << view.boxes[0];
+    // The system's reason in the program's language, not in English.
+    EXPECT_NE(view.boxes[0].find("Ist ein Ordner"), std::string::npos) << view.boxes[0];
+    EXPECT_EQ(view.boxes[0].find("Is a directory"), std::string::npos) << view.boxes[0];
     session->commands().StartStop();
     Pass(1, "00:00:01,00");
 }

@@ -835,6 +835,46 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
         <source>Temparix läuft mit diesem Profil schon einmal; diese zweite Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz nicht wiederhergestellt werden.</source>
         <translation>Temparix läuft mit diesem Profil schon einmal; diese zweite Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz nicht wiederhergestellt werden.</translation>
     </message>
+    <message>
+        <source>Kein Platz mehr auf dem Datenträger</source>
+        <translation>Kein Platz mehr auf dem Datenträger</translation>
+    </message>
+    <message>
+        <source>Das Kontingent auf dem Datenträger ist erschöpft</source>
+        <translation>Das Kontingent auf dem Datenträger ist erschöpft</translation>
+    </message>
+    <message>
+        <source>Keine Berechtigung</source>
+        <translation>Keine Berechtigung</translation>
+    </message>
+    <message>
+        <source>Das Dateisystem ist nur lesbar</source>
+        <translation>Das Dateisystem ist nur lesbar</translation>
+    </message>
+    <message>
+        <source>Zu viele Ebenen symbolischer Verknüpfungen</source>
+        <translation>Zu viele Ebenen symbolischer Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>Kein Ordner</source>
+        <translation>Kein Ordner</translation>
+    </message>
+    <message>
+        <source>Ist ein Ordner</source>
+        <translation>Ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Datei oder Ordner nicht vorhanden</source>
+        <translation>Datei oder Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>Ein-/Ausgabefehler</source>
+        <translation>Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>Die Datei ist zu groß</source>
+        <translation>Die Datei ist zu groß</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
