@@ -31,7 +31,6 @@ neighbour=$(window_id neighbour)
 start_titled "$main_title"
 wait_for "grep -qs 'StopWatch started.' '$log'" || fail "start-up not logged"
 xdotool windowfocus --sync "$neighbour"
-sleep 0.3
 
 # Start/Stop: the line, the command, and the key code at the neighbour while F9 is still down.
 xdotool keydown ctrl keydown F9
@@ -65,10 +64,11 @@ xdotool keydown ctrl keydown shift keydown z
 sleep 1.5
 xdotool keyup z keyup shift keyup ctrl
 wait_for "[ \$(count 'HotKey Zwischenzeit.') -ge 1 ]" || fail "no lap"
-sleep 0.3
-[ "$(count 'HotKey Zwischenzeit.')" -eq 1 ] || fail "a held lap key took $(count 'HotKey Zwischenzeit.') laps"
 xdotool key alt+F12
 wait_for "[ \$(count 'HotKey Zeit in Zwischenablage.') -eq 1 ]" || fail "Alt+F12 did nothing"
+# The server handles the keys in order: once the later press is in, every
+# repeat of the held one would be too.
+[ "$(count 'HotKey Zwischenzeit.')" -eq 1 ] || fail "a held lap key took $(count 'HotKey Zwischenzeit.') laps"
 xdotool key ctrl+F10
 wait_for "[ \$(count 'HotKey Reset.') -eq 1 ]" || fail "Ctrl+F10 did nothing"
 xdotool key shift+F11
@@ -105,7 +105,7 @@ wait_for "[ \$(count 'HotKey Start/Stop.') -eq 2 ]" || fail "the second press wa
 xdotool key Num_Lock
 xdotool key shift+F11
 wait_for "[ \$(grep -c press '$work/grab.out') -ge 1 ]" || fail "Shift+F11 did not reach the client holding it"
-sleep 0.3
+# A grabbed press goes to its grabber alone: the program cannot have had it.
 [ "$(count 'HotKey Transparency.')" -eq 0 ] || fail "the program took a combination another client holds"
 xdotool key Num_Lock
 kill -TERM "$app"
