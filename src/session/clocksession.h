@@ -331,8 +331,7 @@ class ClockSession final : public QObject,
         int64_t counter = 0;
         int32_t digitColour = 0, background = 0;
         std::string font, profile, text;
-        double preset = 0, actionTime = 0, stopTime = 0;
-        bool actionArmed = false, stopArmed = false;
+        double preset = 0;
     } published_;
     bool livePublished_ = false;
     LiveLaps liveLaps_;           // the laps of the last snapshot

@@ -63,10 +63,6 @@ void ClockSession::PublishLive() {
     p.profile = profileSuffix_;
     p.text = engine_->displayText();
     p.preset = Commands::PresetSeconds(settings_);
-    p.actionArmed = st.actionArmed;
-    p.stopArmed = st.stopArmed;
-    p.actionTime = st.actionTime;
-    p.stopTime = st.stopTime;
     livePublished_ = true;
 
     LiveSnapshot s;
@@ -86,10 +82,10 @@ void ClockSession::PublishLive() {
     s.bold = p.bold;
     s.profile = p.profile;
     s.preset = p.preset;
-    s.actionArmed = p.actionArmed;
-    s.stopArmed = p.stopArmed;
-    s.actionTime = p.actionTime;
-    s.stopTime = p.stopTime;
+    s.actionArmed = st.actionArmed;
+    s.stopArmed = st.stopArmed;
+    s.actionTime = st.actionTime;
+    s.stopTime = st.stopTime;
     // Laps added since the last snapshot are appended to its list; a list
     // cleared or replaced is built again.
     const auto& lines = laps_.lines();

@@ -180,8 +180,7 @@ void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s) {
     for (const SettingField& f : kFields) WriteField(hive, keyPath, f, s);
 }
 
-namespace {
-bool SameValue(const SettingField& f, const Settings& a, const Settings& b) {
+bool SameSettingValue(const SettingField& f, const Settings& a, const Settings& b) {
     switch (f.kind) {
         case SettingKind::Dword:
             return a.*f.dword == b.*f.dword;
@@ -194,7 +193,6 @@ bool SameValue(const SettingField& f, const Settings& a, const Settings& b) {
     }
     return false;
 }
-}  // namespace
 
 void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s, const Settings& atLoad,
                   const LoadResult& loaded) {
@@ -206,7 +204,7 @@ void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s, const
         const bool kept = stored &&
                           std::find(loaded.notTaken.begin(), loaded.notTaken.end(), &f) !=
                               loaded.notTaken.end() &&
-                          SameValue(f, s, atLoad);
+                          SameSettingValue(f, s, atLoad);
         if (!kept) WriteField(hive, keyPath, f, s);
     }
 }

@@ -165,6 +165,8 @@ struct SettingField {
 // In save order.
 const SettingField* SettingFields(size_t& count);
 const SettingField* FindSettingField(std::string_view name);
+// Whether the two hold the same value for the field (a double by its bits).
+bool SameSettingValue(const SettingField& field, const Settings& a, const Settings& b);
 
 struct ScreenSize {
     int width = 0;

@@ -164,19 +164,12 @@ QJsonObject LiveApi::StateJson(const LiveSnapshot& s, int64_t nowNs) {
     const double value = ValueAt(s, nowNs);
     // The next target of the run, and the time to it in the clock's direction.
     QJsonValue target = QJsonValue::Null, remaining = QJsonValue::Null;
-    double next = 0;
-    bool have = false;
     for (const auto& [armed, at] :
          {std::pair{s.actionArmed, s.actionTime}, {s.stopArmed, s.stopTime}}) {
-        if (!armed) continue;
         const double left = s.countUp ? at - value : value - at;
-        if (left < 0) continue;
-        if (!have || left < (s.countUp ? next - value : value - next)) next = at;
-        have = true;
-    }
-    if (have) {
-        target = next;
-        remaining = s.countUp ? next - value : value - next;
+        if (!armed || left < 0 || (!remaining.isNull() && left >= remaining.toDouble())) continue;
+        target = at;
+        remaining = left;
     }
     return QJsonObject{
         {QStringLiteral("running"), s.running},

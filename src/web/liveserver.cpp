@@ -111,7 +111,6 @@ class GuardedTcpServer final : public QTcpServer {
         QTcpSocket* s = oldest->socket;
         s->abort();
         s->deleteLater();
-        Prune();
         // Aborted now, deleted later: it holds no slot from here on.
         connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
                                           [s](const auto& c) { return c->socket == s; }),

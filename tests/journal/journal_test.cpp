@@ -286,6 +286,25 @@ TEST(JournalFileTest, CompactionAndCloseKeepWhatMatters) {
     EXPECT_LT(closed.size(), 1024u) << "the reserved room is given back";
 }
 
+// A disk that fills: the largest file this process may write, until the end
+// of the scope.
+class FileSizeLimit {
+  public:
+    FileSizeLimit() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+    bool Set(rlim_t bytes) {
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        return setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+
+  private:
+    rlimit old_{};
+};
+
 // A full disk (here: the file size limit) is said once, appending goes on
 // without blocking, and a flush does not hang on it.
 TEST(JournalFileTest, FullDiskIsSaidOnceAndAppendingGoesOn) {
@@ -301,15 +320,12 @@ TEST(JournalFileTest, FullDiskIsSaidOnceAndAppendingGoesOn) {
     std::string why;
     ASSERT_TRUE(file.Open(dir / "session.journal", why)) << why;
     ASSERT_TRUE(file.Begin({Begin()}, why)) << why;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 600 * 1024;  // the first reservation fits, no second one
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (int i = 1; i <= 8000; ++i) file.Append(Lap(i, i, 1));
-    file.Flush();
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        FileSizeLimit limit;
+        ASSERT_TRUE(limit.Set(600 * 1024));  // the first reservation fits, no second one
+        for (int i = 1; i <= 8000; ++i) file.Append(Lap(i, i, 1));
+        file.Flush();
+    }
     std::lock_guard<std::mutex> lock(m);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("session.journal"), std::string::npos) << said[0];
@@ -328,18 +344,14 @@ TEST(JournalFileTest, FullDiskStillLeavesACleanEnd) {
     std::string why;
     ASSERT_TRUE(file.Open(dir / "session.journal", why)) << why;
     ASSERT_TRUE(file.Begin({Begin()}, why)) << why;
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 600 * 1024;  // the first reservation fits, no second one, no compaction
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (int i = 1; i <= 8000; ++i) file.Append(Lap(i, i, 1));
-    file.Flush();
-    small.rlim_cur = 4096;  // and no new file at all: the close cannot compact
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    file.Close({Begin()});
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        FileSizeLimit limit;
+        ASSERT_TRUE(limit.Set(600 * 1024));  // the first reservation fits, no second one
+        for (int i = 1; i <= 8000; ++i) file.Append(Lap(i, i, 1));
+        file.Flush();
+        ASSERT_TRUE(limit.Set(4096));  // and no new file at all: the close cannot compact
+        file.Close({Begin()});
+    }
     const JournalRead read = ReadJournal(ReadFile(dir / "session.journal"));
     EXPECT_EQ(read.damage, "");
     ASSERT_FALSE(read.records.empty());

@@ -118,17 +118,7 @@ bool LoadedUpTo(const Settings& loaded, const Settings& saved, const char* stop)
     size_t count = 0;
     const SettingField* fields = SettingFields(count);
     auto same = [](const Settings& a, const Settings& b, const SettingField& f) {
-        switch (f.kind) {
-            case SettingKind::Dword:
-                return a.*f.dword == b.*f.dword;
-            case SettingKind::Flag:
-                return a.*f.flag == b.*f.flag;
-            case SettingKind::String:
-                return a.*f.text == b.*f.text;
-            case SettingKind::Double:
-                return a.*f.real == b.*f.real;
-        }
-        return false;
+        return SameSettingValue(f, a, b);
     };
     // Load order: save order with i48a..stopHundredths after i101.
     std::vector<const SettingField*> order, late;
