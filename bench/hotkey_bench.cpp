@@ -81,10 +81,10 @@ void BM_InjectOneKeyEvent(benchmark::State& state) {
     auto backend = temparix::HotkeyBackend::ForDisplay();
     bool up = false;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(backend->SendKeyEvent(118, up));  // F7
+        benchmark::DoNotOptimize(backend->SendKeyEvents({{118, up}}));  // F7
         up = !up;
     }
-    if (up) backend->SendKeyEvent(118, true);
+    if (up) backend->SendKeyEvents({{118, true}});
 }
 BENCHMARK(BM_InjectOneKeyEvent)->Iterations(2000);
 

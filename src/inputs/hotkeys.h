@@ -42,12 +42,11 @@ class HotkeyBackend {
     virtual int Register(uint32_t id, int32_t key, int32_t modifiers) = 0;
     virtual void Unregister(uint32_t id) = 0;
 
-    // One key event of a stored code: 0, or the error when it was not sent.
-    virtual int SendKeyEvent(int32_t key, bool up) = 0;
     // Key events of stored codes sent as one burst, in order, with no press
     // of the user's between them changed or lost: the user's held modifiers
     // do not reach the keys sent, and a hotkey pressed meanwhile still fires.
-    // Each event's result as SendKeyEvent gives it.
+    // Each event's result: 0, or the error when it was not sent (2 for a key
+    // no keyboard has).
     struct KeyEvent {
         int32_t key;
         bool up;

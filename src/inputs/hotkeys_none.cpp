@@ -14,7 +14,6 @@ class NoHotkeys final : public HotkeyBackend {
     }
     int Register(uint32_t, int32_t, int32_t) override { return 1; }
     void Unregister(uint32_t) override {}
-    int SendKeyEvent(int32_t, bool) override { return 1; }
     std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
         return std::vector<int>(events.size(), 1);
     }

@@ -164,7 +164,6 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         if (wanted_.erase(id)) BindSoon();
     }
 
-    int SendKeyEvent(int32_t, bool) override { return 1; }
     std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
         return std::vector<int>(events.size(), 1);
     }

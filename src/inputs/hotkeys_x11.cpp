@@ -135,21 +135,6 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_flush(c_);
     }
 
-    int SendKeyEvent(int32_t key, bool up) override {
-        if (!cannotInject().empty()) return 1;
-        const uint32_t keysym = KeysymOfVirtualKey(key);
-        if (keysym == 0) return kBadValue;
-        xcb_keycode_t keycode = KeycodeOf(keysym);
-        if (keycode == 0) keycode = BindSpareKey(keysym);
-        if (keycode == 0) return kBadValue;
-        xcb_generic_error_t* e = xcb_request_check(
-            c_, xcb_test_fake_input_checked(c_, up ? XCB_KEY_RELEASE : XCB_KEY_PRESS, keycode,
-                                            XCB_CURRENT_TIME, root_, 0, 0, 0));
-        const int error = e ? e->error_code : 0;
-        std::free(e);
-        return error;
-    }
-
     std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
         std::vector<int> errors(events.size(), 0);
         if (!cannotInject().empty()) return std::vector<int>(events.size(), 1);

@@ -53,13 +53,12 @@ class FakeBackend final : public HotkeyBackend {
         return key == refuseKey ? 10 : 0;
     }
     void Unregister(uint32_t id) override { calls.push_back("ungrab " + std::to_string(id)); }
-    int SendKeyEvent(int32_t key, bool up) override {
-        calls.push_back(std::string(up ? "up " : "down ") + std::to_string(key));
-        return key == failKey ? 2 : 0;
-    }
     std::vector<int> SendKeyEvents(const std::vector<KeyEvent>& events) override {
         std::vector<int> errors;
-        for (const KeyEvent& e : events) errors.push_back(SendKeyEvent(e.key, e.up));
+        for (const KeyEvent& e : events) {
+            calls.push_back(std::string(e.up ? "up " : "down ") + std::to_string(e.key));
+            errors.push_back(e.key == failKey ? 2 : 0);
+        }
         calls.push_back("burst");
         return errors;
     }

@@ -301,15 +301,16 @@ TEST_F(X11HotkeysTest, InjectedKeysReachTheFocusedClientInOrderWhileTheHotkeyIsH
     ASSERT_EQ(pressed.size(), 1u);
     other.KeysSeen();  // the Ctrl press went there before the grab took the keyboard
     backend->ReleaseKeyboard();
-    for (auto [key, up] : {std::pair{16, false}, {118, false}, {118, true}, {16, true}})
-        EXPECT_EQ(backend->SendKeyEvent(key, up), 0);
+    EXPECT_EQ(backend->SendKeyEvents({{16, false}, {118, false}, {118, true}, {16, true}}),
+              (std::vector<int>{0, 0, 0, 0}));
     const auto seen = other.KeysSeen();
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "down " + std::to_string(kShift), "down " + std::to_string(kF7),
                         "up " + std::to_string(kF7), "up " + std::to_string(kShift)}));
     other.Key(kF9, false);
     other.Key(kControl, false);
-    EXPECT_EQ(backend->SendKeyEvent(252, false), 2) << "VK_NONAME has no key";
+    EXPECT_EQ(backend->SendKeyEvents({{252, false}}), std::vector<int>{2})
+        << "VK_NONAME has no key";
 }
 
 // The key code as one burst while the user still holds the hotkey's Ctrl:
