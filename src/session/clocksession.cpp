@@ -17,7 +17,6 @@
 #include "outputs/spreadsheet.h"
 #include "outputs/systemactions.h"
 #include "outputs/updatecheck.h"
-#include "platform/files.h"
 #include "session/boxdeferral.h"
 #include "session/clockview.h"
 #include "session/language.h"
@@ -45,6 +44,8 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     journalWanted_ = start.journal;
     restoreUnasked_ = start.restore;
     journalFolder_ = start.journalFolder;
+    unsavedNote_ = LaterNote((journalFolder_.empty() ? DefaultJournalFolder() : journalFolder_) +
+                             "/unsaved-settings.txt");
     timers_ = std::make_unique<QtTimerService>([this](TimerId id) { OnTimer(id); }, this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
@@ -178,27 +179,18 @@ void ClockSession::SaveForSessionEnd() {
     if (!discarded_) SaveSettingsNow();
 }
 
-std::string ClockSession::UnsavedNotePath() const {
-    const std::string folder = journalFolder_.empty() ? DefaultJournalFolder() : journalFolder_;
-    return folder + "/unsaved-settings.txt";
-}
-
 void ClockSession::StoreSaid(const std::string& text) {
     if (!sessionEnding_) {
         ShowMessageText(text);
         return;
     }
     log_->LogEvent("%s", text.c_str());
-    const std::string note = UnsavedNotePath();
-    MakeFolders(FolderOf(note));
-    AppendToFile(note, (text + "\n").data(), text.size() + 1);
+    unsavedNote_.Add(text);
 }
 
 void ClockSession::SayUnsavedAtTheLastEnd() {
-    const std::string note = UnsavedNotePath();
-    const std::optional<std::string> said = ReadWholeFile(note);
+    const std::optional<std::string> said = unsavedNote_.Take();
     if (!said) return;
-    std::remove(note.c_str());
     QString text = QString::fromStdString(*said).trimmed();
     if (text.isEmpty()) return;
     PostWork([this, text] {

@@ -18,6 +18,7 @@
 #include "inputs/adapterqueue.h"
 #include "inputs/automation.h"
 #include "journal/journal.h"
+#include "session/laternote.h"
 #include "session/livecommand.h"
 #include "session/livefeed.h"
 #include "session/settingshost.h"
@@ -284,9 +285,9 @@ class ClockSession final : public QObject,
     // What the store says: a box, or at the session's end the log and a note
     // that the next start shows.
     void StoreSaid(const std::string& text);
-    std::string UnsavedNotePath() const;
     void SayUnsavedAtTheLastEnd();
     bool sessionEnding_ = false;
+    LaterNote unsavedNote_;  // what a save at the session's end could not say
     void JournalTaken(const AdapterCommand& command);
     void CloseJournal();
     // Copies the journal aside with its laps as CSV; the copies' path without
