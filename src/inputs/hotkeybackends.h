@@ -16,7 +16,7 @@ std::unique_ptr<HotkeyBackend> MakeX11Hotkeys();
 // Global shortcuts through the desktop portal, for Wayland (hotkeys_portal.cpp).
 std::unique_ptr<HotkeyBackend> MakePortalHotkeys();
 // A backend that refuses everything and says `why`.
-std::unique_ptr<HotkeyBackend> MakeNoHotkeys(std::string why);
+std::unique_ptr<HotkeyBackend> MakeNoHotkeys(HotkeyReason why);
 
 // The portal's trigger for a stored combination ("CTRL+ALT+F9"), empty for a
 // code no key carries.

@@ -9,6 +9,51 @@
 #include "settings/settings.h"
 
 namespace temparix {
+
+std::string HotkeyReason::Text() const {
+    const auto answered = [this] {
+        switch (answer) {
+            case 1:
+                return std::string("the user cancelled");
+            case 2:
+                return std::string("the desktop ended the request");
+            default:
+                return "answer " + std::to_string(answer);
+        }
+    };
+    switch (problem) {
+        case Problem::None:
+            return {};
+        case Problem::NotX11:
+            return "the display is not X11 (" + detail + ")";
+        case Problem::NoXConnection:
+            return "no X connection";
+        case Problem::NoX11Backend:
+            return "this build has no X11 backend";
+        case Problem::NoSessionBus:
+            return "no session bus";
+        case Problem::NoPortal:
+            return "no desktop portal on the session bus";
+        case Problem::PortalSilent:
+            return "the desktop portal does not answer";
+        case Problem::PortalNotStarted:
+            return "the desktop portal could not be started";
+        case Problem::NoGlobalShortcuts:
+            return "the desktop portal has no GlobalShortcuts interface";
+        case Problem::NoSession:
+            return "no session: " + answered();
+        case Problem::NoSessionHandle:
+            return "no session handle in the answer";
+        case Problem::Answer:
+            return answered();
+        case Problem::BoundNone:
+            return "the desktop bound none of: " + detail;
+        case Problem::CallFailed:
+            return detail + " failed: " + message;
+    }
+    return {};
+}
+
 namespace {
 
 // The boxes' texts, in the program's language; the log keeps German.
@@ -44,7 +89,7 @@ Hotkeys::~Hotkeys() {
 
 void Hotkeys::CreateIdentifiers() {
     if (!available()) {
-        const std::string why = backend_ ? backend_->unavailable() : "no backend";
+        const std::string why = backend_ ? backend_->unavailable().Text() : "no backend";
         log_.LogEvent("Hotkeys not available: %s.", why.c_str());
         std::fprintf(stderr, "Hotkeys not available: %s.\n", why.c_str());
         saidUnavailable_ = true;
@@ -141,14 +186,14 @@ void Hotkeys::OnAnswer() {
     const HotkeyStatus now = backend_->status();
     if (now == HotkeyStatus::NoPortal && !saidUnavailable_) {
         // Found out only once the portal was asked: the same line as a display without hotkeys.
-        const std::string why = backend_->unavailable();
+        const std::string why = backend_->unavailable().Text();
         log_.LogEvent("Hotkeys not available: %s.", why.c_str());
         std::fprintf(stderr, "Hotkeys not available: %s.\n", why.c_str());
         saidUnavailable_ = true;
     }
     if (now == HotkeyStatus::Refused) {
         // Said once: a desktop that refuses at every bind is not news at every bind.
-        const std::string why = backend_->refused();
+        const std::string why = backend_->refused().Text();
         if (why != saidRefused_) {
             log_.LogEvent("Hotkeys refused by the desktop: %s.", why.c_str());
             saidRefused_ = why;

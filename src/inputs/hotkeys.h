@@ -22,6 +22,40 @@ enum class HotkeyStatus {
     Refused,       // the desktop refused them (refused() says why)
 };
 
+// Why hotkeys are not in force, as a value: the log says it in English
+// (Text), the settings page in the program's language.
+struct HotkeyReason {
+    enum class Problem {
+        None,
+        NotX11,  // detail: the display's platform
+        NoXConnection,
+        NoX11Backend,  // a build without X11
+        NoSessionBus,
+        NoPortal,           // no desktop portal on the session bus
+        PortalSilent,       // the portal does not answer
+        PortalNotStarted,   // the bus could not start it
+        NoGlobalShortcuts,  // a portal without the interface
+        NoSession,          // the desktop answered the session's request with `answer`
+        NoSessionHandle,    // its answer named no session
+        Answer,             // the desktop answered a bind with `answer`
+        BoundNone,          // detail: the functions the desktop did not bind
+        CallFailed,         // detail: the portal's method; message: what the portal said
+    };
+    HotkeyReason() = default;
+    HotkeyReason(Problem p, uint32_t a = 0, std::string d = {}, std::string m = {})
+        : problem(p), answer(a), detail(std::move(d)), message(std::move(m)) {}
+
+    Problem problem = Problem::None;
+    uint32_t answer =
+        0;  // the portal's response code: 1 the user cancelled, 2 the desktop ended it
+    std::string detail;
+    std::string message;
+
+    bool empty() const { return problem == Problem::None; }
+    std::string Text() const;
+    bool operator==(const HotkeyReason&) const = default;
+};
+
 // The platform's part of system-wide hotkeys: identifiers, key grabs, and
 // injected key events. One backend file per platform; a display without them
 // gives a backend that says why.
@@ -30,7 +64,7 @@ class HotkeyBackend {
     virtual ~HotkeyBackend() = default;
 
     // Why hotkeys cannot work here; empty when they can.
-    virtual std::string unavailable() const = 0;
+    virtual HotkeyReason unavailable() const = 0;
     // Why keys cannot be injected here; empty when they can.
     virtual std::string cannotInject() const = 0;
 
@@ -67,7 +101,7 @@ class HotkeyBackend {
         (void)id;
         return {};
     }
-    virtual std::string refused() const { return {}; }
+    virtual HotkeyReason refused() const { return {}; }
 
     // Called on the main thread with the id of a hotkey pressed (once per
     // press: a held key's repeats are not presses).

@@ -5,9 +5,9 @@ namespace {
 
 class NoHotkeys final : public HotkeyBackend {
   public:
-    explicit NoHotkeys(std::string why) : why_(std::move(why)) {}
-    std::string unavailable() const override { return why_; }
-    std::string cannotInject() const override { return why_; }
+    explicit NoHotkeys(HotkeyReason why) : why_(std::move(why)) {}
+    HotkeyReason unavailable() const override { return why_; }
+    std::string cannotInject() const override { return why_.Text(); }
     uint32_t Identifier(const char*, int& error) override {
         error = 1;
         return 0;
@@ -20,12 +20,12 @@ class NoHotkeys final : public HotkeyBackend {
     void ReleaseKeyboard() override {}
 
   private:
-    std::string why_;
+    HotkeyReason why_;
 };
 
 }  // namespace
 
-std::unique_ptr<HotkeyBackend> MakeNoHotkeys(std::string why) {
+std::unique_ptr<HotkeyBackend> MakeNoHotkeys(HotkeyReason why) {
     return std::make_unique<NoHotkeys>(std::move(why));
 }
 

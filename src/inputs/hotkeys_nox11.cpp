@@ -3,7 +3,7 @@
 namespace temparix {
 
 std::unique_ptr<HotkeyBackend> MakeX11Hotkeys() {
-    return MakeNoHotkeys("this build has no X11 backend");
+    return MakeNoHotkeys({HotkeyReason::Problem::NoX11Backend});
 }
 
 }  // namespace temparix

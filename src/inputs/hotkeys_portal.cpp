@@ -76,17 +76,6 @@ constexpr Function kFunctions[5] = {
     {"WatchZeit", "copy", "Temparix: Copy the time"},
 };
 
-QString ResponseText(uint code) {
-    switch (code) {
-        case 1:
-            return QStringLiteral("the user cancelled");
-        case 2:
-            return QStringLiteral("the desktop ended the request");
-        default:
-            return QStringLiteral("answer %1").arg(code);
-    }
-}
-
 class PortalHotkeys final : public QObject, public HotkeyBackend {
     Q_OBJECT
 
@@ -95,7 +84,7 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         qDBusRegisterMetaType<PortalShortcut>();
         qDBusRegisterMetaType<QList<PortalShortcut>>();
         if (!bus_.isConnected()) {
-            Missing(QStringLiteral("no session bus"));
+            Missing(HotkeyReason::Problem::NoSessionBus);
             return;
         }
         // The request and session objects carry the caller's unique name.
@@ -112,34 +101,33 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
             QStringLiteral("Get"));
         get << kInterface << QStringLiteral("version");
         auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get, kCallTimeoutMs), this);
-        connect(
-            watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-                w->deleteLater();
-                const QDBusMessage reply = w->reply();
-                if (reply.type() == QDBusMessage::ErrorMessage) {
-                    const QString name = reply.errorName();
-                    if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-                        name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
-                        Missing(QStringLiteral("no desktop portal on the session bus"));
-                    else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
-                             name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
-                        Missing(QStringLiteral("the desktop portal does not answer"));
-                    // The bus could not start it: not a portal without the interface.
-                    else if (name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn")))
-                        Missing(QStringLiteral("the desktop portal could not be started"));
-                    else  // said without the bus's error names
-                        Missing(
-                            QStringLiteral("the desktop portal has no GlobalShortcuts interface"));
-                    return;
-                }
-                probed_ = true;
-                Bind();
-            });
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                [this](QDBusPendingCallWatcher* w) {
+                    w->deleteLater();
+                    const QDBusMessage reply = w->reply();
+                    if (reply.type() == QDBusMessage::ErrorMessage) {
+                        const QString name = reply.errorName();
+                        if (name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+                            name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+                            Missing(HotkeyReason::Problem::NoPortal);
+                        else if (name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+                                 name == QLatin1String("org.freedesktop.DBus.Error.Timeout"))
+                            Missing(HotkeyReason::Problem::PortalSilent);
+                        // The bus could not start it: not a portal without the interface.
+                        else if (name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn")))
+                            Missing(HotkeyReason::Problem::PortalNotStarted);
+                        else  // said without the bus's error names
+                            Missing(HotkeyReason::Problem::NoGlobalShortcuts);
+                        return;
+                    }
+                    probed_ = true;
+                    Bind();
+                });
     }
 
     ~PortalHotkeys() override { CloseSession(); }
 
-    std::string unavailable() const override { return missing_.toStdString(); }
+    HotkeyReason unavailable() const override { return missing_; }
     std::string cannotInject() const override {
         return "Wayland lets no program send keys to another";
     }
@@ -174,7 +162,7 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         auto it = assigned_.find(id);
         return it == assigned_.end() ? std::string() : it->second.toStdString();
     }
-    std::string refused() const override { return refused_.toStdString(); }
+    HotkeyReason refused() const override { return refused_; }
 
   private slots:
     // Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options)
@@ -210,14 +198,13 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         }
         if (path == sessionRequest_) {
             sessionRequest_.clear();
-            if (code != 0) return Refuse(QStringLiteral("no session: ") + ResponseText(code));
+            if (code != 0) return Refuse({HotkeyReason::Problem::NoSession, code});
             session_ = SessionHandle(results);
-            if (session_.isEmpty())
-                return Refuse(QStringLiteral("no session handle in the answer"));
+            if (session_.isEmpty()) return Refuse({HotkeyReason::Problem::NoSessionHandle});
             SendBind();
         } else if (path == bindRequest_) {
             bindRequest_.clear();
-            if (code != 0) return Refuse(ResponseText(code));
+            if (code != 0) return Refuse({HotkeyReason::Problem::Answer, code});
             TakeAssignments(results.value(QStringLiteral("shortcuts")));
             // A desktop that bound the keys with the session answers the bind
             // with fewer: it is asked what the session holds.
@@ -225,7 +212,7 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
             TakeBound();
         } else if (path == listRequest_) {
             listRequest_.clear();
-            if (code != 0) return Refuse(ResponseText(code));
+            if (code != 0) return Refuse({HotkeyReason::Problem::Answer, code});
             TakeAssignments(results.value(QStringLiteral("shortcuts")));
             TakeBound();
         }
@@ -247,19 +234,19 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
         for (const auto& [id, trigger] : asked_)
             if (!listed_.count(id)) missing << QString::fromUtf8(kFunctions[id - 1].description);
         if (!missing.isEmpty())
-            return Refuse(QStringLiteral("the desktop bound none of: ") +
-                          missing.join(QStringLiteral(", ")));
+            return Refuse({HotkeyReason::Problem::BoundNone, 0,
+                           missing.join(QStringLiteral(", ")).toStdString()});
         bound_ = asked_;
-        refused_.clear();
+        refused_ = {};
         Answer(HotkeyStatus::InForce);
     }
 
-    void Missing(const QString& why) {
-        missing_ = why;
+    void Missing(HotkeyReason::Problem problem) {
+        missing_ = {problem};
         Answer(HotkeyStatus::NoPortal);
     }
 
-    void Refuse(const QString& why) {
+    void Refuse(const HotkeyReason& why) {
         refused_ = why;
         assigned_.clear();
         Answer(HotkeyStatus::Refused);
@@ -281,7 +268,7 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
     }
 
     void Bind() {
-        if (!probed_ || !missing_.isEmpty()) return;
+        if (!probed_ || !missing_.empty()) return;
         // A desktop may ask the user at every bind: the same keys are not asked for again.
         const bool asking =
             !sessionRequest_.isEmpty() || !bindRequest_.isEmpty() || !listRequest_.isEmpty();
@@ -352,7 +339,8 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
                     const QDBusMessage reply = w->reply();
                     if (reply.type() == QDBusMessage::ErrorMessage) {
                         request->clear();
-                        return Refuse(method + QStringLiteral(" failed: ") + reply.errorMessage());
+                        return Refuse({HotkeyReason::Problem::CallFailed, 0, method.toStdString(),
+                                       reply.errorMessage().toStdString()});
                     }
                     const QString path = reply.arguments().value(0).value<QDBusObjectPath>().path();
                     if (!path.isEmpty() && path != *request) {
@@ -414,8 +402,8 @@ class PortalHotkeys final : public QObject, public HotkeyBackend {
 
     QDBusConnection bus_;
     QString sender_;
-    QString missing_;
-    QString refused_;
+    HotkeyReason missing_;
+    HotkeyReason refused_;
     QString listRequest_;
     std::set<uint32_t> listed_;  // the ids the desktop's last answer named
     bool probed_ = false;

@@ -43,13 +43,14 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
   public:
     X11Hotkeys() {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            why_ = "the display is not X11 (" + QGuiApplication::platformName().toStdString() + ")";
+            why_ = {HotkeyReason::Problem::NotX11, 0,
+                    QGuiApplication::platformName().toStdString()};
             return;
         }
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         c_ = x11 ? x11->connection() : nullptr;
         if (!c_) {
-            why_ = "no X connection";
+            why_ = {HotkeyReason::Problem::NoXConnection};
             return;
         }
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
@@ -83,8 +84,8 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
         xcb_flush(c_);
     }
 
-    std::string unavailable() const override { return why_; }
-    std::string cannotInject() const override { return why_.empty() ? noInject_ : why_; }
+    HotkeyReason unavailable() const override { return why_; }
+    std::string cannotInject() const override { return why_.empty() ? noInject_ : why_.Text(); }
 
     uint32_t Identifier(const char* name, int& error) override {
         xcb_generic_error_t* e = nullptr;
@@ -434,7 +435,7 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
 
     xcb_connection_t* c_ = nullptr;
     xcb_window_t root_ = 0;
-    std::string why_;
+    HotkeyReason why_;
     std::string noInject_;
     std::map<uint32_t, Grab> grabs_;
     std::vector<Also> alsoMatch_;    // until the next burst

@@ -535,6 +535,58 @@ void ClockSession::SetHotkey(int function, int32_t key, int32_t modifiers) {
     hotkeys_->Set(kOfField[function], key, modifiers);
 }
 
+namespace {
+
+// Why the hotkeys are not in force, in the program's language.
+QString ReasonText(const HotkeyReason& why) {
+    using P = HotkeyReason::Problem;
+    const auto answered = [&why] {
+        switch (why.answer) {
+            case 1:
+                return ClockSession::tr("abgebrochen");
+            case 2:
+                return ClockSession::tr("von der Arbeitsumgebung beendet");
+            default:
+                return ClockSession::tr("Antwort %1").arg(why.answer);
+        }
+    };
+    switch (why.problem) {
+        case P::None:
+            return QStringLiteral("-");
+        case P::NotX11:
+            return ClockSession::tr("die Anzeige ist nicht X11, sondern %1")
+                .arg(QString::fromStdString(why.detail));
+        case P::NoXConnection:
+            return ClockSession::tr("keine Verbindung zum X-Server");
+        case P::NoX11Backend:
+            return ClockSession::tr("dieses Programm ist ohne X11 gebaut");
+        case P::NoSessionBus:
+            return ClockSession::tr("kein Sitzungsbus");
+        case P::NoPortal:
+            return ClockSession::tr("kein Desktop-Portal am Sitzungsbus");
+        case P::PortalSilent:
+            return ClockSession::tr("das Desktop-Portal antwortet nicht");
+        case P::PortalNotStarted:
+            return ClockSession::tr("das Desktop-Portal konnte nicht gestartet werden");
+        case P::NoGlobalShortcuts:
+            return ClockSession::tr("das Desktop-Portal kennt keine systemweiten Tasten");
+        case P::NoSession:
+            return ClockSession::tr("keine Sitzung: %1").arg(answered());
+        case P::NoSessionHandle:
+            return ClockSession::tr("die Antwort nennt keine Sitzung");
+        case P::Answer:
+            return answered();
+        case P::BoundNone:
+            return ClockSession::tr("nicht vergeben: %1").arg(QString::fromStdString(why.detail));
+        case P::CallFailed:
+            return ClockSession::tr("die Anfrage %1 ist gescheitert: %2")
+                .arg(QString::fromStdString(why.detail), QString::fromStdString(why.message));
+    }
+    return {};
+}
+
+}  // namespace
+
 QString ClockSession::HotkeysNote() const {
     switch (hotkeys_->status()) {
         case HotkeyStatus::InForce:
@@ -548,16 +600,16 @@ QString ClockSession::HotkeysNote() const {
                 "geantwortet.");
         case HotkeyStatus::Refused:
             return tr("Die Arbeitsumgebung hat die Tasten abgelehnt (%1).")
-                .arg(QString::fromStdString(hotkeys_->backend()->refused()));
+                .arg(ReasonText(hotkeys_->backend()->refused()));
         case HotkeyStatus::NoPortal:
             return tr("Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).")
-                .arg(QString::fromStdString(hotkeys_->backend()->unavailable()));
+                .arg(ReasonText(hotkeys_->backend()->unavailable()));
         case HotkeyStatus::NotAvailable:
             break;
     }
     return tr("Systemweite Tasten sind hier nicht verfügbar (%1).")
-        .arg(QString::fromStdString(hotkeys_->backend() ? hotkeys_->backend()->unavailable()
-                                                        : std::string("-")));
+        .arg(hotkeys_->backend() ? ReasonText(hotkeys_->backend()->unavailable())
+                                 : QStringLiteral("-"));
 }
 
 QString ClockSession::HotkeyAssigned(int field) const {

@@ -38,8 +38,8 @@ TEST(KeysymMapTest, EveryNamedCodeIsDecided) {
 // Records what the platform is asked; a failing key can be named.
 class FakeBackend final : public HotkeyBackend {
   public:
-    std::string unavailable() const override { return why; }
-    std::string cannotInject() const override { return why; }
+    HotkeyReason unavailable() const override { return why; }
+    std::string cannotInject() const override { return why.Text(); }
     uint32_t Identifier(const char* name, int& error) override {
         if (std::string(name) == failName) {
             error = 8;
@@ -65,8 +65,8 @@ class FakeBackend final : public HotkeyBackend {
     void ReleaseKeyboard() override { calls.push_back("release keyboard"); }
     // A desktop that answers later (the portal): what it said last.
     HotkeyStatus status() const override { return answer; }
-    std::string refused() const override { return refusal; }
-    void Answer(HotkeyStatus status, std::string why_ = {}, std::string refusal_ = {}) {
+    HotkeyReason refused() const override { return refusal; }
+    void Answer(HotkeyStatus status, HotkeyReason why_ = {}, HotkeyReason refusal_ = {}) {
         answer = status;
         why = std::move(why_);
         refusal = std::move(refusal_);
@@ -74,8 +74,8 @@ class FakeBackend final : public HotkeyBackend {
     }
 
     HotkeyStatus answer = HotkeyStatus::InForce;
-    std::string refusal;
-    std::string why;
+    HotkeyReason refusal;
+    HotkeyReason why;
     std::string failName;
     int32_t refuseKey = -1;
     int32_t failKey = -1;
@@ -97,7 +97,7 @@ class HotkeysTest : public CommandTest {
                            [this](const std::string& t) { hooks.push_back("info " + t); }});
         hotkeys->CreateIdentifiers();
     }
-    std::string why;
+    HotkeyReason why;
     std::string failName;
     FakeBackend* backend = nullptr;
     std::unique_ptr<Hotkeys> hotkeys;
@@ -205,7 +205,7 @@ TEST_F(HotkeysTest, IdentifierThatCannotBeMadeIsShownAndNeverMatches) {
 }
 
 TEST_F(HotkeysTest, WithoutADisplayOneLineSaysWhyAndNothingIsAsked) {
-    why = "the display is not X11 (offscreen)";
+    why = {HotkeyReason::Problem::NotX11, 0, "offscreen"};
     Make();
     EXPECT_EQ(TakeLog(), std::vector<std::string>{
                              "Hotkeys not available: the display is not X11 (offscreen)."});
@@ -224,15 +224,15 @@ TEST_F(HotkeysTest, DesktopAnswersAreLoggedOnce) {
     TakeLog();
     backend->Answer(HotkeyStatus::Asking);
     EXPECT_TRUE(TakeLog().empty());
-    backend->Answer(HotkeyStatus::Refused, "", "the user cancelled");
-    backend->Answer(HotkeyStatus::Refused, "", "the user cancelled");
+    backend->Answer(HotkeyStatus::Refused, {}, {HotkeyReason::Problem::Answer, 1});
+    backend->Answer(HotkeyStatus::Refused, {}, {HotkeyReason::Problem::Answer, 1});
     EXPECT_EQ(TakeLog(),
               std::vector<std::string>{"Hotkeys refused by the desktop: the user cancelled."});
     backend->Answer(HotkeyStatus::InForce);
-    backend->Answer(HotkeyStatus::Refused, "", "the user cancelled");
+    backend->Answer(HotkeyStatus::Refused, {}, {HotkeyReason::Problem::Answer, 1});
     EXPECT_EQ(TakeLog().size(), 1u);
-    backend->Answer(HotkeyStatus::NoPortal, "no desktop portal on the session bus");
-    backend->Answer(HotkeyStatus::NoPortal, "no desktop portal on the session bus");
+    backend->Answer(HotkeyStatus::NoPortal, {HotkeyReason::Problem::NoPortal});
+    backend->Answer(HotkeyStatus::NoPortal, {HotkeyReason::Problem::NoPortal});
     EXPECT_EQ(TakeLog(), std::vector<std::string>{
                              "Hotkeys not available: no desktop portal on the session bus."});
     EXPECT_TRUE(hooks.empty()) << "no box for what the desktop says";

@@ -148,6 +148,16 @@ TEST_F(SessionTest, RunsTheClockAndTellsItsViewWithoutAnyWidget) {
     Pass(2.0, "00:00:01,50");  // stopped: the digits stand
 }
 
+// Where no hotkeys work, the Hotkeys page says why in the program's language,
+// not in the log's English.
+TEST_F(SessionTest, HotkeysNoteSaysWhyInTheProgramsLanguage) {
+    const QString note = session->HotkeysNote();
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Systemweite Tasten sind hier nicht verfügbar (")))
+        << note.toStdString();
+    for (const char* english : {"display", "the ", "no ", "build"})
+        EXPECT_FALSE(note.contains(QLatin1String(english))) << note.toStdString();
+}
+
 // The live feed follows every change a view would show, also a stop whose
 // digits stay as the last tick drew them (as from outside, between ticks).
 TEST_F(SessionTest, LiveFeedFollowsEveryChangeAViewShows) {

@@ -215,7 +215,7 @@ TEST_F(PortalTest, ShortcutsGoWithTheSessionAndUnboundOnesAreSaid) {
     Make();
     backend_->Register(1, 120, kModControl);
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::InForce; }))
-        << backend_->refused();
+        << backend_->refused().Text();
     EXPECT_EQ(Bound(), (std::map<std::string, std::string>{{"startstop", "CTRL+F9"}}));
     Press(QStringLiteral("startstop"));
     ASSERT_TRUE(Until([&] { return pressed_.size() == 1; }));
@@ -224,7 +224,8 @@ TEST_F(PortalTest, ShortcutsGoWithTheSessionAndUnboundOnesAreSaid) {
     Mock(QStringLiteral("SetKind"), {QStringLiteral("none")});
     backend_->Register(4, 'Z', kModControl | kModShift);
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::Refused; }));
-    EXPECT_NE(backend_->refused().find("bound none of"), std::string::npos) << backend_->refused();
+    EXPECT_NE(backend_->refused().Text().find("bound none of"), std::string::npos)
+        << backend_->refused().Text();
 }
 
 TEST_F(PortalTest, ARefusalIsSaidAndNothingCounts) {
@@ -233,25 +234,26 @@ TEST_F(PortalTest, ARefusalIsSaidAndNothingCounts) {
     Make();
     backend_->Register(1, 120, kModControl);
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::Refused; }));
-    EXPECT_EQ(backend_->refused(), "the user cancelled");
+    EXPECT_EQ(backend_->refused().Text(), "the user cancelled");
     EXPECT_EQ(backend_->assigned(1), "");
-    EXPECT_TRUE(backend_->unavailable().empty()) << "the portal is there; it said no";
+    EXPECT_TRUE(backend_->unavailable().Text().empty()) << "the portal is there; it said no";
 }
 
 TEST_F(PortalTest, APortalWithoutShortcutsOrNoneAtAllIsSaid) {
     StartPortal(false);
     Make();
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::NoPortal; }));
-    EXPECT_EQ(
-        backend_->unavailable().rfind("the desktop portal has no GlobalShortcuts interface", 0), 0u)
-        << backend_->unavailable();
+    EXPECT_EQ(backend_->unavailable().Text().rfind(
+                  "the desktop portal has no GlobalShortcuts interface", 0),
+              0u)
+        << backend_->unavailable().Text();
     EXPECT_EQ(answers_, 1);
     backend_.reset();
     StopPortal();
     answers_ = 0;
     Make();
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::NoPortal; }));
-    EXPECT_EQ(backend_->unavailable(), "no desktop portal on the session bus");
+    EXPECT_EQ(backend_->unavailable().Text(), "no desktop portal on the session bus");
     EXPECT_EQ(answers_, 1);
 
     // A portal the bus knows but cannot start is not one without the interface.
@@ -268,7 +270,7 @@ TEST_F(PortalTest, APortalWithoutShortcutsOrNoneAtAllIsSaid) {
     Make();
     ASSERT_TRUE(Until([&] { return backend_->status() == HotkeyStatus::NoPortal; }));
     std::remove(file.c_str());
-    EXPECT_EQ(backend_->unavailable(), "the desktop portal could not be started");
+    EXPECT_EQ(backend_->unavailable().Text(), "the desktop portal could not be started");
 }
 
 }  // namespace

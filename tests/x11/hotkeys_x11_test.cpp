@@ -192,7 +192,7 @@ class X11HotkeysTest : public ::testing::Test {
 };
 
 TEST_F(X11HotkeysTest, PressReachesItsIdWhateverTheLockKeys) {
-    ASSERT_EQ(backend->unavailable(), "");
+    ASSERT_TRUE(backend->unavailable().empty()) << backend->unavailable().Text();
     ASSERT_NE(id, 0u);
     ASSERT_EQ(backend->Register(id, 120, 2), 0);  // Ctrl+F9
     Press(kControl, kF9);

@@ -875,6 +875,66 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
         <source>Die Datei ist zu groß</source>
         <translation>Die Datei ist zu groß</translation>
     </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>abgebrochen</translation>
+    </message>
+    <message>
+        <source>von der Arbeitsumgebung beendet</source>
+        <translation>von der Arbeitsumgebung beendet</translation>
+    </message>
+    <message>
+        <source>Antwort %1</source>
+        <translation>Antwort %1</translation>
+    </message>
+    <message>
+        <source>die Anzeige ist nicht X11, sondern %1</source>
+        <translation>die Anzeige ist nicht X11, sondern %1</translation>
+    </message>
+    <message>
+        <source>keine Verbindung zum X-Server</source>
+        <translation>keine Verbindung zum X-Server</translation>
+    </message>
+    <message>
+        <source>dieses Programm ist ohne X11 gebaut</source>
+        <translation>dieses Programm ist ohne X11 gebaut</translation>
+    </message>
+    <message>
+        <source>kein Sitzungsbus</source>
+        <translation>kein Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>kein Desktop-Portal am Sitzungsbus</source>
+        <translation>kein Desktop-Portal am Sitzungsbus</translation>
+    </message>
+    <message>
+        <source>das Desktop-Portal antwortet nicht</source>
+        <translation>das Desktop-Portal antwortet nicht</translation>
+    </message>
+    <message>
+        <source>das Desktop-Portal konnte nicht gestartet werden</source>
+        <translation>das Desktop-Portal konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>das Desktop-Portal kennt keine systemweiten Tasten</source>
+        <translation>das Desktop-Portal kennt keine systemweiten Tasten</translation>
+    </message>
+    <message>
+        <source>keine Sitzung: %1</source>
+        <translation>keine Sitzung: %1</translation>
+    </message>
+    <message>
+        <source>die Antwort nennt keine Sitzung</source>
+        <translation>die Antwort nennt keine Sitzung</translation>
+    </message>
+    <message>
+        <source>nicht vergeben: %1</source>
+        <translation>nicht vergeben: %1</translation>
+    </message>
+    <message>
+        <source>die Anfrage %1 ist gescheitert: %2</source>
+        <translation>die Anfrage %1 ist gescheitert: %2</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

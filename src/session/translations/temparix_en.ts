@@ -874,6 +874,66 @@ Restore the session? If not, it is lost: it could not be set aside.</translation
         <source>Die Datei ist zu groß</source>
         <translation>The file is too large</translation>
     </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>cancelled by the user</translation>
+    </message>
+    <message>
+        <source>von der Arbeitsumgebung beendet</source>
+        <translation>ended by the desktop</translation>
+    </message>
+    <message>
+        <source>Antwort %1</source>
+        <translation>answer %1</translation>
+    </message>
+    <message>
+        <source>die Anzeige ist nicht X11, sondern %1</source>
+        <translation>the display is not X11 but %1</translation>
+    </message>
+    <message>
+        <source>keine Verbindung zum X-Server</source>
+        <translation>no connection to the X server</translation>
+    </message>
+    <message>
+        <source>dieses Programm ist ohne X11 gebaut</source>
+        <translation>this program was built without X11</translation>
+    </message>
+    <message>
+        <source>kein Sitzungsbus</source>
+        <translation>no session bus</translation>
+    </message>
+    <message>
+        <source>kein Desktop-Portal am Sitzungsbus</source>
+        <translation>no desktop portal on the session bus</translation>
+    </message>
+    <message>
+        <source>das Desktop-Portal antwortet nicht</source>
+        <translation>the desktop portal does not answer</translation>
+    </message>
+    <message>
+        <source>das Desktop-Portal konnte nicht gestartet werden</source>
+        <translation>the desktop portal could not be started</translation>
+    </message>
+    <message>
+        <source>das Desktop-Portal kennt keine systemweiten Tasten</source>
+        <translation>the desktop portal offers no global shortcuts</translation>
+    </message>
+    <message>
+        <source>keine Sitzung: %1</source>
+        <translation>no session: %1</translation>
+    </message>
+    <message>
+        <source>die Antwort nennt keine Sitzung</source>
+        <translation>the answer names no session</translation>
+    </message>
+    <message>
+        <source>nicht vergeben: %1</source>
+        <translation>not bound: %1</translation>
+    </message>
+    <message>
+        <source>die Anfrage %1 ist gescheitert: %2</source>
+        <translation>the request %1 failed: %2</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
