@@ -123,8 +123,7 @@ echo "Ctrl+C put 00:01:23,45 CR LF on the clipboard"
 # The update check, by keys through the "?" menu.
 check_update() {
     focus_main
-    key alt+question
-    sleep 0.3
+    open_menu alt+question
     xdotool key Down Down Return
 }
 mkfifo "$work/server-in"

@@ -12,9 +12,7 @@ entry=$work/config/autostart/Temparix.desktop
 open_settings() {  # the expected caption
     caption=$1
     focus_main
-    sleep 0.3  # the window takes the focus before the menu key comes
-    key alt+e
-    sleep 0.3  # the menu opens before its entry is chosen
+    open_menu alt+e
     key e
     wait_for 'viewable "$(window_id "$caption")"' || fail "Alt+E, E opened no '$caption'"
     dialog=$(window_id "$caption")
@@ -56,15 +54,14 @@ open_settings "Einstellungen - Profil <>"
 keys End Tab space Escape
 closed
 focus_main
-key space
-sleep 0.3
-[ ! -e "$log" ] || fail "the cancelled logging box turned the log on"
+key space  # starts the clock: logged only if the cancelled box turned the log on
 open_settings "Einstellungen - Profil <>"
 keys End Tab space Return
 closed
 focus_main
 key space
 wait_for "grep -q 'StartStop(' '$log'" || fail "the applied logging box did not turn the log on"
+! grep -q 'StartStop(Start)' "$log" || fail "the cancelled logging box turned the log on"
 
 # The autostart box writes the entry, then hides it.
 open_settings "Einstellungen - Profil <>"

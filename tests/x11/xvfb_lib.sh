@@ -113,6 +113,16 @@ close_box() {
 }
 close_notice() { close_box Hinweis; }
 key() { xdotool key --clearmodifiers "$1"; }
+# The program's windows on the screen, menus among them.
+shown_windows() { xdotool search --onlyvisible --class temparix 2>/dev/null | wc -l; }
+# open_menu KEYS: presses them and waits until a menu shows, so that the next
+# key goes to it and not to the window.
+open_menu() {
+    local before
+    before=$(shown_windows)
+    key "$1"
+    wait_for "[ \$(shown_windows) -gt $before ]" || fail "$1 opened no menu"
+}
 
 # The share of pixels in a screen area that have a colour, 0 to 1.
 share() {  # colour left top width height
