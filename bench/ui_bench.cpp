@@ -1,12 +1,17 @@
-// What fitting the clock font costs for a few box sizes, up to a 4K screen.
+// What fitting the clock font costs for a few box sizes, up to a 4K screen,
+// and what one more lap costs the shown lap window at 10 and 100 000 laps
+// (the window's own work and its next paint).
 // Run: QT_QPA_PLATFORM=offscreen ./build/bench/ui_bench
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <string>
 
+#include "clock/laplist.h"
 #include "ui/clockface.h"
+#include "ui/lapwindow.h"
 
 namespace {
 
@@ -27,6 +32,23 @@ BENCHMARK(BM_FitClockFont)
     ->Args({1905, 950})
     ->Args({3825, 2100})
     ->Unit(benchmark::kMicrosecond);
+
+void BM_LapIntoShownWindow(benchmark::State& state) {
+    temparix::LapList laps;
+    std::string lastFile;
+    temparix::LapWindow window(laps, lastFile, nullptr);
+    for (int64_t i = 0; i < state.range(0); ++i) laps.AddLapLine("00:01:02,03", "00:00:01,02");
+    window.show();
+    window.Refresh();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        laps.AddLapLine("00:01:02,03", "00:00:01,02");
+        window.Refresh();
+        QApplication::processEvents();  // the delayed layout and the paint
+    }
+    state.counters["laps"] = static_cast<double>(laps.lines().size());
+}
+BENCHMARK(BM_LapIntoShownWindow)->Arg(10)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

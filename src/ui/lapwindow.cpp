@@ -5,10 +5,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QListView>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTextOption>
 #include <QVBoxLayout>
 
@@ -110,11 +111,21 @@ LapWindow::LapWindow(const LapList& laps, std::string& lastFileName, QWidget* ow
     : QWidget(owner, Qt::Window), laps_(laps), lastFileName_(lastFileName) {
     setObjectName(QStringLiteral("Form4"));
     model_ = new LapModel(laps, this);
-    list_ = new QListView(this);
+    // A table of one column whose rows all have one height: a lap appended
+    // is one more row, with no layout of the rows before it (a list view
+    // lays out every row again at each one).
+    list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("suiMemo1"));
     list_->setModel(model_);
     list_->setItemDelegate(new LapDelegate(list_));
-    list_->setUniformItemSizes(true);  // a long list is laid out without measuring each line
+    list_->horizontalHeader()->hide();
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 2);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -5,7 +5,7 @@
 
 #include "clock/laplist.h"
 
-class QListView;
+class QTableView;
 class QPushButton;
 
 namespace temparix {
@@ -51,7 +51,7 @@ class LapWindow final : public QWidget {
     const LapList& laps_;
     std::string& lastFileName_;
     LapModel* model_;
-    QListView* list_;
+    QTableView* list_;
     QPushButton* closeButton_;
     QPushButton* saveButton_;
     QPushButton* clearButton_;
