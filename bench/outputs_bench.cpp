@@ -35,15 +35,27 @@ void SetPercentiles(benchmark::State& state, std::vector<double> ms) {
 void BM_CalcStopEntry(benchmark::State& state) {
     const std::string dir = Env("TEMPARIX_PROGRAM_DIR");
     int boxes = 0;
-    temparix::Spreadsheet sheet({[](const std::string&) {}, [&](const std::string&) { ++boxes; }},
+    temparix::Spreadsheet sheet({[](const std::string&) {}, [&](const std::string&) { ++boxes; },
+                                 [](std::function<void()> work) {
+                                     QMetaObject::invokeMethod(qApp, std::move(work),
+                                                               Qt::QueuedConnection);
+                                 },
+                                 [](std::chrono::milliseconds wait, std::function<void()> work) {
+                                     QTimer::singleShot(wait, qApp, std::move(work));
+                                 }},
                                 [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
     const temparix::CursorRule rule{1, 0, false};
-    sheet.InsertIntoExcel(1, false, false, rule);  // the connection, made once
+    // An entry's whole way: to the office and its report back.
+    const auto enter = [&](double seconds) {
+        sheet.EnterTime(seconds, false, false, rule);
+        while (!sheet.settled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    };
+    enter(1);  // the connection, made once
     if (boxes) return state.SkipWithError("no spreadsheet on the pipe");
     std::vector<double> ms;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        sheet.InsertIntoExcel(90, false, false, rule);
+        enter(90);
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count());

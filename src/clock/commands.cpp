@@ -253,7 +253,7 @@ void Commands::Stop() {
     host_.ClockChanged(CommandHost::Change::Stopped);
     if (settings_.copyAtStop) host_.CopyTimeToClipboard();
     if (host_.LapWindowVisible()) TakeLap(true);
-    if (settings_.sheetAtStop) host_.InsertIntoExcel(s.currentSeconds, true);
+    if (settings_.sheetAtStop) host_.EnterInSpreadsheet(s.currentSeconds, true);
 }
 
 void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
@@ -281,7 +281,7 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     log_.LogEvent("Zwischenzeit()");
     const double lap = std::fabs(s.currentSeconds - s.lapStart);
     if (settings_.copyAtLap) host_.CopyTimeToClipboard();
-    if (settings_.sheetAtLap) host_.InsertIntoExcel(s.currentSeconds, false);
+    if (settings_.sheetAtLap) host_.EnterInSpreadsheet(s.currentSeconds, false);
     if (!host_.LapWindowVisible()) {
         host_.DockCompanions();
         host_.ShowLapWindow();
@@ -426,7 +426,7 @@ void Commands::ClearLapList() {
 
 void Commands::SignalCOM(int kind) {
     log_.LogEvent("SignalCOM()...");
-    host_.SignalSerialLines(kind);
+    host_.PulseSerialLines(kind);
 }
 
 std::string Commands::ActionMessageText() {
@@ -446,7 +446,7 @@ void Commands::RunTargetActions() {
     if (!settings_.actionSound.empty()) host_.PlayActionSound(settings_.actionSound);
     if (settings_.actionDtr || settings_.actionRts) SignalCOM(0);
     if (settings_.actionMessage) host_.ShowActionMessage();
-    if (settings_.actionShutdown) host_.ShutDownWindows();
+    if (settings_.actionShutdown) host_.PowerOff();
     actionsGuard_ = false;
 }
 

@@ -58,9 +58,11 @@ class CommandHost {
     // Outputs.
     virtual void SendKeyCode(int32_t key, int32_t modifiers) { (void)key, (void)modifiers; }
     virtual void CopyTimeToClipboard() {}
-    virtual void InsertIntoExcel(double seconds, bool stopEntry) { (void)seconds, (void)stopEntry; }
+    virtual void EnterInSpreadsheet(double seconds, bool stopEntry) {
+        (void)seconds, (void)stopEntry;
+    }
     virtual void RunProgram(const std::string& target) { (void)target; }
-    virtual void ShutDownWindows() {}
+    virtual void PowerOff() {}
     // The action sound, the message window, and the serial output lines (0 at
     // the action time, 1 at start, 2 at stop). The host runs the last two once
     // the current command has returned.
@@ -68,7 +70,7 @@ class CommandHost {
     virtual void ShowActionMessage() {}
     // The clock started a run (not a continuation): outputs that follow a run begin again.
     virtual void ClockStarted() {}
-    virtual void SignalSerialLines(int when) { (void)when; }
+    virtual void PulseSerialLines(int when) { (void)when; }
 
     // The target actions bring the clock into view: the overlay when the
     // transparent mode is on, the main window otherwise.

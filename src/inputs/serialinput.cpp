@@ -61,7 +61,7 @@ int SerialInput::ChosenLine() const {
     return settings_.serialOutputLine == 1 ? TIOCM_DTR : TIOCM_RTS;
 }
 
-void SerialInput::WMDtrRts(int kind) {
+void SerialInput::PulseSerialLines(int kind) {
     if (!port_.isOpen() && !OpenPort()) return;
     log_.LogEvent("WMDtrRts()...");
     auto failed = [this](const char* what) {

@@ -42,7 +42,7 @@ class SerialInput final : public QObject {
     // Sets the output lines for a start (1), a stop (2) or the action time
     // (0), opening the port when it is closed: with i66 the line of i68 follows
     // the clock, else the lines of i64 and i65 pulse for 10 ms.
-    void WMDtrRts(int kind);
+    void PulseSerialLines(int kind);
     // Another Start/Stop may act (a reset, the settings dialog closed).
     void ClearLatch() { rules_.ClearLatch(); }
     bool watching() const { return watcher_.running(); }

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
-#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -45,24 +44,35 @@ std::optional<SheetCell> CursorTarget(SheetCell cell, bool atLap, bool running,
 // it and the backend outlive the Spreadsheet while an entry still hangs.
 struct Spreadsheet::Shared {
     std::unique_ptr<SheetBackend> backend;
-    std::atomic<bool> busy{false};
     std::mutex mutex;
     std::condition_variable wake;
-    std::function<void()> job;
+    std::deque<std::function<void()>> jobs;
     bool quit = false;
+    bool ended = false;  // the thread has left its loop
+    std::condition_variable endedChanged;
 
     void Run() {
         for (;;) {
             std::function<void()> next;
             {
                 std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return quit || job; });
-                if (!job) return;
-                next = std::move(job);
-                job = nullptr;
+                wake.wait(lock, [this] { return quit || !jobs.empty(); });
+                if (jobs.empty()) break;
+                next = std::move(jobs.front());
+                jobs.pop_front();
             }
             next();
         }
+        std::lock_guard<std::mutex> lock(mutex);
+        ended = true;
+        endedChanged.notify_all();
+    }
+    void Push(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
     }
 };
 
@@ -78,21 +88,34 @@ Spreadsheet::Spreadsheet(Hooks hooks, BackendFactory factory, std::chrono::milli
     : hooks_(std::move(hooks)),
       factory_(std::move(factory)),
       limit_(limit),
-      shared_(std::make_shared<Shared>()) {}
+      shared_(std::make_shared<Shared>()),
+      alive_(std::make_shared<bool>(true)) {}
 
 Spreadsheet::~Spreadsheet() {
+    *alive_ = false;
     if (!worker_.joinable()) return;
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->quit = true;
+    // What still waits goes in at the end as well, without its report.
+    for (const Entry& entry : waiting_) {
+        if (entry.newRun) {
+            firstLap_ = {};
+            continue;
+        }
+        shared_->Push([shared = shared_.get(), entry, firstLap = firstLap_] {
+            (void)Enter(shared->backend.get(), entry, firstLap);
+        });
     }
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    shared_->quit = true;
     shared_->wake.notify_one();
-    // A thread held by an office that hangs is left to it: the program's end
-    // must not wait for the office.
-    if (shared_->busy)
-        worker_.detach();
-    else
+    // The end waits for the office no longer than an entry would; a thread
+    // still held by it then is left to it (it holds what it works on).
+    if (shared_->endedChanged.wait_for(lock, limit_, [this] { return shared_->ended; })) {
+        lock.unlock();
         worker_.join();
+    } else {
+        lock.unlock();
+        worker_.detach();
+    }
 }
 
 namespace {
@@ -100,45 +123,87 @@ constexpr const char* kNotAnswering = QT_TRANSLATE_NOOP("Keys", "Excel antwortet
 constexpr std::chrono::milliseconds kFirstContact{10000};
 }  // namespace
 
-Spreadsheet::Outcome Spreadsheet::NotAnswering(SheetCell firstLap) {
-    return {{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, firstLap};
+Spreadsheet::Outcome Spreadsheet::NotAnswering() {
+    return {{std::string("InsertIntoExcel: ") + kNotAnswering}, kNotAnswering, {}, false};
 }
 
-void Spreadsheet::InsertIntoExcel(double seconds, bool atLap, bool running,
-                                  const CursorRule& rule) {
-    const SheetCell firstLap = firstLap_;
+void Spreadsheet::EnterTime(double seconds, bool atLap, bool running, const CursorRule& rule) {
     if (!made_) {
         made_ = true;
         shared_->backend = factory_();
         worker_ = std::thread([shared = shared_] { shared->Run(); });
     }
-    if (shared_->busy) {
-        // The last entry still waits for the office: this one would wait behind it.
-        return Report(NotAnswering(firstLap));
+    // The entry in the office's hands is past its limit: this one would wait behind it.
+    if (hung_) return Report(NotAnswering());
+    waiting_.push_back({seconds, atLap, running, rule, false});
+    SendNext();
+}
+
+void Spreadsheet::NewRun() {
+    if (!inFlight_ && waiting_.empty()) {
+        firstLap_ = {};
+        return;
     }
-    shared_->busy = true;
-    auto promise = std::make_shared<std::promise<Outcome>>();
-    std::future<Outcome> result = promise->get_future();
-    {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->job = [shared = shared_.get(), promise, seconds, atLap, running, rule, firstLap] {
-            Outcome outcome = Enter(shared->backend.get(), seconds, atLap, running, rule, firstLap);
-            shared->busy = false;
-            promise->set_value(std::move(outcome));
-        };
+    waiting_.push_back({0, false, false, {}, true});
+}
+
+void Spreadsheet::SendNext() {
+    while (!inFlight_ && !waiting_.empty() && waiting_.front().newRun) {
+        firstLap_ = {};
+        waiting_.pop_front();
     }
-    shared_->wake.notify_one();
+    if (inFlight_ || waiting_.empty()) return;
+    const Entry entry = waiting_.front();
+    waiting_.pop_front();
+    inFlight_ = true;
+    const uint64_t number = ++sent_;
+    shared_->Push([shared = shared_.get(), post = hooks_.post, alive = alive_, entry,
+                   firstLap = firstLap_, number, this] {
+        Outcome outcome = Enter(shared->backend.get(), entry, firstLap);
+        // Not after the end began: whoever would run the report may be gone.
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        if (shared->quit) return;
+        post([alive, outcome = std::move(outcome), number, this] {
+            if (*alive) Done(number, outcome);
+        });
+    });
     // Making the bridge (loading the office's type libraries, asking an
     // office to open its pipe) takes longer than an entry over a standing one.
     const std::chrono::milliseconds limit = answered_ ? limit_ : std::max(limit_, kFirstContact);
-    if (result.wait_for(limit) != std::future_status::ready) {
+    hooks_.after(limit, [alive = alive_, number, this] {
+        if (*alive) TimedOut(number);
+    });
+}
+
+void Spreadsheet::Done(uint64_t number, const Outcome& outcome) {
+    if (number != sent_) return;
+    inFlight_ = false;
+    if (hung_) {
+        // Late: what it did was said as not answering already. The office
+        // answers again; the next entry makes its connection anew.
+        hung_ = false;
         answered_ = false;
-        return Report(NotAnswering(firstLap));
+    } else {
+        answered_ = outcome.connected;
+        firstLap_ = outcome.firstLap;
+        Report(outcome);
     }
-    const Outcome outcome = result.get();
-    answered_ = outcome.connected;
-    firstLap_ = outcome.firstLap;
-    Report(outcome);
+    SendNext();
+}
+
+void Spreadsheet::TimedOut(uint64_t number) {
+    if (number != sent_ || !inFlight_ || hung_) return;
+    hung_ = true;
+    answered_ = false;
+    Report(NotAnswering());
+    // The entries that waited behind it would wait on: each says so now.
+    while (!waiting_.empty()) {
+        if (!waiting_.front().newRun)
+            Report(NotAnswering());
+        else
+            firstLap_ = {};
+        waiting_.pop_front();
+    }
 }
 
 void Spreadsheet::Report(const Outcome& outcome) {
@@ -146,8 +211,12 @@ void Spreadsheet::Report(const Outcome& outcome) {
     if (!outcome.box.empty()) hooks_.showInfo(outcome.box);
 }
 
-Spreadsheet::Outcome Spreadsheet::Enter(SheetBackend* backend, double seconds, bool atLap,
-                                        bool running, const CursorRule& rule, SheetCell firstLap) {
+Spreadsheet::Outcome Spreadsheet::Enter(SheetBackend* backend, const Entry& entry,
+                                        SheetCell firstLap) {
+    const double seconds = entry.seconds;
+    const bool atLap = entry.atLap;
+    const bool running = entry.running;
+    const CursorRule& rule = entry.rule;
     Outcome out;
     out.firstLap = firstLap;
     const double value = seconds / 86400.0;

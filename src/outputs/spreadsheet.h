@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,15 +61,21 @@ class SheetBackend {
 // a row. The value is the number itself (the fraction of a day), never a
 // text the spreadsheet would read in its own locale. Without a spreadsheet
 // program the entry says so; the command that asked goes on either way.
-// Entries run on a thread of their own and are waited for no longer than the
-// time limit (longer for the entry that makes the connection): an office
-// that hangs is reported as not answering, and later entries say the same at
-// once until it answers again.
+// The caller never waits: an entry goes to a thread of its own, one at a
+// time and in order, and what it did comes back as posted work. An entry
+// that takes longer than the time limit (longer for the one that makes the
+// connection) is reported as not answering, and later entries say the same
+// at once until the office answers again. At the end the thread is given
+// the time limit to finish, and is left to the office only after it.
 class Spreadsheet {
   public:
     struct Hooks {
         std::function<void(const std::string&)> log;
         std::function<void(const std::string&)> showInfo;
+        // Runs work on the caller's thread, later; called from the entries' thread.
+        std::function<void(std::function<void()>)> post;
+        // Runs work on the caller's thread after a time.
+        std::function<void(std::chrono::milliseconds, std::function<void()>)> after;
     };
     using BackendFactory = std::function<std::unique_ptr<SheetBackend>()>;
 
@@ -77,9 +85,12 @@ class Spreadsheet {
     ~Spreadsheet();
 
     // `atLap`: a lap's entry, else the stop's; `running`: the clock runs on.
-    void InsertIntoExcel(double seconds, bool atLap, bool running, const CursorRule& rule);
-    // The clock started a new run: the first lap's cell is looked for again.
-    void NewRun() { firstLap_ = {}; }
+    void EnterTime(double seconds, bool atLap, bool running, const CursorRule& rule);
+    // The clock started a new run: the entries after this look for their
+    // first lap's cell again.
+    void NewRun();
+    // Every entry made so far has been reported (as done, or as not answering).
+    bool settled() const { return waiting_.empty() && (!inFlight_ || hung_); }
 
     // The backend of the running system: the module beside the program, or
     // none when it or the spreadsheet program is not installed.
@@ -88,19 +99,33 @@ class Spreadsheet {
   private:
     struct Shared;
     struct Outcome;
-    static Outcome Enter(SheetBackend* backend, double seconds, bool atLap, bool running,
-                         const CursorRule& rule, SheetCell firstLap);
-    static Outcome NotAnswering(SheetCell firstLap);
+    struct Entry {
+        double seconds = 0;
+        bool atLap = false;
+        bool running = false;
+        CursorRule rule;
+        bool newRun = false;  // no entry: the run's first lap is looked for again
+    };
+    static Outcome Enter(SheetBackend* backend, const Entry& entry, SheetCell firstLap);
+    static Outcome NotAnswering();
     void Report(const Outcome& outcome);
+    void SendNext();
+    void Done(uint64_t number, const Outcome& outcome);
+    void TimedOut(uint64_t number);
 
     Hooks hooks_;
     BackendFactory factory_;
     std::chrono::milliseconds limit_;
     std::shared_ptr<Shared> shared_;  // the backend, also for an entry still running on it
+    std::shared_ptr<bool> alive_;     // false once gone: posted work finds nothing to do
     std::thread worker_;
     bool made_ = false;
-    bool answered_ = false;  // the last entry reached the office
-    SheetCell firstLap_;     // the cell of this run's first lap entry, once there is one
+    bool answered_ = false;      // the last entry reached the office
+    SheetCell firstLap_;         // the cell of this run's first lap entry, once there is one
+    std::deque<Entry> waiting_;  // not yet sent, in order
+    uint64_t sent_ = 0;          // entries sent so far; the last one's number
+    bool inFlight_ = false;      // the last one sent has not come back
+    bool hung_ = false;          // and is past its limit
 };
 
 }  // namespace temparix

@@ -35,7 +35,7 @@ class SystemActions {
     ~SystemActions();
 
     void RunProgram(const std::string& path);
-    void ShutDownWindows();
+    void PowerOff();
 
     // How long the system may take to answer the power-off request, which
     // includes the user answering a password question.

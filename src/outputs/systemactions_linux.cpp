@@ -75,7 +75,7 @@ void SystemActions::RunProgram(const std::string& path) {
     hooks_.showError(hooks_.inLanguage(QT_TRANSLATE_NOOP("Keys", "T3")));
 }
 
-void SystemActions::ShutDownWindows() {
+void SystemActions::PowerOff() {
     hooks_.log("ShutDownWindows()");
     // Nothing to enable first: on this system the request itself is checked,
     // by the login manager and its policy.

@@ -357,8 +357,8 @@ void ClockSession::ClockStarted() {
     spreadsheet_->NewRun();
 }
 
-void ClockSession::SignalSerialLines(int when) {
-    PostWork([this, when] { serial_->WMDtrRts(when); });
+void ClockSession::PulseSerialLines(int when) {
+    PostWork([this, when] { serial_->PulseSerialLines(when); });
 }
 void ClockSession::SendKeyCode(int32_t key, int32_t modifiers) {
     hotkeys_->SendKeyCode(key, modifiers);
@@ -369,18 +369,18 @@ void ClockSession::CopyTimeToClipboard() {
                          engine_->state().currentSeconds);
 }
 
-void ClockSession::InsertIntoExcel(double seconds, bool stopEntry) {
-    spreadsheet_->InsertIntoExcel(seconds, !stopEntry, engine_->state().running,
-                                  CursorRule{settings_.sheetStopMove, settings_.sheetLapMove,
-                                             settings_.sheetNewLineAfterStop});
+void ClockSession::EnterInSpreadsheet(double seconds, bool stopEntry) {
+    spreadsheet_->EnterTime(seconds, !stopEntry, engine_->state().running,
+                            CursorRule{settings_.sheetStopMove, settings_.sheetLapMove,
+                                       settings_.sheetNewLineAfterStop});
 }
 
 void ClockSession::RunProgram(const std::string& target) {
     system_->RunProgram(target);
 }
 
-void ClockSession::ShutDownWindows() {
-    system_->ShutDownWindows();
+void ClockSession::PowerOff() {
+    system_->PowerOff();
 }
 
 void ClockSession::ResetInputLatches() {

@@ -203,14 +203,14 @@ class ClockSession final : public QObject,
     std::string Translate(const std::string& key) override;
     void ShowMessageText(const std::string& text) override;
     void PlayActionSound(const std::string& file) override;
-    void ShowActionMessage() override;          // queued
-    void SignalSerialLines(int when) override;  // queued
+    void ShowActionMessage() override;         // queued
+    void PulseSerialLines(int when) override;  // queued
     void ClockStarted() override;
     void SendKeyCode(int32_t key, int32_t modifiers) override;
     void CopyTimeToClipboard() override;
-    void InsertIntoExcel(double seconds, bool stopEntry) override;
+    void EnterInSpreadsheet(double seconds, bool stopEntry) override;
     void RunProgram(const std::string& target) override;
-    void ShutDownWindows() override;
+    void PowerOff() override;
     void ResetInputLatches() override;
     void ReloadAdapter(bool chosen = false) override;
 

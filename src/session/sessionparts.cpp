@@ -74,11 +74,17 @@ void ClockSession::CreateInputsAndOutputs() {
     clipboard_ = std::make_unique<Clipboard>(log);
     spreadsheet_ = std::make_unique<Spreadsheet>(
         // Its boxes are fixed texts, said in the program's language.
-        Spreadsheet::Hooks{.log = log,
-                           .showInfo =
-                               [this](const std::string& t) {
-                                   view_.ShowInfo(Language::Text(t.c_str()).toStdString());
-                               }},
+        Spreadsheet::Hooks{
+            .log = log,
+            .showInfo =
+                [this](const std::string& t) {
+                    view_.ShowInfo(Language::Text(t.c_str()).toStdString());
+                },
+            .post = [this](std::function<void()> work) { PostWork(std::move(work)); },
+            .after =
+                [this](std::chrono::milliseconds wait, std::function<void()> work) {
+                    QTimer::singleShot(wait, this, std::move(work));
+                }},
         [dir = programDir_.toStdString()] { return Spreadsheet::LoadBackend(dir); });
     update_ = std::make_unique<UpdateCheck>(UpdateCheck::Hooks{
         .log = log,

@@ -53,7 +53,7 @@ MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
     BuildUi();
     PostAppMessage(kCaptionStep);
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfoBox(text); });
-    FormCreate();
+    LoadAndStart();
     CreateCompanions();
     windowsCreated_ = true;
 }
@@ -84,7 +84,7 @@ MainWindow::~MainWindow() {
     });
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::LoadAndStart() {
     session_->LoadSettings();
     if (settings_.stayOnTop) PostAppMessage(kStayOnTop);
     SetLanguage(QString::fromStdString(session_->store().LoadLanguage()));
@@ -106,7 +106,7 @@ void MainWindow::UseSkin(int skin) {
     menus_->ShowSkin(temparix::CurrentSkin());
 }
 
-void MainWindow::FormShow() {
+void MainWindow::TakeSettingsForShow() {
     UseSkin(settings_.skin);
     FitClockFont();
     session_->engine().RenderTime(session_->engine().state().currentSeconds);
@@ -212,7 +212,7 @@ void MainWindow::SetNoiseControl(bool on) {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();  // a restore from the task bar is no new show
+    if (!event->spontaneous()) TakeSettingsForShow();  // a restore from the task bar is no new show
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -160,8 +160,8 @@ class MainWindow final : public QMainWindow, public ClockView {
   private:
     void BuildUi();
     void Retranslate();
-    void FormCreate();
-    void FormShow();
+    void LoadAndStart();
+    void TakeSettingsForShow();
     void UseSkin(int skin);
     void UpdateTransparencyCaption();
     // The speed buttons and the page's box, and i71.

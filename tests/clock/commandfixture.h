@@ -66,19 +66,19 @@ class FakeWindow : public RecordingHost, public CommandHost {
         calls.push_back("SendKey(" + std::to_string(key) + "," + std::to_string(modifiers) + ")");
     }
     void CopyTimeToClipboard() override { calls.push_back("Clipboard"); }
-    void InsertIntoExcel(double seconds, bool stop) override {
+    void EnterInSpreadsheet(double seconds, bool stop) override {
         std::ostringstream o;
         o << "Excel(" << seconds << (stop ? ",stop)" : ",lap)");
         calls.push_back(o.str());
     }
     void RunProgram(const std::string& target) override { calls.push_back("Run(" + target + ")"); }
-    void ShutDownWindows() override { calls.push_back("ShutDown"); }
+    void PowerOff() override { calls.push_back("ShutDown"); }
     void PlayActionSound(const std::string& file) override {
         calls.push_back("Sound(" + file + ")");
     }
     void ShowActionMessage() override { calls.push_back("Message"); }
     void ClockStarted() override { ++runsStarted; }
-    void SignalSerialLines(int when) override {
+    void PulseSerialLines(int when) override {
         calls.push_back("Serial(" + std::to_string(when) + ")");
     }
     void BringClockIntoView(bool transparent) override {

@@ -110,7 +110,7 @@ TEST_P(SerialOutputTest, LinesFollowTheRequests) {
     if (c.runningAtOpen) commands->StartStop();
     ASSERT_TRUE(input.OpenPort()) << (boxes.empty() ? "" : boxes.front());
     for (int kind : c.kinds) {
-        input.WMDtrRts(kind);
+        input.PulseSerialLines(kind);
         // A pulse ends on its timer; let it before the next request.
         const int pulsed = c.driven ? 0 : (c.pulseDtr ? kDtr : 0) | (c.pulseRts ? kRts : 0);
         EXPECT_TRUE(Eventually([&] { return (state->outputs & pulsed) == 0; }));

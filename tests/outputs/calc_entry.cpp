@@ -5,6 +5,7 @@
 // input, one per line, answering each with "done".
 //   calc_entry <program dir> <stop move> <lap move> <new line 0|1> <entry:seconds>...
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,7 +20,14 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     temparix::CursorRule rule{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]) != 0};
     temparix::Spreadsheet sheet({[](const std::string& t) { std::printf("log %s\n", t.c_str()); },
-                                 [](const std::string& t) { std::printf("box %s\n", t.c_str()); }},
+                                 [](const std::string& t) { std::printf("box %s\n", t.c_str()); },
+                                 [](std::function<void()> work) {
+                                     QMetaObject::invokeMethod(qApp, std::move(work),
+                                                               Qt::QueuedConnection);
+                                 },
+                                 [](std::chrono::milliseconds wait, std::function<void()> work) {
+                                     QTimer::singleShot(wait, qApp, std::move(work));
+                                 }},
                                 [dir] { return temparix::Spreadsheet::LoadBackend(dir); });
     auto entry = [&](const std::string& arg) {
         const size_t colon = arg.find(':');
@@ -28,7 +36,9 @@ int main(int argc, char** argv) {
         if (kind == "start")
             sheet.NewRun();
         else
-            sheet.InsertIntoExcel(seconds, kind != "stop", kind == "lap", rule);
+            sheet.EnterTime(seconds, kind != "stop", kind == "lap", rule);
+        // Each entry's report before the next is read.
+        while (!sheet.settled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     for (int i = 5; i < argc; ++i) {
         if (std::string(argv[i]) != "-") {

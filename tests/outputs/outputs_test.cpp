@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <deque>
+#include <functional>
 
 #include <atomic>
 #include <condition_variable>
@@ -186,6 +188,8 @@ class FakeSheet : public SheetBackend {
     Shared& s_;
 };
 
+// The owner's side by hand: what the entries' thread posts back runs when
+// the test settles it, and the time limits pass when the test fires them.
 struct SheetRig {
     explicit SheetRig(std::chrono::milliseconds limit = std::chrono::seconds(2)) : limit(limit) {}
     std::chrono::milliseconds limit;
@@ -193,8 +197,43 @@ struct SheetRig {
     std::vector<std::string> logs, boxes;
     int made = 0;
     bool present = true;
+    std::mutex mutex;
+    std::condition_variable postedChanged;
+    std::deque<std::function<void()>> posted;
+    std::vector<std::function<void()>> timers;
+
+    // Runs what `n` entries sent back, waiting for the entries' thread.
+    void Settle(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            std::function<void()> work;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                ASSERT_TRUE(postedChanged.wait_for(lock, std::chrono::seconds(20),
+                                                   [this] { return !posted.empty(); }))
+                    << "entry " << i + 1 << " of " << n << " did not come back";
+                work = std::move(posted.front());
+                posted.pop_front();
+            }
+            work();
+        }
+    }
+    // Every time limit set so far is over.
+    void PassLimits() {
+        auto due = std::move(timers);
+        timers.clear();
+        for (auto& t : due) t();
+    }
+
     Spreadsheet spreadsheet{{[this](const std::string& t) { logs.push_back(t); },
-                             [this](const std::string& t) { boxes.push_back(t); }},
+                             [this](const std::string& t) { boxes.push_back(t); },
+                             [this](std::function<void()> work) {
+                                 std::lock_guard<std::mutex> lock(mutex);
+                                 posted.push_back(std::move(work));
+                                 postedChanged.notify_all();
+                             },
+                             [this](std::chrono::milliseconds, std::function<void()> work) {
+                                 timers.push_back(std::move(work));
+                             }},
                             [this]() -> std::unique_ptr<SheetBackend> {
                                 ++made;
                                 if (!present) return nullptr;
@@ -206,9 +245,12 @@ struct SheetRig {
 TEST(SpreadsheetTest, ValuesGoInAsNumbersAndTheCursorMovesOn) {
     SheetRig rig;
     const CursorRule rule{0, 1, true};
-    rig.spreadsheet.InsertIntoExcel(90, true, true, rule);
-    rig.spreadsheet.InsertIntoExcel(180, true, true, rule);
-    rig.spreadsheet.InsertIntoExcel(200, true, false, rule);  // the final lap
+    rig.spreadsheet.EnterTime(90, true, true, rule);
+    rig.spreadsheet.EnterTime(180, true, true, rule);
+    rig.spreadsheet.EnterTime(200, true, false, rule);  // the final lap
+    // Each waits for the one before it, in order; the caller waits for none.
+    EXPECT_TRUE(rig.logs.empty());
+    rig.Settle(3);
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(2, 2)], 90 / 86400.0);
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(3, 2)], 180 / 86400.0);
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(4, 2)], 200 / 86400.0);
@@ -221,8 +263,9 @@ TEST(SpreadsheetTest, ValuesGoInAsNumbersAndTheCursorMovesOn) {
     // A new run looks for its own first lap.
     rig.spreadsheet.NewRun();
     rig.sheet.cursor = {10, 5};
-    rig.spreadsheet.InsertIntoExcel(30, true, true, rule);
-    rig.spreadsheet.InsertIntoExcel(60, true, false, rule);
+    rig.spreadsheet.EnterTime(30, true, true, rule);
+    rig.spreadsheet.EnterTime(60, true, false, rule);
+    rig.Settle(2);
     EXPECT_EQ(rig.sheet.cursor, (SheetCell{10, 6}));
 }
 
@@ -230,7 +273,8 @@ TEST(SpreadsheetTest, AMoveOffTheSheetLeavesTheCursor) {
     SheetRig rig;
     rig.sheet.cursor = {1, 1};
     for (int move : {3, 7, 10}) {
-        rig.spreadsheet.InsertIntoExcel(1, false, false, CursorRule{move, 0, false});
+        rig.spreadsheet.EnterTime(1, false, false, CursorRule{move, 0, false});
+        rig.Settle();
         EXPECT_EQ(rig.sheet.cursor, (SheetCell{1, 1})) << move;
     }
 }
@@ -249,47 +293,71 @@ TEST(SpreadsheetTest, EachFailingStepNamesItsMarker) {
     for (const Case& c : cases) {
         SheetRig rig;
         rig.sheet.failAt = c.failAt;
-        rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{1, 0, false});
+        rig.spreadsheet.EnterTime(5, false, false, CursorRule{1, 0, false});
+        rig.Settle();
         ASSERT_EQ(rig.boxes.size(), 1u) << c.failAt;
         EXPECT_EQ(rig.boxes[0], c.box);
         EXPECT_EQ(rig.sheet.releases, 1) << "released after a failure too";
     }
     SheetRig absent;
     absent.present = false;
-    absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{});
-    absent.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{});
+    absent.spreadsheet.EnterTime(5, false, false, CursorRule{});
+    absent.spreadsheet.EnterTime(5, false, false, CursorRule{});
+    absent.Settle(2);
     EXPECT_EQ(absent.boxes, (std::vector<std::string>(2, "Excel ist nicht aktiv!")));
     EXPECT_EQ(absent.made, 1) << "a missing module is looked for once";
 }
 
 TEST(SpreadsheetTest, AnOfficeThatHangsIsReportedAndHoldsNoEntry) {
-    SheetRig rig(std::chrono::milliseconds(50));
-    rig.spreadsheet.InsertIntoExcel(4, false, false, CursorRule{});
+    SheetRig rig;
+    rig.spreadsheet.EnterTime(4, false, false, CursorRule{});
+    rig.Settle();
     {
         std::lock_guard<std::mutex> lock(rig.sheet.mutex);
         rig.sheet.hanging = true;
     }
-    rig.spreadsheet.InsertIntoExcel(5, false, false, CursorRule{});
-    EXPECT_EQ(rig.boxes, std::vector<std::string>{"Excel antwortet nicht!"});
+    rig.spreadsheet.EnterTime(5, false, false, CursorRule{});   // returns with the office hanging
+    rig.spreadsheet.EnterTime(55, false, false, CursorRule{});  // waits behind it
+    EXPECT_TRUE(rig.boxes.empty()) << "said before its limit";
+    rig.PassLimits();
+    EXPECT_EQ(rig.boxes, std::vector<std::string>(2, "Excel antwortet nicht!"))
+        << "the hanging entry and the one behind it";
     // The next entry does not queue behind the hanging one.
-    rig.spreadsheet.InsertIntoExcel(6, false, false, CursorRule{});
-    EXPECT_EQ(rig.boxes.size(), 2u);
-    EXPECT_EQ(rig.sheet.connects, 2);
+    rig.spreadsheet.EnterTime(6, false, false, CursorRule{});
+    EXPECT_EQ(rig.boxes.size(), 3u);
     {
         std::lock_guard<std::mutex> lock(rig.sheet.mutex);
         rig.sheet.hanging = false;
     }
     rig.sheet.resumed.notify_all();
-    // Once the office answers again (the late entry ends), entries go in.
-    bool entered = false;
-    for (int i = 0; i < 1000000 && !entered; ++i) {
-        rig.boxes.clear();
-        rig.spreadsheet.InsertIntoExcel(7, false, false, CursorRule{});
-        entered = rig.boxes.empty();
-        std::this_thread::yield();
-    }
-    ASSERT_TRUE(entered);
+    // The late entry ends without a word; then entries go in again.
+    rig.Settle();
+    EXPECT_EQ(rig.boxes.size(), 3u);
+    rig.spreadsheet.EnterTime(7, false, false, CursorRule{});
+    rig.Settle();
+    EXPECT_EQ(rig.boxes.size(), 3u);
     EXPECT_DOUBLE_EQ(rig.sheet.values[std::make_pair(2, 2)], 7 / 86400.0);
+    EXPECT_EQ(rig.sheet.connects, 3) << "only 4, 5 and 7 reached the office";
+}
+
+// The end waits for an office that hangs no longer than an entry's limit.
+TEST(SpreadsheetTest, TheEndDoesNotWaitForAnOfficeThatHangs) {
+    // Outlives the thread left to the office.
+    static FakeSheet::Shared sheet;
+    sheet.hanging = true;
+    {
+        Spreadsheet spreadsheet(
+            {[](const std::string&) {}, [](const std::string&) {}, [](std::function<void()>) {},
+             [](std::chrono::milliseconds, std::function<void()>) {}},
+            [] { return std::make_unique<FakeSheet>(sheet); }, std::chrono::milliseconds(20));
+        spreadsheet.EnterTime(1, false, false, CursorRule{});
+    }
+    {
+        std::lock_guard<std::mutex> lock(sheet.mutex);
+        sheet.hanging = false;
+    }
+    sheet.resumed.notify_all();
+    EXPECT_EQ(sheet.connects, 1);
 }
 
 }  // namespace
