@@ -327,9 +327,10 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
         if (withDialog) {
             PresetTime time{settings_.presetHours, settings_.presetMinutes, settings_.presetSeconds,
                             settings_.presetHundredths};
-            modalOpen = true;
-            accepted = host_.ShowPresetDialog(time);
-            modalOpen = false;
+            {
+                const ModalScope modal(*this);
+                accepted = host_.ShowPresetDialog(time);
+            }
             if (accepted) {
                 settings_.presetHours = time.hours;
                 settings_.presetMinutes = time.minutes;
@@ -441,7 +442,7 @@ void Commands::RunTargetActions() {
     if (actionsGuard_) return;
     actionsGuard_ = true;
     host_.BringClockIntoView(settings_.transparent);
-    if (!modalOpen) host_.BringToForeground();
+    if (!modalOpen()) host_.BringToForeground();
     if (!settings_.actionProgram.empty()) host_.RunProgram(settings_.actionProgram);
     if (!settings_.actionSound.empty()) host_.PlayActionSound(settings_.actionSound);
     if (settings_.actionDtr || settings_.actionRts) SignalCOM(0);

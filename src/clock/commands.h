@@ -156,8 +156,26 @@ class Commands {
     void ReleaseLockoutsAfterSettings();
     void SetLapEnabled(bool on);
 
-    // A modal window of the program is open.
-    bool modalOpen = false;
+    // While one is held, a modal window of the program is open (a target's
+    // "to the front" then leaves the window where it is). Counted, so a box
+    // over a dialog ends only its own part.
+    class ModalScope {
+      public:
+        explicit ModalScope(Commands& commands) : commands_(&commands) { ++commands_->modals_; }
+        ModalScope(ModalScope&& other) noexcept : commands_(other.commands_) {
+            other.commands_ = nullptr;
+        }
+        ModalScope(const ModalScope&) = delete;
+        ModalScope& operator=(const ModalScope&) = delete;
+        ModalScope& operator=(ModalScope&&) = delete;
+        ~ModalScope() {
+            if (commands_) --commands_->modals_;
+        }
+
+      private:
+        Commands* commands_;
+    };
+    bool modalOpen() const { return modals_ > 0; }
 
     // While a question decides which session the clock is (the restore
     // question at the start), Start/Stop, laps and resets are kept, each
@@ -198,6 +216,7 @@ class Commands {
     bool holding_ = false;
     std::vector<Held> held_;
     double resumedFrom_ = 0;
+    int modals_ = 0;  // modal windows open, by their scopes
 };
 
 }  // namespace temparix

@@ -206,14 +206,14 @@ void ClockSession::ClosePort() {
 }
 
 void ClockSession::SettingsDialogOpening() {
-    commands_->modalOpen = true;
+    settingsModal_.emplace(*commands_);
     serial_->ClosePort();
     ResetNoiseCounters();
 }
 
 void ClockSession::SettingsDialogClosed() {
     emit LiveSettingsChanged();
-    commands_->modalOpen = false;
+    settingsModal_.reset();
     ResetInputLatches();
     commands_->ReleaseLockoutsAfterSettings();
     PostWork([this, wanted = settings_.serialInput] { serial_->PortRequest(wanted); });

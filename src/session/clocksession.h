@@ -87,6 +87,11 @@ class ClockSession final : public QObject,
     // The end: inputs stopped, language kept unless the session is discarded.
     void Finish(const std::string& language);
 
+    // "A modal window is open", for as long as the view holds the scope.
+    [[nodiscard]] Commands::ModalScope ModalWindowOpen() {
+        return Commands::ModalScope(*commands_);
+    }
+
     ClockEngine& engine() { return *engine_; }
     Commands& commands() { return *commands_; }
     Settings& settings() override { return settings_; }
@@ -295,6 +300,7 @@ class ClockSession final : public QObject,
     std::string SetJournalAside(const std::string& bytes, const JournalState& state);
     QString RestoreQuestion(const JournalState& state, bool sameBoot) const;
 
+    std::optional<Commands::ModalScope> settingsModal_;  // while the settings dialog is open
     ClockView& view_;
     // Settings and clock, in the order they come to life.
     Settings settings_;

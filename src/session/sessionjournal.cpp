@@ -405,11 +405,10 @@ void ClockSession::BeginJournal() {
         if (!restore) {
             // What comes meanwhile waits for the answer, and then acts on
             // the session the answer leaves, each as of its own moment.
-            commands_->modalOpen = true;
+            const Commands::ModalScope modal(*commands_);
             commands_->Hold(true);
             restore = view_.AskToRestore(RestoreQuestion(found, sameBoot));
             commands_->Hold(false);
-            commands_->modalOpen = false;
         }
         if (restore) RestoreJournal(found);
     }

@@ -110,17 +110,17 @@ void Dialogs::ShowOnce(QWidget* parent, const BoxRequest& request,
         Qt::QueuedConnection);
 }
 
-void Dialogs::ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen) {
+void Dialogs::ShowMessageText(QWidget* parent, const QString& text, ModalHold modal) {
     BoxRequest request{
         BoxRequest::Information, QStringLiteral("Information"), Cut(text), {QStringLiteral("Ok")}};
     // The flag is the owner's: a box whose owner has gone is not shown at all.
     ShowOnce(parent, request,
-             [request, modalOpen](QWidget* owner) { ShowInformation(owner, request, modalOpen); });
+             [request, modal](QWidget* owner) { ShowInformation(owner, request, modal); });
 }
 
-void Dialogs::ShowInformation(QWidget* parent, const BoxRequest& request, bool* modalOpen) {
+void Dialogs::ShowInformation(QWidget* parent, const BoxRequest& request, const ModalHold& modal) {
     QApplication::beep();
-    if (modalOpen) *modalOpen = true;
+    const std::shared_ptr<void> held = modal ? modal() : nullptr;
     if (CurrentResponder()) {
         CurrentResponder()(request);
     } else {
@@ -130,7 +130,6 @@ void Dialogs::ShowInformation(QWidget* parent, const BoxRequest& request, bool* 
         box.addButton(request.buttons[0], QMessageBox::AcceptRole);
         box.exec();
     }
-    if (modalOpen) *modalOpen = false;
 }
 
 void Dialogs::ShowError(QWidget* parent, const QString& caption, const QString& text) {

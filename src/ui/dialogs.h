@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <memory>
 
 #include "session/boxdeferral.h"
 
@@ -33,9 +34,10 @@ class Dialogs {
     // The longest text a box holds, in bytes of its 8-bit form.
     static constexpr int kTextSize = 1024;
 
-    // Beeps and shows the text with "Information" and "Ok". `modalOpen`, when
-    // given, is set while the box is open.
-    static void ShowMessageText(QWidget* parent, const QString& text, bool* modalOpen = nullptr);
+    // Beeps and shows the text with "Information" and "Ok". `modal`, when
+    // given, makes what the box holds while it is open (a modal window's scope).
+    using ModalHold = std::function<std::shared_ptr<void>()>;
+    static void ShowMessageText(QWidget* parent, const QString& text, ModalHold modal = {});
     // Yes, No or Cancel, with the translated "Ja", "Nein", "Abbrechen" and "Frage".
     static int AskQuestion(QWidget* parent, const QString& text);
     // Whether the session an unclean end left comes back: Yes or No.
@@ -92,7 +94,7 @@ class Dialogs {
     // waiting is not shown again until that one is closed.
     static bool Claim(const BoxRequest& request);
     static void Release(const BoxRequest& request);
-    static void ShowInformation(QWidget* parent, const BoxRequest& request, bool* modalOpen);
+    static void ShowInformation(QWidget* parent, const BoxRequest& request, const ModalHold& modal);
     static void ShowErrorBox(QWidget* parent, const BoxRequest& request);
     // Runs `show` now, or from the event loop while a Deferral lives; not at
     // all when `parent` is gone by then.

@@ -375,9 +375,8 @@ void MainWindow::ShowNotice(int bit) {
 }
 
 void MainWindow::ShowAbout() {
-    session_->commands().modalOpen = true;
+    const auto modal = session_->ModalWindowOpen();
     about_->ShowAbout();
-    session_->commands().modalOpen = false;
 }
 
 bool MainWindow::AskToRestore(const QString& text) {
@@ -385,7 +384,10 @@ bool MainWindow::AskToRestore(const QString& text) {
 }
 
 void MainWindow::ShowInfoBox(const QString& text) {
-    Dialogs::ShowMessageText(this, text, session_ ? &session_->commands().modalOpen : nullptr);
+    Dialogs::ShowMessageText(this, text, [this]() -> std::shared_ptr<void> {
+        if (!session_) return nullptr;
+        return std::make_shared<Commands::ModalScope>(session_->ModalWindowOpen());
+    });
 }
 
 void MainWindow::OpenSettingsDialog() {

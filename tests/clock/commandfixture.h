@@ -50,7 +50,7 @@ class FakeWindow : public RecordingHost, public CommandHost {
     void DockCompanions() override { calls.push_back("Dock"); }
     bool ShowPresetDialog(PresetTime& time) override {
         calls.push_back("PresetDialog");
-        dialogSawModal = commands->modalOpen;
+        dialogSawModal = commands->modalOpen();
         if (!presetAnswer) return false;
         time = *presetAnswer;
         return true;

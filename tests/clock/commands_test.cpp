@@ -261,7 +261,7 @@ TEST_F(CommandTest, ResetWithTheDialogTakesTheChosenPreset) {
     commands->ResetButtonClick();
     EXPECT_EQ(window.calls, (Lines{"ResetLatches", "NotOnTop", "PresetDialog", "StayOnTop"}));
     EXPECT_TRUE(window.dialogSawModal);
-    EXPECT_FALSE(commands->modalOpen);
+    EXPECT_FALSE(commands->modalOpen());
     EXPECT_EQ(window.label, "01:30:00,50");
     EXPECT_EQ(settings.presetHours, 1);
     EXPECT_EQ(settings.presetHundredths, 50);
@@ -507,7 +507,9 @@ TEST_F(CommandTest, TargetActionsWithEverythingOffStillBringTheClockIntoView) {
     EXPECT_EQ(window.calls, (Lines{"ShowMain", "Foreground"}));
     window.calls.clear();
     settings.transparent = true;  // transparent mode, a modal window open
-    commands->modalOpen = true;
+    const Commands::ModalScope modal(*commands);
+    // A box over the dialog came and went: the dialog is still open.
+    { const Commands::ModalScope box(*commands); }
     commands->RunTargetActions();
     EXPECT_EQ(window.calls, (Lines{"ShowOverlay"}));
 }

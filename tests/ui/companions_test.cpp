@@ -194,7 +194,7 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
     play = [&](QDialog& d) {
         line = d.findChild<QLabel*>(QStringLiteral("Label6"))->text();
         platform = d.findChild<QLabel*>(QStringLiteral("platformLine"))->text();
-        EXPECT_TRUE(w.commands().modalOpen);
+        EXPECT_TRUE(w.commands().modalOpen());
         return 0;
     };
     ASSERT_TRUE(Entry(QStringLiteral("&Info")));
@@ -202,7 +202,7 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
     EXPECT_EQ(line, QStringLiteral("Frequenz: 1000000000 Ticks/Sekunde"));
     // The display it runs on, and that offscreen has no hotkeys.
     EXPECT_EQ(platform, QStringLiteral("Anzeige: offscreen, systemweite Tasten nicht in Kraft"));
-    EXPECT_FALSE(w.commands().modalOpen);
+    EXPECT_FALSE(w.commands().modalOpen());
     w.SetLanguage("english");
     EXPECT_EQ(w.aboutBox()->frequencyLine(), QStringLiteral("Frequency: 1000000000 ticks/second"));
 }

@@ -96,7 +96,7 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
     bool modalWhileShown = false;
     Dialogs::SetResponder([&](const BoxRequest& box) {
         boxes.push_back(box.text);
-        modalWhileShown = w.commands().modalOpen;
+        modalWhileShown = w.commands().modalOpen();
         return Dialogs::Ok;
     });
     struct Case {
@@ -122,7 +122,7 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
         ASSERT_EQ(boxes.size(), 1u) << c.text;
         EXPECT_EQ(boxes[0].toStdString(), c.text);
         EXPECT_TRUE(modalWhileShown);
-        EXPECT_FALSE(w.commands().modalOpen);
+        EXPECT_FALSE(w.commands().modalOpen());
     }
     const std::vector<std::string> log = LogLines();
     EXPECT_EQ(std::count(log.begin(), log.end(), "ShowActionMessage()"), 5);
