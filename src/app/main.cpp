@@ -51,15 +51,15 @@ int main(int argc, char** argv) {
     if (!line.automation && !line.embedding)
         temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
 
-    temparix::MainWindow window({.logging = line.logging,
-                                 .profileSuffix = line.profileSuffix,
-                                 .journal = true,
-                                 .restore = line.restore,
-                                 .journalFolder = {}},
-                                QCoreApplication::applicationDirPath(),
-                                QString::fromStdString(temparix::SettingsStore::DefaultPath()));
-
-    temparix::ClockSession& session = window.session();
+    // The session first: every view and every server takes it, and it outlives them all.
+    temparix::ClockSession session({.logging = line.logging,
+                                    .profileSuffix = line.profileSuffix,
+                                    .journal = true,
+                                    .restore = line.restore,
+                                    .journalFolder = {}},
+                                   QCoreApplication::applicationDirPath(),
+                                   QString::fromStdString(temparix::SettingsStore::DefaultPath()));
+    temparix::MainWindow window(session);
     // The end of the desktop session saves the settings whatever the noise
     // control says, then ends the program as an ordinary close would; set up
     // before the bus name is taken, so a client that ends the instance it
@@ -94,5 +94,8 @@ int main(int argc, char** argv) {
     live.Configure();
 
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    // The automation server goes before the window's end: the session no longer calls it.
+    session.SetAutomation(nullptr);
+    return code;
 }

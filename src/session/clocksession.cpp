@@ -27,9 +27,13 @@ namespace temparix {
 
 ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
                            const QString& settingsPath, ClockView& view)
-    : view_(view),
-      counter_(start.counter ? *start.counter : systemCounter_),
-      programDir_(programDir) {
+    : ClockSession(start, programDir, settingsPath) {
+    AttachView(view);
+}
+
+ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
+                           const QString& settingsPath)
+    : counter_(start.counter ? *start.counter : systemCounter_), programDir_(programDir) {
     log_ = std::make_unique<EventLog>(programDir.toStdString());
     store_ = std::make_unique<SettingsStore>(settingsPath.toStdString(),
                                              [this](const std::string& text) { StoreSaid(text); });
@@ -86,7 +90,7 @@ void ClockSession::TakeStoredProfile() {
     const LoadResult loaded =
         store_->LoadSettings(ProfileKeyPath(profileSuffix_), settings_, PrimaryScreenSize());
     log_->setEnabled(settings_.eventLogging);
-    view_.TakeProfile(loaded.faceColoursRead);
+    view_->TakeProfile(loaded.faceColoursRead);
 }
 
 void ClockSession::Start() {
@@ -151,17 +155,17 @@ void ClockSession::ViewMinimised(bool minimised) {
         engine_->ShowTimeInMinimisedTitle();
     } else if (!minimised && s.taskbarShowsTime) {
         s.taskbarShowsTime = false;
-        view_.UpdateCaption();
+        view_->UpdateCaption();
     }
 }
 
 void ClockSession::ShowActionMessageNow() {
     log_->LogEvent("ShowActionMessage()");
-    view_.ShowInfo(commands_->ActionMessageText());
+    view_->ShowInfo(commands_->ActionMessageText());
 }
 
 bool ClockSession::SaveSettingsNow() {
-    const ViewGeometry normal = view_.NormalGeometry();
+    const ViewGeometry normal = view_->NormalGeometry();
     settings_.windowHeight = normal.height;
     settings_.windowWidth = normal.width;
     // A Wayland client never learns where its window is: the stored place stays.
@@ -194,10 +198,10 @@ void ClockSession::SayUnsavedAtTheLastEnd() {
     QString text = QString::fromStdString(*said).trimmed();
     if (text.isEmpty()) return;
     PostWork([this, text] {
-        view_.ShowInfo(tr("Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die "
-                          "Einstellungen nicht gespeichert werden:\n%1")
-                           .arg(text)
-                           .toStdString());
+        view_->ShowInfo(tr("Beim letzten Beenden (Abmelden oder Herunterfahren) konnten die "
+                           "Einstellungen nicht gespeichert werden:\n%1")
+                            .arg(text)
+                            .toStdString());
     });
 }
 
@@ -224,27 +228,27 @@ void ClockSession::SettingsDialogClosed() {
 // --- the clock and the commands ---------------------------------------------
 
 void ClockSession::SetClockText(const char* text) {
-    view_.SetClockText(text);
+    view_->SetClockText(text);
     // A standing clock's new text (reset, preset) goes out now; a running
     // one's is judged once by the tick that drew it.
     if (!engine_->state().running) NoteLiveChange();
 }
 
 void ClockSession::FitClockFont() {
-    view_.FitClockFont();
+    view_->FitClockFont();
     NoteLiveChange();
 }
 
 void ClockSession::SetDigitColour(int32_t colour) {
-    view_.SetDigitColour(colour);
+    view_->SetDigitColour(colour);
 }
 
 void ClockSession::RepaintClockNow() {
-    view_.RepaintClockNow();
+    view_->RepaintClockNow();
 }
 
 void ClockSession::SetApplicationTitle(const char* text) {
-    view_.SetApplicationTitle(text);
+    view_->SetApplicationTitle(text);
 }
 
 void ClockSession::EnableStartStopButton() {
@@ -264,13 +268,13 @@ void ClockSession::RunTargetActions() {
 }
 
 void ClockSession::DirectionChanged(bool up) {
-    view_.DirectionChanged(up);
+    view_->DirectionChanged(up);
     NoteLiveChange();
     Journal(JournalKind::Direction);
 }
 
 bool ClockSession::WindowsCreated() const {
-    return view_.WindowsCreated();
+    return view_->WindowsCreated();
 }
 
 void ClockSession::SpeakDue(double seconds) {
@@ -278,63 +282,63 @@ void ClockSession::SpeakDue(double seconds) {
 }
 
 void ClockSession::ButtonsChanged() {
-    view_.ButtonsChanged();
+    view_->ButtonsChanged();
     timers_->setTickWanted(engine_->state().running);
     // Start and stop come here, also those that leave the digits as they are.
     NoteLiveChange();
 }
 
 void ClockSession::FocusStartStopButton() {
-    view_.FocusStartStopButton();
+    view_->FocusStartStopButton();
 }
 
 void ClockSession::CloseMainWindow() {
-    view_.CloseMainWindow();
+    view_->CloseMainWindow();
 }
 
 void ClockSession::ShowHelp() {
-    view_.ShowHelp();
+    view_->ShowHelp();
 }
 
 void ClockSession::ToggleTransparency() {
-    view_.ToggleTransparency();
+    view_->ToggleTransparency();
 }
 
 bool ClockSession::LapWindowVisible() const {
-    return view_.LapWindowVisible();
+    return view_->LapWindowVisible();
 }
 
 void ClockSession::ShowLapWindow() {
-    view_.ShowLapWindow();
+    view_->ShowLapWindow();
 }
 
 void ClockSession::LapListChanged() {
-    view_.LapListChanged();
+    view_->LapListChanged();
     NoteLiveChange();
 }
 
 bool ClockSession::ShowPresetDialog(PresetTime& time) {
-    return view_.ShowPresetDialog(time);
+    return view_->ShowPresetDialog(time);
 }
 
 void ClockSession::BringClockIntoView(bool transparent) {
-    view_.BringClockIntoView(transparent);
+    view_->BringClockIntoView(transparent);
 }
 
 void ClockSession::BringToForeground() {
-    view_.BringToForeground();
+    view_->BringToForeground();
 }
 
 bool ClockSession::StaysOnTop() const {
-    return view_.StaysOnTop();
+    return view_->StaysOnTop();
 }
 
 void ClockSession::SetStayOnTop(bool on) {
-    view_.SetStayOnTop(on);
+    view_->SetStayOnTop(on);
 }
 
 void ClockSession::DockCompanions() {
-    view_.DockCompanions();
+    view_->DockCompanions();
 }
 
 std::string ClockSession::Translate(const std::string& key) {
@@ -342,7 +346,7 @@ std::string ClockSession::Translate(const std::string& key) {
 }
 
 void ClockSession::ShowMessageText(const std::string& text) {
-    view_.ShowInfo(text);
+    view_->ShowInfo(text);
 }
 
 void ClockSession::PlayActionSound(const std::string& file) {
@@ -365,7 +369,7 @@ void ClockSession::SendKeyCode(int32_t key, int32_t modifiers) {
 }
 
 void ClockSession::CopyTimeToClipboard() {
-    clipboard_->CopyTime(settings_.clipboardSheetForm, view_.ShownDigits(),
+    clipboard_->CopyTime(settings_.clipboardSheetForm, view_->ShownDigits(),
                          engine_->state().currentSeconds);
 }
 
@@ -393,11 +397,11 @@ void ClockSession::ReloadAdapter(bool chosen) {
 }
 
 int ClockSession::PositionQuery(int which) const {
-    return view_.PositionQuery(which);
+    return view_->PositionQuery(which);
 }
 
 void ClockSession::RestoreFromOutside() {
-    view_.RestoreFromOutside();
+    view_->RestoreFromOutside();
 }
 
 // --- what the settings dialog asks ------------------------------------------
@@ -415,23 +419,23 @@ void ClockSession::RenderTime() {
 }
 
 void ClockSession::SetFaceColours(int32_t digits, int32_t background) {
-    view_.SetFaceColours(digits, background);
+    view_->SetFaceColours(digits, background);
 }
 
 void ClockSession::ApplySkin(int skin) {
-    view_.ApplySkin(skin);
+    view_->ApplySkin(skin);
 }
 
 int ClockSession::CurrentSkin() const {
-    return view_.CurrentSkin();
+    return view_->CurrentSkin();
 }
 
 void ClockSession::PostDesktopCover(int on) {
-    view_.PostDesktopCover(on);
+    view_->PostDesktopCover(on);
 }
 
 void ClockSession::UpdateReleaseButton() {
-    commands_->UpdateReleaseButton(view_.FrameWidth());
+    commands_->UpdateReleaseButton(view_->FrameWidth());
 }
 
 void ClockSession::ResetClockWithDialog() {
@@ -439,7 +443,7 @@ void ClockSession::ResetClockWithDialog() {
 }
 
 bool ClockSession::MainWindowVisible() const {
-    return view_.MainWindowVisible();
+    return view_->MainWindowVisible();
 }
 
 void ClockSession::SetEventLogging(bool on) {
@@ -455,7 +459,7 @@ QString ClockSession::ProgramPath() const {
 }
 
 void ClockSession::ShowMessage(const QString& text) {
-    view_.ShowInfo(text.toStdString());
+    view_->ShowInfo(text.toStdString());
 }
 
 void ClockSession::LoadProfile() {
@@ -468,11 +472,11 @@ void ClockSession::LoadProfile() {
 }
 
 void ClockSession::UpdateCaption() {
-    view_.UpdateCaption();
+    view_->UpdateCaption();
 }
 
 void ClockSession::NoiseSwitched() {
-    view_.NoiseSwitched();
+    view_->NoiseSwitched();
     ResetNoiseCounters();
 }
 

@@ -75,9 +75,17 @@ class ClockSession final : public QObject,
         std::string journalFolder;
     };
 
+    // The session comes first and outlives its view: the view, once made,
+    // attaches itself before the settings are loaded.
+    ClockSession(const StartOptions& start, const QString& programDir, const QString& settingsPath);
+    // A session with its view from the start (a view that needs no session to be made).
     ClockSession(const StartOptions& start, const QString& programDir, const QString& settingsPath,
                  ClockView& view);
     ~ClockSession() override;
+
+    void AttachView(ClockView& view) { view_ = &view; }
+    // The view is going: nothing is shown from here on, and nothing runs that would.
+    void DetachView() { view_ = nullptr; }
 
     // Start-up, in the program's order: the stored settings (then the view
     // takes its geometry, colours and language), then the inputs started
@@ -301,7 +309,7 @@ class ClockSession final : public QObject,
     QString RestoreQuestion(const JournalState& state, bool sameBoot) const;
 
     std::optional<Commands::ModalScope> settingsModal_;  // while the settings dialog is open
-    ClockView& view_;
+    ClockView* view_ = nullptr;
     // Settings and clock, in the order they come to life.
     Settings settings_;
     std::unique_ptr<EventLog> log_;

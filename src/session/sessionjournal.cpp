@@ -214,10 +214,10 @@ QString InProgramLanguage(const std::string& why) {
 
 void ClockSession::JournalFailed(const std::string& why) {
     log_->LogEvent("Journal: %s", why.c_str());
-    view_.ShowInfo(tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
-                      "aber bricht das Programm ab, ist die Sitzung verloren.")
-                       .arg(InProgramLanguage(why))
-                       .toStdString());
+    view_->ShowInfo(tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
+                       "aber bricht das Programm ab, ist die Sitzung verloren.")
+                        .arg(InProgramLanguage(why))
+                        .toStdString());
 }
 
 std::string ClockSession::SetJournalAside(const std::string& bytes, const JournalState& state) {
@@ -360,10 +360,10 @@ void ClockSession::BeginJournal() {
         if (heldElsewhere) {
             log_->LogEvent("Journal: %s; this instance keeps none.", why.c_str());
             // Said where the user sees it, once per start.
-            view_.ShowInfo(tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
-                              "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
-                              "nicht wiederhergestellt werden.")
-                               .toStdString());
+            view_->ShowInfo(tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
+                               "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
+                               "nicht wiederhergestellt werden.")
+                                .toStdString());
         } else {
             JournalFailed(why);
         }
@@ -407,7 +407,7 @@ void ClockSession::BeginJournal() {
             // the session the answer leaves, each as of its own moment.
             const Commands::ModalScope modal(*commands_);
             commands_->Hold(true);
-            restore = view_.AskToRestore(RestoreQuestion(found, sameBoot));
+            restore = view_->AskToRestore(RestoreQuestion(found, sameBoot));
             commands_->Hold(false);
         }
         if (restore) RestoreJournal(found);
@@ -424,7 +424,7 @@ void ClockSession::BeginJournal() {
     // What came during the question, now in the journal like anything else.
     commands_->RunHeld();
     if (!begun) JournalFailed(why);
-    if (!unreadable.empty()) view_.ShowInfo(unreadable);
+    if (!unreadable.empty()) view_->ShowInfo(unreadable);
     if (!begun || !offer) return;
     if (restore) {
         log_->LogEvent("Journal: the session of %s is restored (%s).", journalPath_.c_str(),
@@ -446,7 +446,7 @@ void ClockSession::RestoreJournal(const JournalState& state) {
     if (state.profile != profileSuffix_) {
         profileSuffix_ = state.profile;
         LoadProfile();
-        view_.UpdateCaption();  // "Profil <1>" as after any switch
+        view_->UpdateCaption();  // "Profil <1>" as after any switch
     }
     ApplyJournalSettings(state.settings, settings_);
     engine_->SetWrapLimit(settings_.hourDigits);
@@ -458,10 +458,10 @@ void ClockSession::RestoreJournal(const JournalState& state) {
     laps_.Restore(std::move(lines), state.lapCounter);
     liveLaps_ = LiveLaps();  // the live view's list is built again
     ++liveLapsEpoch_;
-    view_.LapListChanged();
-    if (!state.laps.empty() && !view_.LapWindowVisible()) {
-        view_.DockCompanions();
-        view_.ShowLapWindow();
+    view_->LapListChanged();
+    if (!state.laps.empty() && !view_->LapWindowVisible()) {
+        view_->DockCompanions();
+        view_->ShowLapWindow();
     }
 
     // A moment of the journal as a reading of this boot's counter: the same

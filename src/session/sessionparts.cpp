@@ -23,7 +23,7 @@ namespace temparix {
 
 void ClockSession::CreateInputsAndOutputs() {
     auto log = [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); };
-    auto info = [this](const std::string& t) { view_.ShowInfo(t); };
+    auto info = [this](const std::string& t) { view_->ShowInfo(t); };
     auto later = [this](int ms, std::function<void()> step) {
         QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(step));
     };
@@ -34,11 +34,11 @@ void ClockSession::CreateInputsAndOutputs() {
                            [this] {
                                // Unlike the T key: the menu's check mark and the caption stay.
                                settings_.transparent = !settings_.transparent;
-                               view_.TransparencyFlipped();
+                               view_->TransparencyFlipped();
                            },
                        .showInfo =
                            [this](const std::string& text) {
-                               PostWork([this, text] { view_.ShowInfo(text); });
+                               PostWork([this, text] { view_->ShowInfo(text); });
                            }});
     hotkeys_->CreateIdentifiers();
     serial_ = std::make_unique<SerialInput>(*commands_, *log_, settings_,
@@ -64,12 +64,12 @@ void ClockSession::CreateInputsAndOutputs() {
         *log_, std::move(soundPlayer), std::move(speechPlayer),
         Sound::Hooks{.post = [this](std::function<void()> work) { PostWork(std::move(work)); },
                      .showInfo = info,
-                     .showStopButton = [this](bool on) { view_.SoundStopVisible(on); }});
+                     .showStopButton = [this](bool on) { view_->SoundStopVisible(on); }});
     system_ = std::make_unique<SystemActions>(SystemActions::Hooks{
         .log = log,
-        .showError = [this](const std::string& t) { view_.ShowError(t); },
+        .showError = [this](const std::string& t) { view_->ShowError(t); },
         .showInfo = info,
-        .openInDesktop = [this](const std::string& path) { return view_.OpenInDesktop(path); },
+        .openInDesktop = [this](const std::string& path) { return view_->OpenInDesktop(path); },
         .inLanguage = [](const char* key) { return Language::Text(key).toStdString(); }});
     clipboard_ = std::make_unique<Clipboard>(log);
     spreadsheet_ = std::make_unique<Spreadsheet>(
@@ -78,7 +78,7 @@ void ClockSession::CreateInputsAndOutputs() {
             .log = log,
             .showInfo =
                 [this](const std::string& t) {
-                    view_.ShowInfo(Language::Text(t.c_str()).toStdString());
+                    view_->ShowInfo(Language::Text(t.c_str()).toStdString());
                 },
             .post = [this](std::function<void()> work) { PostWork(std::move(work)); },
             .after =
@@ -88,10 +88,10 @@ void ClockSession::CreateInputsAndOutputs() {
         [dir = programDir_.toStdString()] { return Spreadsheet::LoadBackend(dir); });
     update_ = std::make_unique<UpdateCheck>(UpdateCheck::Hooks{
         .log = log,
-        .busy = [this](bool busy) { view_.UpdateCheckBusy(busy); },
-        .newerVersion = [this](const std::string& version) { view_.OfferNewerVersion(version); },
-        .upToDate = [this] { view_.UpToDate(); },
-        .failed = [this](const std::string& reason) { view_.UpdateFailed(reason); }});
+        .busy = [this](bool busy) { view_->UpdateCheckBusy(busy); },
+        .newerVersion = [this](const std::string& version) { view_->OfferNewerVersion(version); },
+        .upToDate = [this] { view_->UpToDate(); },
+        .failed = [this](const std::string& reason) { view_->UpdateFailed(reason); }});
     CreateNoiseInput();
 }
 
@@ -104,10 +104,10 @@ void ClockSession::CreateNoiseInput() {
                             [this] { noise_->OnLost(); },
                             [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); }}),
         NoiseInput::Hooks{
-            .threshold = [this] { return view_.NoiseThreshold(); },
+            .threshold = [this] { return view_->NoiseThreshold(); },
             .show = [this](unsigned level, bool loud,
-                           bool stopped) { view_.ShowNoiseLevel(level, loud, stopped); },
-            .showInfo = [this](const std::string& t) { view_.ShowInfo(t); }});
+                           bool stopped) { view_->ShowNoiseLevel(level, loud, stopped); },
+            .showInfo = [this](const std::string& t) { view_->ShowInfo(t); }});
 }
 
 namespace {

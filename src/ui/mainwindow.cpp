@@ -35,11 +35,9 @@ QEvent::Type AppMessageEvent::Type() {
     return type;
 }
 
-MainWindow::MainWindow(const StartOptions& start, const QString& programDir,
-                       const QString& settingsPath)
-    : session_(std::make_unique<ClockSession>(start, programDir, settingsPath, *this)),
-      settings_(session_->settings()),
-      programDir_(programDir) {
+MainWindow::MainWindow(ClockSession& session)
+    : session_(&session), settings_(session.settings()), programDir_(session.programDir()) {
+    session.AttachView(*this);
     // Boxes of the start-up come once the window is complete and shown: a
     // box's own event loop here would run commands (an adapter's, a
     // hotkey's) against companions not made yet, before the program can
@@ -82,6 +80,7 @@ MainWindow::~MainWindow() {
     fonts_.Unregister([this](const QString& text) {
         session_->log().LogEvent("%s", text.toLocal8Bit().constData());
     });
+    session_->DetachView();
 }
 
 void MainWindow::LoadAndStart() {

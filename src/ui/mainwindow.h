@@ -65,7 +65,9 @@ class MainWindow final : public QMainWindow, public ClockView {
   public:
     using StartOptions = ClockSession::StartOptions;
 
-    MainWindow(const StartOptions& start, const QString& programDir, const QString& settingsPath);
+    // The window of a session made before it, which outlives it: the window
+    // attaches itself, loads the settings and starts the session.
+    explicit MainWindow(ClockSession& session);
     ~MainWindow() override;
 
     ClockSession& session() { return *session_; }
@@ -174,7 +176,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     void ShowInfoBox(const QString& text);
     void RouteKey(const QKeyEvent& key);
 
-    std::unique_ptr<ClockSession> session_;
+    ClockSession* session_;
     std::unique_ptr<HelpActions> help_;
     Settings& settings_;  // the session's, set once it is made
     ClockFonts fonts_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/commandline.h"
+#include "fakes/sessionwindow.h"
 #include "fakes/tempdir.h"
 #include "log/eventlog.h"
 #include "session/language.h"
@@ -76,14 +77,13 @@ class WindowTest : public ::testing::Test {
 
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
         const CommandLine line = ParseCommandLine(arguments);
-        window = std::make_unique<MainWindow>(
-            MainWindow::StartOptions{.logging = line.logging,
-                                     .profileSuffix = line.profileSuffix,
-                                     .counter = counter,
-                                     .journal = false,
-                                     .restore = false,
-                                     .journalFolder = {}},
-            QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
+        window.Make(ClockSession::StartOptions{.logging = line.logging,
+                                               .profileSuffix = line.profileSuffix,
+                                               .counter = counter,
+                                               .journal = false,
+                                               .restore = false,
+                                               .journalFolder = {}},
+                    QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
         window->show();
         QCoreApplication::processEvents();  // the deferred start-up steps
         return *window;
@@ -112,7 +112,7 @@ class WindowTest : public ::testing::Test {
     }
 
     TempDir dir;
-    std::unique_ptr<MainWindow> window;
+    SessionWindow window;
     std::vector<QString> boxes;
     std::vector<QUrl> urls;
     int answer = Dialogs::Ok;

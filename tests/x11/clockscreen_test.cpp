@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "fakes/sessionwindow.h"
 #include "fakes/tempdir.h"
 #include "settings/regdocument.h"
 #include "settings/settings.h"
@@ -117,9 +118,8 @@ class WindowOnScreenTest : public ::testing::Test {
         RegDocument hive;
         SaveSettings(hive, kBaseKey, settings);
         test::WriteFile(dir / "config/user.reg", hive.Serialize());
-        window = std::make_unique<MainWindow>(MainWindow::StartOptions{},
-                                              QString::fromStdString(dir.path()),
-                                              QString::fromStdString(dir / "config/user.reg"));
+        window.Make(ClockSession::StartOptions{}, QString::fromStdString(dir.path()),
+                    QString::fromStdString(dir / "config/user.reg"));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QCoreApplication::processEvents();
@@ -147,7 +147,7 @@ class WindowOnScreenTest : public ::testing::Test {
     }
 
     test::TempDir dir;
-    std::unique_ptr<MainWindow> window;
+    test::SessionWindow window;
     std::vector<QString> dialogs;
 };
 
