@@ -301,7 +301,8 @@ void ClockSession::ShowHelp() {
 }
 
 void ClockSession::ToggleTransparency() {
-    view_->ToggleTransparency();
+    settings_.transparent = !settings_.transparent;
+    view_->TransparencyToggled();
 }
 
 bool ClockSession::LapWindowVisible() const {

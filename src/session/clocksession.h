@@ -95,6 +95,12 @@ class ClockSession final : public QObject,
     // The end: inputs stopped, language kept unless the session is discarded.
     void Finish(const std::string& language);
 
+    // What the view's own controls change, written here only: the skin the
+    // menu picked, the noise control's buttons, a notice the user hid.
+    void SetSkin(int skin) { settings_.skin = skin; }
+    void SetNoiseControl(bool on) { settings_.noiseControl = on; }
+    void HideNotice(int bit) { settings_.noticesHidden |= bit; }
+
     // "A modal window is open", for as long as the view holds the scope.
     [[nodiscard]] Commands::ModalScope ModalWindowOpen() {
         return Commands::ModalScope(*commands_);

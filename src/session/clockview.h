@@ -52,7 +52,9 @@ class ClockView {
     virtual void TakeProfile(bool faceColours) = 0;
     virtual void CloseMainWindow() = 0;
     virtual void ShowHelp() = 0;
-    virtual void ToggleTransparency() = 0;
+    // The transparency switch was toggled (T, the menu): the menu's check
+    // mark, the caption and the window show what it says now.
+    virtual void TransparencyToggled() = 0;
     // The transparency switch (i49) was flipped elsewhere: show what it says.
     virtual void TransparencyFlipped() = 0;
     virtual void BringClockIntoView(bool transparent) = 0;

@@ -15,7 +15,7 @@
 namespace temparix {
 
 FloatingWindows::FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow*& laps,
-                                 Settings& settings, Hooks hooks)
+                                 const Settings& settings, Hooks hooks)
     : window_(window), clock_(clock), laps_(laps), settings_(settings), hooks_(std::move(hooks)) {
     overlay_ = std::make_unique<Overlay>();
     overlay_->onKey = [this](QKeyEvent* event) { hooks_.key(event); };

@@ -34,8 +34,8 @@ class FloatingWindows {
         std::function<void()> coverChoiceChanged;  // the settings page shows the cover's choice
     };
 
-    FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow*& laps, Settings& settings,
-                    Hooks hooks);
+    FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow*& laps,
+                    const Settings& settings, Hooks hooks);
     ~FloatingWindows();
 
     Overlay* overlay() const { return overlay_.get(); }
@@ -65,7 +65,7 @@ class FloatingWindows {
     QMainWindow& window_;
     ClockBox& clock_;
     LapWindow*& laps_;
-    Settings& settings_;
+    const Settings& settings_;
     Hooks hooks_;
     std::unique_ptr<Overlay> overlay_;
     std::unique_ptr<DesktopCover> cover_;

@@ -65,7 +65,8 @@ void MainWindow::CreateCompanions() {
     hotkeyDialog_ = new HotkeyDialog(this);
     settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,
                                          Autostart::ForSession(), ListComPorts(), this);
-    lapWindow_ = new LapWindow(session_->laps(), settings_.lapFileName, this);
+    // The lap file the dialog offers is the session's: the window keeps the one saved last there.
+    lapWindow_ = new LapWindow(session_->laps(), session_->settings().lapFileName, this);
     lapWindow_->onClear = [this] { session_->commands().ClearLapList(); };
     lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
     lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
@@ -153,7 +154,7 @@ void MainWindow::BuildUi() {
 
     auto toggleTransparency = [this] {
         session_->log().LogEvent("Toggle Transparency");
-        ToggleTransparency();
+        session_->ToggleTransparency();
     };
     menus_ = new MainMenus(
         *this, MainMenus::Actions{.quit = [this] { close(); },
@@ -162,7 +163,7 @@ void MainWindow::BuildUi() {
                                   .language = [this](const QString& l) { SetLanguage(l); },
                                   .skin =
                                       [this](int skin) {
-                                          settings_.skin = skin;
+                                          session_->SetSkin(skin);
                                           UseSkin(skin);
                                       },
                                   .transparency = toggleTransparency,
@@ -202,7 +203,7 @@ void MainWindow::UpdateTransparencyCaption() {
 }
 
 void MainWindow::SetNoiseControl(bool on) {
-    settings_.noiseControl = on;
+    session_->SetNoiseControl(on);
     NoiseSwitched();
     settingsDialog_->SetNoiseBox(on);
 }
@@ -328,8 +329,7 @@ void MainWindow::ButtonsChanged() {
                         tr(c.releaseCaption()));
 }
 
-void MainWindow::ToggleTransparency() {
-    settings_.transparent = !settings_.transparent;
+void MainWindow::TransparencyToggled() {
     menus_->ShowTransparent(settings_.transparent);
     UpdateTransparencyCaption();
     ApplyTransparentMode();
@@ -369,7 +369,7 @@ bool MainWindow::ShowPresetDialog(PresetTime& time) {
 void MainWindow::ShowNotice(int bit) {
     const QString text = bit == 1 ? Keys::tr("T6") : QString();
     if (settings_.noticesHidden & bit) return;
-    if (notice_->ShowNotice(text)) settings_.noticesHidden |= bit;
+    if (notice_->ShowNotice(text)) session_->HideNotice(bit);
     floating_->UpdateOverlay();
 }
 

@@ -116,7 +116,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     void TakeProfile(bool faceColours) override;
     void CloseMainWindow() override { close(); }
     void ShowHelp() override { help_->ShowHelp(); }
-    void ToggleTransparency() override;
+    void TransparencyToggled() override;
     void TransparencyFlipped() override { ApplyTransparentMode(); }
     void BringClockIntoView(bool transparent) override;
     void BringToForeground() override { floating_->BringToForeground(); }
@@ -178,7 +178,7 @@ class MainWindow final : public QMainWindow, public ClockView {
 
     ClockSession* session_;
     std::unique_ptr<HelpActions> help_;
-    Settings& settings_;  // the session's, set once it is made
+    const Settings& settings_;  // the session's: read here, written by the session only
     ClockFonts fonts_;
     QString programDir_;
     QString caption_;

@@ -39,7 +39,7 @@ class RecordingView final : public ClockView {
     }
     void CloseMainWindow() override {}
     void ShowHelp() override {}
-    void ToggleTransparency() override {}
+    void TransparencyToggled() override {}
     void TransparencyFlipped() override {}
     void BringClockIntoView(bool) override {}
     void BringToForeground() override {}
