@@ -7,12 +7,13 @@
 #include "fakes/countingnew.h"
 #include "fakes/fakecounter.h"
 #include "fakes/faketimers.h"
+#include "fakes/quiethosts.h"
 
 namespace temparix {
 namespace {
 
 // A window that takes the text as a real label would: compares and copies it.
-class LabelHost final : public EngineHost {
+class LabelHost final : public test::QuietEngineHost {
   public:
     void SetClockText(const char* text) override {
         size_t i = 0;

@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "fakes/quiethosts.h"
+
 #include <fcntl.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -36,7 +38,7 @@ int64_t Now() {
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-struct Host final : temparix::EngineHost, temparix::CommandHost {
+struct Host final : temparix::test::QuietEngineHost, temparix::test::QuietCommandHost {
     void SetClockText(const char*) override {}
     void ButtonsChanged() override { commanded = Now(); }
     int64_t commanded = 0;

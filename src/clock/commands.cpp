@@ -36,7 +36,7 @@ std::string FillNumbers(const std::string& format, const int32_t (&values)[4]) {
 
 }  // namespace
 
-double CommandHost::NowEpoch() const {
+double WallClockEpoch() {
     const WallTime now = WallNow();
     return static_cast<double>(now.seconds) + now.nanoseconds / 1e9;
 }

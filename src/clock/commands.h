@@ -26,69 +26,66 @@ inline constexpr int Escape = 0x1B, Space = 0x20, Insert = 0x2D, B = 0x42, C = 0
 enum KeyModifier : unsigned { ShiftKey = 1, AltKey = 2, CtrlKey = 4 };
 
 // What the command path asks of the window, the companion windows and the
-// outputs. Every call that belongs to a feature not present yet does nothing
-// by default, so the commands call each at its proper place from the start.
+// outputs.
 class CommandHost {
   public:
     virtual ~CommandHost() = default;
 
     // The Start/Stop, lap and release buttons show new captions or states.
-    virtual void ButtonsChanged() {}
-    virtual void FocusStartStopButton() {}
-    virtual void CloseMainWindow() {}
-    virtual void ShowHelp() {}
-    virtual void ToggleTransparency() {}
-    virtual bool StaysOnTop() const { return false; }
-    virtual void SetStayOnTop(bool on) { (void)on; }
-    virtual void DockCompanions() {}
+    virtual void ButtonsChanged() = 0;
+    virtual void FocusStartStopButton() = 0;
+    virtual void CloseMainWindow() = 0;
+    virtual void ShowHelp() = 0;
+    virtual void ToggleTransparency() = 0;
+    virtual bool StaysOnTop() const = 0;
+    virtual void SetStayOnTop(bool on) = 0;
+    virtual void DockCompanions() = 0;
     // Modal; true when the user pressed "Übernehmen". `time` holds the
     // selection going in and the chosen time coming out.
-    virtual bool ShowPresetDialog(PresetTime& time) {
-        (void)time;
-        return false;
-    }
-    virtual bool LapWindowVisible() const { return false; }
-    virtual void ShowLapWindow() {}
-    virtual void LapListChanged() {}
+    virtual bool ShowPresetDialog(PresetTime& time) = 0;
+    virtual bool LapWindowVisible() const = 0;
+    virtual void ShowLapWindow() = 0;
+    virtual void LapListChanged() = 0;
 
     // Inputs whose one-shot state a reset clears (serial latch, noise counters).
-    virtual void ResetInputLatches() {}
-    virtual void ResetNoiseCounters() {}
+    virtual void ResetInputLatches() = 0;
+    virtual void ResetNoiseCounters() = 0;
 
     // Outputs.
-    virtual void SendKeyCode(int32_t key, int32_t modifiers) { (void)key, (void)modifiers; }
-    virtual void CopyTimeToClipboard() {}
-    virtual void EnterInSpreadsheet(double seconds, bool stopEntry) {
-        (void)seconds, (void)stopEntry;
-    }
-    virtual void RunProgram(const std::string& target) { (void)target; }
-    virtual void PowerOff() {}
+    virtual void SendKeyCode(int32_t key, int32_t modifiers) = 0;
+    virtual void CopyTimeToClipboard() = 0;
+    virtual void EnterInSpreadsheet(double seconds, bool stopEntry) = 0;
+    virtual void RunProgram(const std::string& target) = 0;
+    virtual void PowerOff() = 0;
     // The action sound, the message window, and the serial output lines (0 at
     // the action time, 1 at start, 2 at stop). The host runs the last two once
     // the current command has returned.
-    virtual void PlayActionSound(const std::string& file) { (void)file; }
-    virtual void ShowActionMessage() {}
+    virtual void PlayActionSound(const std::string& file) = 0;
+    virtual void ShowActionMessage() = 0;
     // The clock started a run (not a continuation): outputs that follow a run begin again.
-    virtual void ClockStarted() {}
-    virtual void PulseSerialLines(int when) { (void)when; }
+    virtual void ClockStarted() = 0;
+    virtual void PulseSerialLines(int when) = 0;
 
     // The target actions bring the clock into view: the overlay when the
     // transparent mode is on, the main window otherwise.
-    virtual void BringClockIntoView(bool transparent) { (void)transparent; }
-    virtual void BringToForeground() {}
+    virtual void BringClockIntoView(bool transparent) = 0;
+    virtual void BringToForeground() = 0;
 
     // The clock changed in a way a record of the session keeps (the journal);
     // called once the change is complete.
     enum class Change { Started, Stopped, Lap, Reset, LapsCleared };
-    virtual void ClockChanged(Change change) { (void)change; }
+    virtual void ClockChanged(Change change) = 0;
 
     // A text of the active language by its key ("T4", "T7").
-    virtual std::string Translate(const std::string& key) { return key; }
-    virtual void ShowMessageText(const std::string& text) { (void)text; }
+    virtual std::string Translate(const std::string& key) = 0;
+    virtual void ShowMessageText(const std::string& text) = 0;
     // The wall clock, seconds since 1970-01-01 UTC; only the countdown to a
     // date and time reads it.
-    virtual double NowEpoch() const;
+    virtual double NowEpoch() const = 0;
 };
+
+// The wall clock, seconds since 1970-01-01 UTC.
+double WallClockEpoch();
 
 // The state of the main window's command buttons. The Start/Stop caption is
 // not stored: it follows the clock's running flag.

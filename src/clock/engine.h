@@ -21,24 +21,24 @@ class EngineHost {
     // The clock labels (main window and overlay) show `text`; called only when it changes.
     virtual void SetClockText(const char* text) = 0;
     // The minus sign came or went: the clock font is fitted again.
-    virtual void FitClockFont() {}
+    virtual void FitClockFont() = 0;
     // The clock labels' digit colour (0x00BBGGRR).
-    virtual void SetDigitColour(int32_t colour) { (void)colour; }
+    virtual void SetDigitColour(int32_t colour) = 0;
     // Repaint the clock labels now, not at the next idle moment.
-    virtual void RepaintClockNow() {}
-    virtual void SetApplicationTitle(const char* text) { (void)text; }
+    virtual void RepaintClockNow() = 0;
+    virtual void SetApplicationTitle(const char* text) = 0;
     // A lock-out ended: the command path's button is usable again.
-    virtual void EnableStartStopButton() {}
-    virtual void EnableLapButton() {}
+    virtual void EnableStartStopButton() = 0;
+    virtual void EnableLapButton() = 0;
     // The command path's Start/Stop, which applies its own release and lock-out checks.
-    virtual void StartStop() {}
-    virtual void RunTargetActions() {}
-    virtual void SpeakDue(double seconds) { (void)seconds; }
-    virtual void ShowMessageText(const std::string& text) { (void)text; }
+    virtual void StartStop() = 0;
+    virtual void RunTargetActions() = 0;
+    virtual void SpeakDue(double seconds) = 0;
+    virtual void ShowMessageText(const std::string& text) = 0;
     // The count direction changed (the "+" and "-" buttons follow it).
-    virtual void DirectionChanged(bool up) { (void)up; }
+    virtual void DirectionChanged(bool up) = 0;
     // False while the program's windows are still being created at start-up.
-    virtual bool WindowsCreated() const { return true; }
+    virtual bool WindowsCreated() const = 0;
 };
 
 // The clock's state; the command path changes it through ClockEngine.

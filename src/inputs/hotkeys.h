@@ -94,14 +94,9 @@ class HotkeyBackend {
     // and may differ from what was asked: how they stand, and the key the
     // desktop gave the id ("" where the combination itself is the hotkey,
     // or nothing was given).
-    virtual HotkeyStatus status() const {
-        return unavailable().empty() ? HotkeyStatus::InForce : HotkeyStatus::NotAvailable;
-    }
-    virtual std::string assigned(uint32_t id) const {
-        (void)id;
-        return {};
-    }
-    virtual HotkeyReason refused() const { return {}; }
+    virtual HotkeyStatus status() const = 0;
+    virtual std::string assigned(uint32_t id) const = 0;
+    virtual HotkeyReason refused() const = 0;
 
     // Called on the main thread with the id of a hotkey pressed (once per
     // press: a held key's repeats are not presses).

@@ -8,6 +8,9 @@ class NoHotkeys final : public HotkeyBackend {
     explicit NoHotkeys(HotkeyReason why) : why_(std::move(why)) {}
     HotkeyReason unavailable() const override { return why_; }
     std::string cannotInject() const override { return why_.Text(); }
+    HotkeyStatus status() const override { return HotkeyStatus::NotAvailable; }
+    std::string assigned(uint32_t) const override { return {}; }
+    HotkeyReason refused() const override { return {}; }
     uint32_t Identifier(const char*, int& error) override {
         error = 1;
         return 0;

@@ -86,6 +86,12 @@ class X11Hotkeys final : public HotkeyBackend, public QAbstractNativeEventFilter
 
     HotkeyReason unavailable() const override { return why_; }
     std::string cannotInject() const override { return why_.empty() ? noInject_ : why_.Text(); }
+    // The grabs are the hotkeys: in force as asked, nothing the desktop gives or refuses.
+    HotkeyStatus status() const override {
+        return why_.empty() ? HotkeyStatus::InForce : HotkeyStatus::NotAvailable;
+    }
+    std::string assigned(uint32_t) const override { return {}; }
+    HotkeyReason refused() const override { return {}; }
 
     uint32_t Identifier(const char* name, int& error) override {
         xcb_generic_error_t* e = nullptr;

@@ -210,6 +210,7 @@ class ClockSession final : public QObject,
     void CloseMainWindow() override;
     void ShowHelp() override;
     void ToggleTransparency() override;
+    double NowEpoch() const override { return WallClockEpoch(); }
     bool LapWindowVisible() const override;
     void ShowLapWindow() override;
     void LapListChanged() override;
@@ -231,7 +232,7 @@ class ClockSession final : public QObject,
     void RunProgram(const std::string& target) override;
     void PowerOff() override;
     void ResetInputLatches() override;
-    void ReloadAdapter(bool chosen = false) override;
+    void ReloadAdapter(bool chosen) override;
 
     // AutomationHost
     int PositionQuery(int which) const override;

@@ -87,11 +87,9 @@ class ClockView {
     virtual void UpdateFailed(const std::string& reason) = 0;
     virtual void OfferNewerVersion(const std::string& version) = 0;
     // The question whether the session an unclean end left is brought back;
-    // true for yes. A view that cannot ask says no.
-    virtual bool AskToRestore(const QString& text) {
-        (void)text;
-        return false;
-    }
+    // true for yes. Every view answers it: one that cannot ask a person says
+    // so itself, and no session is dropped for a question never asked.
+    virtual bool AskToRestore(const QString& text) = 0;
 };
 
 }  // namespace temparix

@@ -52,40 +52,35 @@ class SettingsHost {
 
     // The noise control's buttons and counters on the main window.
     virtual void NoiseSwitched() = 0;
-    virtual QStringList RecordingInputs() { return {}; }
-    virtual int DefaultRecordingInput() { return -1; }
+    virtual QStringList RecordingInputs() = 0;
+    virtual int DefaultRecordingInput() = 0;
     // The page's box: recording from the input at `index` of the list, or not.
-    virtual void StartRecording(int index) { (void)index; }
-    virtual void StopRecording() {}
-    virtual bool Recording() const { return false; }
+    virtual void StartRecording(int index) = 0;
+    virtual void StopRecording() = 0;
+    virtual bool Recording() const = 0;
     // The volume slider moved (0..20) while the box is ticked.
-    virtual void SetRecordingInput(int index, int volume) { (void)index, (void)volume; }
+    virtual void SetRecordingInput(int index, int volume) = 0;
 
     // Inputs and outputs the dialog drives; each takes effect with its feature.
-    virtual void SetHotkey(int function, int32_t key, int32_t modifiers) {
-        (void)function, (void)key, (void)modifiers;
-    }
+    virtual void SetHotkey(int function, int32_t key, int32_t modifiers) = 0;
     // System-wide hotkeys as they stand, for the hotkey page: its note (""
     // when there is nothing to say), what the desktop gave the function of a
     // field in page order ("" where the combination itself is the hotkey),
     // and why the key code at Start/Stop cannot be sent ("" when it can).
-    virtual QString HotkeysNote() const { return {}; }
-    virtual QString HotkeyAssigned(int field) const {
-        (void)field;
-        return {};
-    }
-    virtual QString KeyCodeUnavailable() const { return {}; }
+    virtual QString HotkeysNote() const = 0;
+    virtual QString HotkeyAssigned(int field) const = 0;
+    virtual QString KeyCodeUnavailable() const = 0;
     // Why "always on top" has no effect here ("" where it has).
-    virtual QString StayOnTopUnavailable() const { return {}; }
+    virtual QString StayOnTopUnavailable() const = 0;
     // `chosen`: the user chose the adapter again (one that crashed is tried).
-    virtual void ReloadAdapter(bool chosen = false) { (void)chosen; }
-    virtual void PlaySound(const QString& file) { (void)file; }
-    virtual void StopSound() {}
-    virtual void StopMediaPlayer() {}
+    virtual void ReloadAdapter(bool chosen) = 0;
+    virtual void PlaySound(const QString& file) = 0;
+    virtual void StopSound() = 0;
+    virtual void StopMediaPlayer() = 0;
     // The live view: its settings changed (it starts, stops or moves), and
     // how it stands ("" while off; where it serves, or why it cannot).
-    virtual void LiveViewChanged() {}
-    virtual QString LiveViewStatus() const { return {}; }
+    virtual void LiveViewChanged() = 0;
+    virtual QString LiveViewStatus() const = 0;
 };
 
 }  // namespace temparix

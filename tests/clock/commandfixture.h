@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include "fakes/quiethosts.h"
 
 #include <memory>
 #include <sstream>
@@ -15,7 +16,7 @@ namespace temparix::test {
 
 // Records what the command path asks of the window and the outputs, as one
 // list of calls in order, and wires the engine's requests to the commands.
-class FakeWindow : public RecordingHost, public CommandHost {
+class FakeWindow : public RecordingHost, public QuietCommandHost {
   public:
     Commands* commands = nullptr;
 

@@ -3,13 +3,14 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "fakes/quiethosts.h"
 
 #include "clock/engine.h"
 
 namespace temparix::test {
 
 // Records what the engine asks of its window, for the test to read back.
-class RecordingHost : public EngineHost {
+class RecordingHost : public QuietEngineHost {
   public:
     void SetClockText(const char* text) override {
         label = text;

@@ -66,6 +66,7 @@ class FakeBackend final : public HotkeyBackend {
     // A desktop that answers later (the portal): what it said last.
     HotkeyStatus status() const override { return answer; }
     HotkeyReason refused() const override { return refusal; }
+    std::string assigned(uint32_t) const override { return {}; }
     void Answer(HotkeyStatus status, HotkeyReason why_ = {}, HotkeyReason refusal_ = {}) {
         answer = status;
         why = std::move(why_);

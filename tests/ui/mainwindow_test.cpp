@@ -63,7 +63,7 @@ TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
     setenv("TEST_ADAPTER_INSIDE", "-1", 1);
     MainWindow& w = Open({"-log", "-3"});
     w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
-    w.session().ReloadAdapter();
+    w.session().ReloadAdapter(false);
     EXPECT_FALSE(w.engine().state().running) << "queued, not run inside Start";
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.engine().state().running);
@@ -98,7 +98,7 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
         return Dialogs::Ok;
     });
     w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
-    w.session().ReloadAdapter();
+    w.session().ReloadAdapter(false);
     for (const auto& [name, value] : env) unsetenv(name);
     ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
     EXPECT_EQ(underTheBox, 400);
