@@ -50,6 +50,7 @@ std::string AudioErrorText(int code, const std::string& prefix) {
 NoiseInput::NoiseInput(Commands& commands, EventLog& log, const Settings& settings,
                        std::unique_ptr<Recorder> recorder, Hooks hooks)
     : log_(log),
+      settings_(settings),
       rules_(commands, log, settings),
       recorder_(std::move(recorder)),
       hooks_(std::move(hooks)) {
@@ -107,7 +108,7 @@ void NoiseInput::SetInput(int index, int position) {
 }
 
 void NoiseInput::OnBlock(const Recorder::Block& block) {
-    const int t = hooks_.threshold();
+    const int t = tried_ ? *tried_ : settings_.noiseThreshold;
     if (recorder_) recorder_->SetThreshold(static_cast<unsigned>(t) * 10);
     const bool loud = block.level.level / 10 >= static_cast<unsigned>(t);
     if (stopRequest_ > 0) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,10 @@ struct Settings;
 
 // The noise control as the window sees it: the recording started and
 // stopped, each level report shown on the settings page and judged by the
-// rules at the threshold the page's slider shows.
+// rules at the threshold of the settings, or at the one the page tries.
 class NoiseInput {
   public:
     struct Hooks {
-        // The page's threshold slider, 0..50 (it counts before the dialog is applied).
-        std::function<int()> threshold;
         // The page's level bar (0..1000) and lamps: loud lights the green one,
         // quiet the red one; `stopped` shows both and the bar at 0.
         std::function<void(unsigned level, bool loud, bool stopped)> show;
@@ -42,6 +41,9 @@ class NoiseInput {
     // input at `index` is switched to, at that gain.
     void SetInput(int index, int position);
     NoiseRules& rules() { return rules_; }
+    // The threshold (0..50) the page's slider shows while the dialog is open:
+    // it counts before the dialog is applied; none, the settings' counts again.
+    void TryThreshold(std::optional<int> threshold) { tried_ = threshold; }
 
     // The recorder's reports, on the window's thread.
     void OnBlock(const Recorder::Block& block);
@@ -51,6 +53,8 @@ class NoiseInput {
     int Resolve(int index);
 
     EventLog& log_;
+    const Settings& settings_;
+    std::optional<int> tried_;
     NoiseRules rules_;
     std::unique_ptr<Recorder> recorder_;
     Hooks hooks_;

@@ -215,7 +215,13 @@ void ClockSession::SettingsDialogOpening() {
     ResetNoiseCounters();
 }
 
+void ClockSession::TryNoiseThreshold(int threshold) {
+    noise_->TryThreshold(threshold);
+}
+
 void ClockSession::SettingsDialogClosed() {
+    // Applied or not, the threshold is the settings' again.
+    noise_->TryThreshold(std::nullopt);
     emit LiveSettingsChanged();
     settingsModal_.reset();
     ResetInputLatches();

@@ -233,6 +233,7 @@ class ClockSession final : public QObject,
     void PowerOff() override;
     void ResetInputLatches() override;
     void ReloadAdapter(bool chosen) override;
+    void TryNoiseThreshold(int threshold) override;
 
     // AutomationHost
     int PositionQuery(int which) const override;

@@ -74,7 +74,6 @@ class ClockView {
     virtual void LapListChanged() = 0;
 
     // The noise control's page.
-    virtual int NoiseThreshold() const = 0;
     virtual void ShowNoiseLevel(unsigned level, bool loud, bool stopped) = 0;
 
     // Boxes and dialogs, in the program's language.

@@ -104,7 +104,6 @@ void ClockSession::CreateNoiseInput() {
                             [this] { noise_->OnLost(); },
                             [this](const std::string& t) { log_->LogEvent("%s", t.c_str()); }}),
         NoiseInput::Hooks{
-            .threshold = [this] { return view_->NoiseThreshold(); },
             .show = [this](unsigned level, bool loud,
                            bool stopped) { view_->ShowNoiseLevel(level, loud, stopped); },
             .showInfo = [this](const std::string& t) { view_->ShowInfo(t); }});

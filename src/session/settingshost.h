@@ -62,6 +62,8 @@ class SettingsHost {
     virtual void SetRecordingInput(int index, int volume) = 0;
 
     // Inputs and outputs the dialog drives; each takes effect with its feature.
+    // The noise page's threshold slider moved: it counts until the dialog closes.
+    virtual void TryNoiseThreshold(int threshold) = 0;
     virtual void SetHotkey(int function, int32_t key, int32_t modifiers) = 0;
     // System-wide hotkeys as they stand, for the hotkey page: its note (""
     // when there is nothing to say), what the desktop gave the function of a

@@ -404,10 +404,6 @@ void MainWindow::SetFaceColours(int32_t digits, int32_t background) {
     floating_->SetDigitColour(FromColorRef(digits));
     clock_->setBackground(FromColorRef(background));
 }
-int MainWindow::NoiseThreshold() const {
-    return settingsDialog_->NoiseThreshold();
-}
-
 void MainWindow::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
     settingsDialog_->ShowNoiseLevel(level, loud, stopped);
 }

@@ -133,7 +133,6 @@ class MainWindow final : public QMainWindow, public ClockView {
     bool LapWindowVisible() const override;
     void ShowLapWindow() override;
     void LapListChanged() override;
-    int NoiseThreshold() const override;
     void ShowNoiseLevel(unsigned level, bool loud, bool stopped) override;
     void ShowInfo(const std::string& text) override { ShowInfoBox(QString::fromStdString(text)); }
     void ShowError(const std::string& text) override {

@@ -39,7 +39,10 @@ class QuietCommandHost : public CommandHost {
     bool StaysOnTop() const override { return false; }
     void SetStayOnTop(bool on) override { (void)on; }
     void DockCompanions() override {}
-    bool ShowPresetDialog(PresetTime& time) override { (void)time; return false; }
+    bool ShowPresetDialog(PresetTime& time) override {
+        (void)time;
+        return false;
+    }
     bool LapWindowVisible() const override { return false; }
     void ShowLapWindow() override {}
     void LapListChanged() override {}
@@ -47,7 +50,9 @@ class QuietCommandHost : public CommandHost {
     void ResetNoiseCounters() override {}
     void SendKeyCode(int32_t key, int32_t modifiers) override { (void)key, (void)modifiers; }
     void CopyTimeToClipboard() override {}
-    void EnterInSpreadsheet(double seconds, bool stopEntry) override { (void)seconds, (void)stopEntry; }
+    void EnterInSpreadsheet(double seconds, bool stopEntry) override {
+        (void)seconds, (void)stopEntry;
+    }
     void RunProgram(const std::string& target) override { (void)target; }
     void PowerOff() override {}
     void PlayActionSound(const std::string& file) override { (void)file; }

@@ -54,7 +54,6 @@ class RecordingView final : public ClockView {
     bool LapWindowVisible() const override { return false; }
     void ShowLapWindow() override {}
     void LapListChanged() override { ++lapChanges; }
-    int NoiseThreshold() const override { return 0; }
     void ShowNoiseLevel(unsigned, bool, bool) override {}
     void ShowInfo(const std::string& text) override { Box(text); }
     void ShowError(const std::string& text) override { Box(text); }

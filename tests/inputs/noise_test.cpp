@@ -162,14 +162,30 @@ class NoiseInputTest : public CommandTest {
   protected:
     std::unique_ptr<NoiseInput> Make(std::unique_ptr<ListRecorder> r) {
         recorder = r.get();
+        settings.noiseThreshold = 10;
         return std::make_unique<NoiseInput>(
             *commands, log, settings, std::move(r),
-            NoiseInput::Hooks{[] { return 10; }, [](unsigned, bool, bool) {},
+            NoiseInput::Hooks{[this](unsigned, bool loud, bool) { shownLoud.push_back(loud); },
                               [this](const std::string& t) { boxes.push_back(t); }});
     }
     ListRecorder* recorder = nullptr;
     std::vector<std::string> boxes;
+    std::vector<bool> shownLoud;
 };
+
+// A level is judged at the settings' threshold, or at the one the open
+// dialog's slider tries; once the dialog closes, at the settings' again.
+TEST_F(NoiseInputTest, ThresholdTriedOnThePageCountsUntilTheDialogCloses) {
+    auto input = Make(std::make_unique<ListRecorder>());
+    Recorder::Block block;
+    block.level.level = 150;  // 15 on the page's scale
+    input->OnBlock(block);
+    input->TryThreshold(20);
+    input->OnBlock(block);
+    input->TryThreshold(std::nullopt);
+    input->OnBlock(block);
+    EXPECT_EQ(shownLoud, (std::vector<bool>{true, false, true}));
+}
 
 TEST_F(NoiseInputTest, InputsVolumeAndTheirFailures) {
     // No input at all with noise control on: said once, the rest works.

@@ -52,6 +52,9 @@ NoisePage::NoisePage(SettingsDialog& d, SettingsHost& host)
     threshold_ = slider("noiseLevel", 50, &Settings::noiseThreshold,
                         QT_TRANSLATE_NOOP("Settings", "Schaltschwelle:"));
     QObject::connect(box_, &QCheckBox::clicked, this, [this] { BoxClicked(); });
+    // The slider's threshold counts at once, before the dialog is applied.
+    QObject::connect(threshold_, &QSlider::valueChanged, this,
+                     [this](int value) { host_.TryNoiseThreshold(value); });
     QObject::connect(volume_, &QSlider::valueChanged, this, [this](int value) {
         if (box_->isChecked()) host_.SetRecordingInput(input_->currentIndex(), value);
     });
@@ -187,10 +190,6 @@ void NoisePage::ShowLevel(unsigned level, bool loud, bool stopped) {
     levelBar_->setValue(stopped ? 0 : static_cast<int>(level));
     green_->setVisible(stopped || loud);
     red_->setVisible(stopped || !loud);
-}
-
-int NoisePage::Threshold() const {
-    return threshold_->value();
 }
 
 void NoisePage::Click(QAbstractButton* button) {

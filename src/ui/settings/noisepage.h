@@ -38,7 +38,6 @@ class NoisePage final : public SettingsPage {
     void SetBox(bool on);
     bool BoxTicked() const;
     void ShowLevel(unsigned level, bool loud, bool stopped);
-    int Threshold() const;
 
   private:
     void Click(QAbstractButton* button);

@@ -344,8 +344,4 @@ void SettingsDialog::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
     noise_->ShowLevel(level, loud, stopped);
 }
 
-int SettingsDialog::NoiseThreshold() const {
-    return noise_->Threshold();
-}
-
 }  // namespace temparix

@@ -88,7 +88,6 @@ class SettingsDialog final : public QDialog {
     // and lamps; the threshold slider's position (0..50).
     void SetNoiseBox(bool on);
     void ShowNoiseLevel(unsigned level, bool loud, bool stopped);
-    int NoiseThreshold() const;
 
     // For the pages: the host, a user's change while armed enables Apply,
     // the changes an Apply reacts to, and the pickers.
