@@ -23,6 +23,16 @@ std::string DisplayName() {
     return QGuiApplication::platformName().toStdString();
 }
 
+DisplayAbilities CurrentAbilities() {
+    if (CurrentDisplay() != DisplayKind::Wayland) return {};
+    // A Wayland client never learns where its windows are, cannot raise
+    // itself or stay above others, and sends no keys.
+    return {.placesWindows = false,
+            .keepsOnTop = false,
+            .sendsKeys = false,
+            .desktopAssignsKeys = true};
+}
+
 std::string PlatformToAskFor(const char* qpaPlatform, const char* waylandDisplay) {
     if (qpaPlatform && *qpaPlatform) return {};
     if (!waylandDisplay || !*waylandDisplay) return {};

@@ -99,7 +99,7 @@ void ClockSession::Start() {
     SayUnsavedAtTheLastEnd();
     // Said once, when the log is on by the command line or by the settings,
     // and beside the settings concerned; never as a box.
-    if (CurrentDisplay() == DisplayKind::Wayland)
+    if (!CurrentAbilities().placesWindows)
         log_->LogEvent(
             "Wayland: the desktop places the windows and decides which stays on top; "
             "no keys can be sent to other programs.");
@@ -169,7 +169,7 @@ bool ClockSession::SaveSettingsNow() {
     settings_.windowHeight = normal.height;
     settings_.windowWidth = normal.width;
     // A Wayland client never learns where its window is: the stored place stays.
-    if (CurrentDisplay() != DisplayKind::Wayland) {
+    if (CurrentAbilities().placesWindows) {
         settings_.windowTop = normal.top;
         settings_.windowLeft = normal.left;
     }
@@ -527,23 +527,8 @@ void ClockSession::ResetNoiseCounters() {
     noise_->rules().ResetCounters();
 }
 
-namespace {
-
-// The hotkey page's fields in page order, to the functions' own numbers; the
-// second field is the key code sent at Start/Stop, no hotkey.
-constexpr HotkeyFunction kOfField[] = {HotkeyFunction::StartStop,   HotkeyFunction::StartStop,
-                                       HotkeyFunction::Reset,       HotkeyFunction::Lap,
-                                       HotkeyFunction::Transparent, HotkeyFunction::CopyTime};
-
-bool IsHotkeyField(int field) {
-    return field >= 0 && field < 6 && field != 1;
-}
-
-}  // namespace
-
-void ClockSession::SetHotkey(int function, int32_t key, int32_t modifiers) {
-    if (!IsHotkeyField(function)) return;
-    hotkeys_->Set(kOfField[function], key, modifiers);
+void ClockSession::SetHotkey(HotkeyFunction function, int32_t key, int32_t modifiers) {
+    hotkeys_->Set(function, key, modifiers);
 }
 
 namespace {
@@ -601,7 +586,7 @@ QString ReasonText(const HotkeyReason& why) {
 QString ClockSession::HotkeysNote() const {
     switch (hotkeys_->status()) {
         case HotkeyStatus::InForce:
-            if (CurrentDisplay() != DisplayKind::Wayland) return {};
+            if (!CurrentAbilities().desktopAssignsKeys) return {};
             return tr(
                 "Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion "
                 "steht, was sie zugewiesen hat.");
@@ -623,19 +608,18 @@ QString ClockSession::HotkeysNote() const {
                                  : QStringLiteral("-"));
 }
 
-QString ClockSession::HotkeyAssigned(int field) const {
-    if (!IsHotkeyField(field)) return {};
-    const std::string given = hotkeys_->assigned(kOfField[field]);
+QString ClockSession::HotkeyAssigned(HotkeyFunction function) const {
+    const std::string given = hotkeys_->assigned(function);
     return given.empty() ? QString() : tr("Zugewiesen: %1").arg(QString::fromStdString(given));
 }
 
 QString ClockSession::KeyCodeUnavailable() const {
-    if (CurrentDisplay() != DisplayKind::Wayland) return {};
+    if (CurrentAbilities().sendsKeys) return {};
     return tr("Nicht verfügbar: unter Wayland kann kein Programm einem anderen Tasten senden.");
 }
 
 QString ClockSession::StayOnTopUnavailable() const {
-    if (CurrentDisplay() != DisplayKind::Wayland) return {};
+    if (CurrentAbilities().keepsOnTop) return {};
     return tr("Unter Wayland entscheidet die Arbeitsumgebung, welches Fenster oben liegt.");
 }
 

@@ -269,9 +269,9 @@ class ClockSession final : public QObject,
     bool Recording() const override { return recording_; }
     void SetRecordingInput(int index, int volume) override;
     void ResetNoiseCounters() override;
-    void SetHotkey(int function, int32_t key, int32_t modifiers) override;
+    void SetHotkey(HotkeyFunction function, int32_t key, int32_t modifiers) override;
     QString HotkeysNote() const override;
-    QString HotkeyAssigned(int field) const override;
+    QString HotkeyAssigned(HotkeyFunction function) const override;
     QString KeyCodeUnavailable() const override;
     QString StayOnTopUnavailable() const override;
     // "X11" or "Wayland" (or the platform's name), and whether system-wide

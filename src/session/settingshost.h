@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+
 #include <QStringList>
 #include <cstdint>
 #include <string>
+#include "inputs/hotkeys.h"
 
 #include "settings/settings.h"
 
@@ -64,13 +66,13 @@ class SettingsHost {
     // Inputs and outputs the dialog drives; each takes effect with its feature.
     // The noise page's threshold slider moved: it counts until the dialog closes.
     virtual void TryNoiseThreshold(int threshold) = 0;
-    virtual void SetHotkey(int function, int32_t key, int32_t modifiers) = 0;
+    virtual void SetHotkey(HotkeyFunction function, int32_t key, int32_t modifiers) = 0;
     // System-wide hotkeys as they stand, for the hotkey page: its note (""
-    // when there is nothing to say), what the desktop gave the function of a
-    // field in page order ("" where the combination itself is the hotkey),
-    // and why the key code at Start/Stop cannot be sent ("" when it can).
+    // when there is nothing to say), what the desktop gave a function ("" where
+    // the combination itself is the hotkey), and why the key code at
+    // Start/Stop cannot be sent ("" when it can).
     virtual QString HotkeysNote() const = 0;
-    virtual QString HotkeyAssigned(int field) const = 0;
+    virtual QString HotkeyAssigned(HotkeyFunction function) const = 0;
     virtual QString KeyCodeUnavailable() const = 0;
     // Why "always on top" has no effect here ("" where it has).
     virtual QString StayOnTopUnavailable() const = 0;

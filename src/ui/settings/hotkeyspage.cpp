@@ -1,5 +1,7 @@
 #include "ui/settings/hotkeyspage.h"
 
+#include <optional>
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,18 +16,21 @@
 namespace temparix {
 namespace {
 
-// The hotkey pairs in the settings, by field.
+// The page's fields in their order: the key and modifiers each sets, and
+// the hotkey function it is (none for the key code sent at Start/Stop).
 struct HotkeyPair {
     int32_t Settings::*key;
     int32_t Settings::*modifiers;
+    std::optional<HotkeyFunction> function;
 };
-constexpr HotkeyPair kPairs[HotkeysPage::kHotkeyCount] = {
-    {&Settings::startStopHotkey, &Settings::startStopHotkeyModifiers},
-    {&Settings::sendKey, &Settings::sendKeyModifiers},
-    {&Settings::resetHotkey, &Settings::resetHotkeyModifiers},
-    {&Settings::lapHotkey, &Settings::lapHotkeyModifiers},
-    {&Settings::transparencyHotkey, &Settings::transparencyHotkeyModifiers},
-    {&Settings::copyHotkey, &Settings::copyHotkeyModifiers},
+const HotkeyPair kPairs[HotkeysPage::kHotkeyCount] = {
+    {&Settings::startStopHotkey, &Settings::startStopHotkeyModifiers, HotkeyFunction::StartStop},
+    {&Settings::sendKey, &Settings::sendKeyModifiers, std::nullopt},
+    {&Settings::resetHotkey, &Settings::resetHotkeyModifiers, HotkeyFunction::Reset},
+    {&Settings::lapHotkey, &Settings::lapHotkeyModifiers, HotkeyFunction::Lap},
+    {&Settings::transparencyHotkey, &Settings::transparencyHotkeyModifiers,
+     HotkeyFunction::Transparent},
+    {&Settings::copyHotkey, &Settings::copyHotkeyModifiers, HotkeyFunction::CopyTime},
 };
 
 }  // namespace
@@ -116,7 +121,8 @@ void HotkeysPage::ShowDesktopAnswer() {
     };
     show(note_, host().HotkeysNote());
     for (int i = 0; i < kHotkeyCount; ++i)
-        show(assigned_[i], i == kSendKey ? host().KeyCodeUnavailable() : host().HotkeyAssigned(i));
+        show(assigned_[i], kPairs[i].function ? host().HotkeyAssigned(*kPairs[i].function)
+                                              : host().KeyCodeUnavailable());
     sendKeyButton_->setEnabled(host().KeyCodeUnavailable().isEmpty());
 }
 
@@ -130,7 +136,7 @@ void HotkeysPage::Edit(Hotkey which) {
     s.*pair.key = picked->key;
     s.*pair.modifiers = which == kSendKey && picked->key == 0 ? 0 : picked->modifiers;
     fields_[which]->setText(QString::fromStdString(HotkeyText(s.*pair.key, s.*pair.modifiers)));
-    if (which != kSendKey) host().SetHotkey(which, s.*pair.key, s.*pair.modifiers);
+    if (pair.function) host().SetHotkey(*pair.function, s.*pair.key, s.*pair.modifiers);
 }
 
 }  // namespace temparix
