@@ -109,6 +109,10 @@ const SettingField* SettingFields(size_t& count) {
     return kFields;
 }
 
+size_t ChainedSettingCount() {
+    return BuildLoadOrder().size();
+}
+
 const SettingField* FindSettingField(std::string_view name) {
     for (const SettingField& f : kFields)
         if (name == f.name) return &f;

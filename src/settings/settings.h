@@ -164,6 +164,9 @@ struct SettingField {
 
 // In save order.
 const SettingField* SettingFields(size_t& count);
+// How many values the load reads in its one chain: every stored value but
+// the live view's, which are read on their own.
+size_t ChainedSettingCount();
 const SettingField* FindSettingField(std::string_view name);
 // Whether the two hold the same value for the field (a double by its bits).
 bool SameSettingValue(const SettingField& field, const Settings& a, const Settings& b);

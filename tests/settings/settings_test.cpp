@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <functional>
 
 #include "settings/settings.h"
@@ -43,7 +46,11 @@ Settings Changed() {
 TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
     size_t count = 0;
     const SettingField* fields = SettingFields(count);
-    EXPECT_EQ(count, 115u);
+    std::set<std::string> names, codeNames;
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_TRUE(names.insert(fields[i].name).second) << fields[i].name << " twice";
+        EXPECT_TRUE(codeNames.insert(fields[i].field).second) << fields[i].field << " twice";
+    }
     EXPECT_STREQ(fields[0].name, "i1");
     EXPECT_STREQ(fields[count - 7].name, "i105");
     EXPECT_STREQ(fields[count - 1].name, "LiveHosts");
@@ -68,7 +75,7 @@ TEST(Settings, SaveThenLoadKeepsEveryValue) {
     Settings loaded;
     LoadResult r = LoadSettings(hive, ProfileKeyPath("7"), loaded, kScreen);
     EXPECT_FALSE(r.usedBaseKey);
-    EXPECT_EQ(r.valuesRead, 109);
+    EXPECT_EQ(r.valuesRead, static_cast<int>(ChainedSettingCount()));
     EXPECT_TRUE(r.faceColoursRead);
     EXPECT_EQ(loaded, saved);
     EXPECT_TRUE(hive.HasKey("SOFTWARE\\Brandolimex\\Temparix7"));
@@ -203,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const Settings& l, const Settings& s, const LoadResult& r) {
                                    EXPECT_EQ(l.actionSound, "");
                                    EXPECT_EQ(l.sheetNewLineAfterStop, s.sheetNewLineAfterStop);
-                                   EXPECT_EQ(r.valuesRead, 109);
+                                   EXPECT_EQ(r.valuesRead, static_cast<int>(ChainedSettingCount()));
                                }},
                       LoadCase{"MistypedValueStopsTheLoadButKeepsTheGeometry",
                                [](RegDocument& h) { h.WriteString(kBaseKey, "i5", "green"); },

@@ -95,7 +95,8 @@ TEST_F(SettingsStoreTest, HandWrittenFileLoadsByTheRulesAndSavesBackWithItsUnkno
 
     // The value the load did not take and the user did not change is the stored one.
     Settings again;
-    EXPECT_EQ(store.LoadSettings(ProfileKeyPath(""), again, kScreen).valuesRead, 109);
+    EXPECT_EQ(store.LoadSettings(ProfileKeyPath(""), again, kScreen).valuesRead,
+              static_cast<int>(ChainedSettingCount()));
     s.presetMinutes = 30;
     EXPECT_EQ(again, s);
 }

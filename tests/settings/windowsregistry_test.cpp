@@ -90,7 +90,8 @@ TEST_F(WindowsRegistryTest, LoadStopsWhereTheFileWouldStop) {
     Settings s;
     const LoadResult stopped = LoadSettings(registry, ProfileKeyPath("3"), s, kScreen);
     EXPECT_GT(stopped.valuesRead, 0);
-    EXPECT_LT(stopped.valuesRead, 109) << "the value of another kind stops the load";
+    EXPECT_LT(stopped.valuesRead, static_cast<int>(ChainedSettingCount()))
+        << "the value of another kind stops the load";
     EXPECT_TRUE(LoadSettings(registry, ProfileKeyPath("7"), s, kScreen).usedBaseKey)
         << "a missing profile key falls back to the base key";
 }
@@ -101,7 +102,8 @@ TEST_F(WindowsRegistryTest, AStoreWrittenOnLinuxLoadsHereAndGoesBack) {
     ASSERT_TRUE(carried);
     ASSERT_TRUE(registry.Import(*carried));
     Settings loaded;
-    EXPECT_EQ(LoadSettings(registry, ProfileKeyPath(""), loaded, kScreen).valuesRead, 109);
+    EXPECT_EQ(LoadSettings(registry, ProfileKeyPath(""), loaded, kScreen).valuesRead,
+              static_cast<int>(ChainedSettingCount()));
     EXPECT_EQ(loaded, CarriedSettings());
     EXPECT_EQ(LoadLanguage(registry), kCarriedLanguage);
 
@@ -109,7 +111,8 @@ TEST_F(WindowsRegistryTest, AStoreWrittenOnLinuxLoadsHereAndGoesBack) {
     const auto back = RegDocument::Parse(registry.Export(kVendorKey).Serialize());
     ASSERT_TRUE(back);
     Settings again;
-    EXPECT_EQ(LoadSettings(*back, ProfileKeyPath(""), again, kScreen).valuesRead, 109);
+    EXPECT_EQ(LoadSettings(*back, ProfileKeyPath(""), again, kScreen).valuesRead,
+              static_cast<int>(ChainedSettingCount()));
     EXPECT_EQ(again, CarriedSettings());
     EXPECT_EQ(LoadLanguage(*back), kCarriedLanguage);
 }

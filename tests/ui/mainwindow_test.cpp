@@ -387,7 +387,8 @@ TEST_F(WindowTest, CloseSavesEverySettingAndIsRefusedWhileNoiseControlIsOn) {
     auto hive = RegDocument::Parse(ReadFile(settingsPath()));
     ASSERT_TRUE(hive);
     Settings loaded;
-    EXPECT_EQ(LoadSettings(*hive, kBaseKey, loaded, {4000, 4000}).valuesRead, 109);
+    EXPECT_EQ(LoadSettings(*hive, kBaseKey, loaded, {4000, 4000}).valuesRead,
+              static_cast<int>(ChainedSettingCount()));
     EXPECT_EQ(loaded.hourDigits, 4);
     auto log = LogLines();
     ASSERT_GE(log.size(), 3u);

@@ -120,7 +120,8 @@ grep -qE '^[0-9]{2}\.[0-9]{2}\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2},[0-9]{3}: For
 
 # Every value of the profile, in its own key.
 values=$(awk '/^\[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix3\]/ {on=1; next} /^\[/ {on=0} on && /^"i/' "$settings" | wc -l)
-[ "$values" -eq 109 ] || fail "profile 3 holds $values values, not 109"
+# Every stored value of the settings table (the build counts them).
+[ "$values" -eq "${PROFILE_VALUES:?}" ] || fail "profile 3 holds $values values, not $PROFILE_VALUES"
 grep -q '"Language"="deutsch"' "$settings" || fail "language not written"
 
 grep -q '"i50"=dword:00000000' "$settings" || fail "the notice was not asked to stay away"

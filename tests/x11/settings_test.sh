@@ -89,7 +89,8 @@ key ctrl+q
 wait_for "! kill -0 $app 2>/dev/null" || fail "Ctrl+Q did not close the program"
 wait "$app" || fail "the program ended with an error"
 values=$(awk '/^\[HKEY_CURRENT_USER\\SOFTWARE\\Brandolimex\\Temparix1\]/ {on=1; next} /^\[/ {on=0} on && /^"i/' "$settings" | wc -l)
-[ "$values" -eq 109 ] || fail "profile 1 holds $values values, not 109"
+# Every stored value of the settings table (the build counts them).
+[ "$values" -eq "${PROFILE_VALUES:?}" ] || fail "profile 1 holds $values values, not $PROFILE_VALUES"
 
 # Started with -3: the dialog shows it and "Profil speichern" writes it at once.
 start_titled "$main_title - Profil <3> " -3
