@@ -20,6 +20,7 @@
 #include "session/boxdeferral.h"
 #include "session/clockview.h"
 #include "session/language.h"
+#include "session/livepublisher.h"
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 
@@ -53,6 +54,8 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     timers_ = std::make_unique<QtTimerService>([this](TimerId id) { OnTimer(id); }, this);
     engine_ = std::make_unique<ClockEngine>(settings_, counter_, *timers_, *log_, *this);
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
+    publisher_ = std::make_unique<LivePublisher>(live_, *engine_, settings_, *timers_, laps_,
+                                                 counter_, profileSuffix_);
     CreateInputsAndOutputs();
 }
 

@@ -33,6 +33,7 @@ class ClockView;
 class EventLog;
 class Hotkeys;
 class JournalFile;
+class LivePublisher;
 class NoiseInput;
 class QtTimerService;
 class SerialInput;
@@ -284,8 +285,6 @@ class ClockSession final : public QObject,
     // its geometry and colours.
     void TakeStoredProfile();
     void CreateNoiseInput();
-    bool LiveStateChanged() const;
-    void PublishLive();
     // Brings back the session `state` describes: profile, settings, laps,
     // the clock (running on as of the journal's moment), and the commands
     // an input had accepted that the clock had not run yet; the journal then
@@ -344,21 +343,7 @@ class ClockSession final : public QObject,
     bool discarded_ = false;
     const AutomationServer* automation_ = nullptr;
     LiveFeed live_;
-    // What was last published, to tell a change from the tick's progress.
-    struct {
-        bool running = false, countUp = true, frozen = false, countPastZero = false, bold = false;
-        int lapCounter = 0;
-        size_t lapLines = 0;
-        TimeFormat format;
-        double wrapLimit = 0, seconds = 0;
-        int64_t counter = 0;
-        int32_t digitColour = 0, background = 0;
-        std::string font, profile, text;
-        double preset = 0;
-    } published_;
-    bool livePublished_ = false;
-    LiveLaps liveLaps_;           // the laps of the last snapshot
-    uint64_t liveLapsEpoch_ = 0;  // counts the times that list was begun again
+    std::unique_ptr<LivePublisher> publisher_;
     QString liveStatus_;
 
     bool journalWanted_ = false, restoreUnasked_ = false;

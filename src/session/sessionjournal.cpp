@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "session/clocksession.h"
 #include "session/clockview.h"
+#include "session/livepublisher.h"
 #include "session/qttimerservice.h"
 
 namespace temparix {
@@ -456,8 +457,7 @@ void ClockSession::RestoreJournal(const JournalState& state) {
     for (const JournalLap& lap : state.laps)
         lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
     laps_.Restore(std::move(lines), state.lapCounter);
-    liveLaps_ = LiveLaps();  // the live view's list is built again
-    ++liveLapsEpoch_;
+    publisher_->LapsReplaced();
     view_->LapListChanged();
     if (!state.laps.empty() && !view_->LapWindowVisible()) {
         view_->DockCompanions();
