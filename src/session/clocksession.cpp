@@ -22,6 +22,7 @@
 #include "session/language.h"
 #include "session/livepublisher.h"
 #include "session/qttimerservice.h"
+#include "session/sessionjournal.h"
 #include "settings/settingsstore.h"
 
 namespace temparix {
@@ -56,6 +57,15 @@ ClockSession::ClockSession(const StartOptions& start, const QString& programDir,
     commands_ = std::make_unique<Commands>(settings_, *engine_, *timers_, *log_, laps_, *this);
     publisher_ = std::make_unique<LivePublisher>(live_, *engine_, settings_, *timers_, laps_,
                                                  counter_, profileSuffix_);
+    journal_ = std::make_unique<SessionJournal>(
+        SessionJournal::Parts{*engine_, settings_, laps_, counter_, profileSuffix_, *commands_,
+                              *log_},
+        SessionJournal::Hooks{
+            .showInfo = [this](const std::string& text) { view_->ShowInfo(text); },
+            .post = [this](std::function<void()> work) { PostWork(std::move(work)); },
+            .askToRestore = [this](const QString& text) { return view_->AskToRestore(text); },
+            .restore = [this](const JournalState& state) { RestoreJournal(state); }},
+        journalFolder_);
     CreateInputsAndOutputs();
 }
 
@@ -67,7 +77,7 @@ void ClockSession::OnTimer(TimerId id) {
     BoxDeferral boxesLater;
     engine_->OnTimer(id);
     NoteLiveChange();
-    JournalIfMoved();
+    journal_->IfMoved();
 }
 
 namespace {
@@ -132,7 +142,7 @@ void ClockSession::Finish(const std::string& language) {
     adapter_->StopAdapter();
     serial_->ClosePort();
     log_->LogEvent("StopWatch Exit.");
-    CloseJournal();
+    journal_->Close();
     serial_->PortRequest(0);
     sound_->StopMediaPlayer();
     if (!discarded_) store_->SaveLanguage(language);
@@ -230,8 +240,8 @@ void ClockSession::SettingsDialogClosed() {
     ResetInputLatches();
     commands_->ReleaseLockoutsAfterSettings();
     PostWork([this, wanted = settings_.serialInput] { serial_->PortRequest(wanted); });
-    JournalSettingsIfChanged();
-    JournalIfMoved();
+    journal_->SettingsIfChanged();
+    journal_->IfMoved();
 }
 
 // --- the clock and the commands ---------------------------------------------
@@ -279,7 +289,7 @@ void ClockSession::RunTargetActions() {
 void ClockSession::DirectionChanged(bool up) {
     view_->DirectionChanged(up);
     NoteLiveChange();
-    Journal(JournalKind::Direction);
+    journal_->Record(JournalKind::Direction);
 }
 
 bool ClockSession::WindowsCreated() const {
@@ -477,8 +487,8 @@ void ClockSession::LoadProfile() {
     if (settings_.digitFont.empty()) settings_.digitFont = "Digital Readout Upright";
     emit LiveSettingsChanged();
     NoteLiveChange();  // the profile's colours and font reach the live view
-    Journal(JournalKind::Profile);
-    JournalSettingsIfChanged();
+    journal_->Record(JournalKind::Profile);
+    journal_->SettingsIfChanged();
 }
 
 void ClockSession::UpdateCaption() {
@@ -631,6 +641,85 @@ QString ClockSession::PlatformLine() const {
     return hotkeys_->status() == HotkeyStatus::InForce
                ? tr("Anzeige: %1, systemweite Tasten in Kraft").arg(platform)
                : tr("Anzeige: %1, systemweite Tasten nicht in Kraft").arg(platform);
+}
+
+JournalFile* ClockSession::journal() {
+    return journal_->file();
+}
+
+JournalState ClockSession::JournalNow() const {
+    return journal_->Now();
+}
+
+void ClockSession::OpenJournal() {
+    if (journal_->file()) return;
+    journal_->Begin(restoreUnasked_);
+    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
+}
+
+void ClockSession::ClockChanged(Change change) {
+    journal_->ClockChanged(change);
+}
+
+void ClockSession::RestoreJournal(const JournalState& state) {
+    journal_->SetQuiet(true);
+    restored_ = true;
+    if (state.profile != profileSuffix_) {
+        profileSuffix_ = state.profile;
+        LoadProfile();
+        view_->UpdateCaption();  // "Profil <1>" as after any switch
+    }
+    ApplyJournalSettings(state.settings, settings_);
+    engine_->SetWrapLimit(settings_.hourDigits);
+    engine_->SetCountUp(state.clock.countUp);
+
+    std::vector<LapList::Line> lines;
+    for (const JournalLap& lap : state.laps)
+        lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
+    laps_.Restore(std::move(lines), state.lapCounter);
+    publisher_->LapsReplaced();
+    view_->LapListChanged();
+    if (!state.laps.empty() && !view_->LapWindowVisible()) {
+        view_->DockCompanions();
+        view_->ShowLapWindow();
+    }
+
+    // A moment of the journal as a reading of this boot's counter: the same
+    // reading after a restart of the program, else the wall clock's distance back.
+    const bool sameBoot = !state.bootId.empty() && state.bootId == CurrentBootId() &&
+                          state.frequency == counter_.frequency();
+    auto reading = [&](const JournalClock& at) -> std::optional<int64_t> {
+        if (sameBoot) return at.counter;
+        const std::optional<int64_t> now = counter_.read();
+        if (!now) return std::nullopt;
+        int64_t back = WallNanoseconds() - at.wall;
+        if (back < 0) back = 0;
+        return *now - static_cast<int64_t>(static_cast<double>(back) *
+                                           static_cast<double>(counter_.frequency()) / 1e9);
+    };
+
+    ClockState& s = engine_->state();
+    const std::optional<int64_t> base = reading(state.clock);
+    const bool resumed = state.clock.running && base;
+    if (resumed) {
+        commands_->Resume(state.clock.value, state.clock.lapStart, *base);
+    } else {
+        timers_->setEnabled(TimerId::MinimisedTitle, false);
+        s.running = false;
+        engine_->SetSeconds(state.clock.value);
+        s.lapStart = state.clock.lapStart;
+        engine_->RenderTime(s.currentSeconds);
+        ButtonsChanged();
+    }
+    // What an input had been answered for and the clock had not run, in
+    // order and as of its own moment.
+    for (const JournalState::Pending& p : state.pending)
+        AdapterInput::RunCommand(*commands_, p.command.command, reading(p.moment));
+    if (resumed) commands_->FinishResume();
+
+    journal_->SetQuiet(false);
+    // The journal begins with the session as it now stands (OpenJournal).
+    NoteLiveChange();
 }
 
 }  // namespace temparix

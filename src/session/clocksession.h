@@ -34,6 +34,7 @@ class EventLog;
 class Hotkeys;
 class JournalFile;
 class LivePublisher;
+class SessionJournal;
 class NoiseInput;
 class QtTimerService;
 class SerialInput;
@@ -165,7 +166,7 @@ class ClockSession final : public QObject,
     void OpenJournal();
     // The session as the journal would describe it now.
     JournalState JournalNow() const;
-    JournalFile* journal() { return journal_.get(); }
+    JournalFile* journal();
     void ClockChanged(Change change) override;
 
     // The automation object, when this session serves one.
@@ -290,30 +291,12 @@ class ClockSession final : public QObject,
     // an input had accepted that the clock had not run yet; the journal then
     // begins with it.
     void RestoreJournal(const JournalState& state);
-    void BeginJournal();
-    JournalClock JournalClockNow() const;
-    void Journal(JournalKind kind, bool urgent = false);
-    // Settings the journal keeps, appended when they changed; the clock's
-    // value, when it moved while standing (a stop time, a zeroing).
-    void JournalSettingsIfChanged();
-    void JournalIfMoved();
-    void JournalFailed(const std::string& why);
-    // An adapter's command accepted (in its thread) and taken (in the clock's).
-    void JournalOffered(const AdapterCommand& command);
-    // Removes all but the newest few sessions set aside beside `stem`.
-    void KeepNewestAside(const std::string& stem);
     // What the store says: a box, or at the session's end the log and a note
     // that the next start shows.
     void StoreSaid(const std::string& text);
     void SayUnsavedAtTheLastEnd();
     bool sessionEnding_ = false;
     LaterNote unsavedNote_;  // what a save at the session's end could not say
-    void JournalTaken(const AdapterCommand& command);
-    void CloseJournal();
-    // Copies the journal aside with its laps as CSV; the copies' path without
-    // the extension, or "" when the copy could not be written.
-    std::string SetJournalAside(const std::string& bytes, const JournalState& state);
-    QString RestoreQuestion(const JournalState& state, bool sameBoot) const;
 
     std::optional<Commands::ModalScope> settingsModal_;  // while the settings dialog is open
     ClockView* view_ = nullptr;
@@ -347,24 +330,14 @@ class ClockSession final : public QObject,
     QString liveStatus_;
 
     bool journalWanted_ = false, restoreUnasked_ = false;
-    std::string journalFolder_, journalPath_;
-    std::string journalAsideStem_;  // where the last unclean session was set aside, sans ".journal"
-    std::unique_ptr<JournalFile> journal_;
-    // The journal as the adapters' threads see it: set once it has begun,
-    // cleared before it closes (after the adapter's queue has closed).
-    std::atomic<JournalFile*> offerJournal_{nullptr};
-    // Live view commands are numbered apart from the adapter's, and are
-    // offered to the journal under a lock its end takes too.
+    std::string journalFolder_;
+    std::unique_ptr<SessionJournal> journal_;
+    // Live view commands are numbered apart from the adapter's; a repeated
+    // id is taken once.
     std::mutex liveOfferLock_;
     std::atomic<uint64_t> liveSequence_{uint64_t{1} << 62};
     std::unordered_set<std::string> liveIds_;  // the ids taken, the newest few thousand
     std::deque<std::string> liveIdOrder_;
-    JournalSettings journaledSettings_;
-    JournalClock journaledClock_;
-    bool journalQuiet_ = false;  // while a session is brought back
-    // The adapter's command running now: the first record of what it does
-    // names it, so the journal never holds the one without the other.
-    uint64_t journalCommand_ = 0;
     bool restored_ = false;
 };
 

@@ -55,8 +55,8 @@ class LivePublisher {
         std::string font, profile, text;
         double preset = 0;
     } published_;
-    bool any_ = false;      // something was published
-    LiveLaps publishedLaps_;    // the laps of the last snapshot
+    bool any_ = false;        // something was published
+    LiveLaps publishedLaps_;  // the laps of the last snapshot
     uint64_t lapsEpoch_ = 0;  // counts the times that list was begun again
 };
 

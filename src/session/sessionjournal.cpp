@@ -1,6 +1,3 @@
-// The session's journal: what the clock does goes to a file as it happens,
-// and a session the program or the machine lost comes back at the next start.
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <algorithm>
@@ -13,14 +10,14 @@
 #include "journal/journalfile.h"
 #include "log/eventlog.h"
 #include "platform/files.h"
+#include "session/sessionjournal.h"
+
 #include "session/clocksession.h"
 #include "session/clockview.h"
 #include "session/livepublisher.h"
 #include "session/qttimerservice.h"
 
 namespace temparix {
-
-namespace {
 
 JournalSettings JournalSettingsOf(const Settings& s) {
     JournalSettings j;
@@ -48,6 +45,8 @@ void ApplyJournalSettings(const JournalSettings& j, Settings& s) {
     s.presetHundredths = j.presetHundredths;
 }
 
+namespace {
+
 TimeFormat FormatOf(const JournalSettings& j) {
     return TimeFormat{j.hourDigits, j.subdivision, j.tenths, j.hundredths, j.thousandths};
 }
@@ -58,59 +57,65 @@ std::string JournalFileName(const std::string& suffix) {
 
 }  // namespace
 
-JournalClock ClockSession::JournalClockNow() const {
-    const ClockState& s = engine_->state();
+SessionJournal::SessionJournal(Parts parts, Hooks hooks, std::string folder)
+    : parts_(parts), hooks_(std::move(hooks)), folder_(std::move(folder)) {}
+
+SessionJournal::~SessionJournal() = default;
+
+JournalClock SessionJournal::ClockNow() const {
+    const ClockState& s = parts_.engine.state();
     JournalClock c;
     c.running = s.running;
-    c.countUp = engine_->countUp();
+    c.countUp = parts_.engine.countUp();
     c.counter = s.lastCounter;
     c.value = s.currentSeconds;
     c.lapStart = s.lapStart;
     // The wall clock at the counter reading the value holds at.
     c.wall = WallNanoseconds();
-    const int64_t frequency = counter_.frequency();
-    if (const std::optional<int64_t> now = counter_.read(); now && frequency > 0)
+    const int64_t frequency = parts_.counter.frequency();
+    if (const std::optional<int64_t> now = parts_.counter.read(); now && frequency > 0)
         c.wall -= static_cast<int64_t>(static_cast<double>(*now - s.lastCounter) * 1e9 /
                                        static_cast<double>(frequency));
     return c;
 }
 
-JournalState ClockSession::JournalNow() const {
+JournalState SessionJournal::Now() const {
     JournalState state;
     state.begun = true;
     state.bootId = CurrentBootId();
-    state.frequency = counter_.frequency();
-    state.profile = profileSuffix_;
-    state.settings = JournalSettingsOf(settings_);
-    state.clock = JournalClockNow();
-    state.lapCounter = laps_.counter();
-    for (const LapList::Line& line : laps_.lines())
+    state.frequency = parts_.counter.frequency();
+    state.profile = parts_.profile;
+    state.settings = JournalSettingsOf(parts_.settings);
+    state.clock = ClockNow();
+    state.lapCounter = parts_.laps.counter();
+    for (const LapList::Line& line : parts_.laps.lines())
         state.laps.push_back({line.number, line.seconds, line.split, line.display, line.lap});
     return state;
 }
 
-void ClockSession::Journal(JournalKind kind, bool urgent) {
-    if (!journal_ || journalQuiet_) return;
+void SessionJournal::Record(JournalKind kind, bool urgent) {
+    if (!file_ || quiet_) return;
     JournalRecord r;
     r.kind = kind;
-    r.clock = JournalClockNow();
-    if (kind == JournalKind::Profile) r.profile = profileSuffix_;
+    r.clock = ClockNow();
+    if (kind == JournalKind::Profile) r.profile = parts_.profile;
     if (kind == JournalKind::Settings) r.settings = journaledSettings_;
-    if (journalCommand_ != 0 && (kind == JournalKind::Start || kind == JournalKind::Stop ||
-                                 kind == JournalKind::Lap || kind == JournalKind::Reset)) {
-        r.command.sequence = journalCommand_;
-        journalCommand_ = 0;
+    if (running_ != 0 && (kind == JournalKind::Start || kind == JournalKind::Stop ||
+                          kind == JournalKind::Lap || kind == JournalKind::Reset)) {
+        r.command.sequence = running_;
+        running_ = 0;
     }
-    if (kind == JournalKind::Lap && !laps_.lines().empty()) {
-        const LapList::Line& line = laps_.lines().back();
+    if (kind == JournalKind::Lap && !parts_.laps.lines().empty()) {
+        const LapList::Line& line = parts_.laps.lines().back();
         r.lap = {line.number, line.seconds, line.split, line.display, line.lap};
     }
     journaledClock_ = r.clock;
-    journal_->Append(r, urgent);
+    file_->Append(r, urgent);
 }
 
-void ClockSession::JournalOffered(const AdapterCommand& command) {
-    JournalFile* journal = offerJournal_.load();
+void SessionJournal::Offered(const AdapterCommand& command) {
+    std::lock_guard<std::mutex> hold(offerLock_);
+    JournalFile* journal = offerFile_.load();
     if (!journal) return;
     JournalRecord r;
     r.kind = JournalKind::Offered;
@@ -120,61 +125,61 @@ void ClockSession::JournalOffered(const AdapterCommand& command) {
     journal->Append(r);
 }
 
-void ClockSession::JournalTaken(const AdapterCommand& command) {
+void SessionJournal::Taken(const AdapterCommand& command) {
     // Taken already by the record of what it did; a command that did
     // nothing (a lap while the clock stands) is marked taken here.
-    const bool recorded = journalCommand_ != command.sequence;
-    journalCommand_ = 0;
-    if (!journal_ || journalQuiet_ || recorded) return;
+    const bool recorded = running_ != command.sequence;
+    running_ = 0;
+    if (!file_ || quiet_ || recorded) return;
     JournalRecord r;
     r.kind = JournalKind::Taken;
-    r.clock = JournalClockNow();
+    r.clock = ClockNow();
     r.command = {command.sequence, command.command};
-    journal_->Append(r);
+    file_->Append(r);
 }
 
-void ClockSession::ClockChanged(Change change) {
-    if (!journal_ || journalQuiet_) return;
-    JournalSettingsIfChanged();
+void SessionJournal::ClockChanged(CommandHost::Change change) {
+    if (!file_ || quiet_) return;
+    SettingsIfChanged();
     switch (change) {
-        case Change::Started:
-            Journal(JournalKind::Start, true);
+        case CommandHost::Change::Started:
+            Record(JournalKind::Start, true);
             break;
-        case Change::Stopped:
-            Journal(JournalKind::Stop, true);
+        case CommandHost::Change::Stopped:
+            Record(JournalKind::Stop, true);
             break;
-        case Change::Lap:
-            Journal(JournalKind::Lap);
+        case CommandHost::Change::Lap:
+            Record(JournalKind::Lap);
             break;
-        case Change::LapsCleared:
-            Journal(JournalKind::LapsCleared);
+        case CommandHost::Change::LapsCleared:
+            Record(JournalKind::LapsCleared);
             break;
-        case Change::Reset:
-            Journal(JournalKind::Reset, true);
+        case CommandHost::Change::Reset:
+            Record(JournalKind::Reset, true);
             // The journal starts again from here: the session as it stands.
-            journal_->Compact(SnapshotRecords(JournalNow()));
+            file_->Compact(SnapshotRecords(Now()));
             break;
     }
 }
 
-void ClockSession::JournalSettingsIfChanged() {
-    if (!journal_ || journalQuiet_) return;
-    const JournalSettings now = JournalSettingsOf(settings_);
+void SessionJournal::SettingsIfChanged() {
+    if (!file_ || quiet_) return;
+    const JournalSettings now = JournalSettingsOf(parts_.settings);
     if (now == journaledSettings_) return;
     journaledSettings_ = now;
-    Journal(JournalKind::Settings);
+    Record(JournalKind::Settings);
 }
 
-void ClockSession::JournalIfMoved() {
-    if (!journal_ || journalQuiet_) return;
-    const ClockState& s = engine_->state();
+void SessionJournal::IfMoved() {
+    if (!file_ || quiet_) return;
+    const ClockState& s = parts_.engine.state();
     // A running clock's progress needs no record; a standing clock that
     // moved (a stop time reached, the time zeroed) or a run that began or
     // ended outside the commands does.
     if (s.running == journaledClock_.running &&
         (s.running || s.currentSeconds == journaledClock_.value))
         return;
-    Journal(s.running ? JournalKind::Start : JournalKind::Stop, true);
+    Record(s.running ? JournalKind::Start : JournalKind::Stop, true);
 }
 
 namespace {
@@ -213,19 +218,20 @@ QString InProgramLanguage(const std::string& why) {
 }
 }  // namespace
 
-void ClockSession::JournalFailed(const std::string& why) {
-    log_->LogEvent("Journal: %s", why.c_str());
-    view_->ShowInfo(tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
-                       "aber bricht das Programm ab, ist die Sitzung verloren.")
-                        .arg(InProgramLanguage(why))
-                        .toStdString());
+void SessionJournal::Failed(const std::string& why) {
+    parts_.log.LogEvent("Journal: %s", why.c_str());
+    hooks_.showInfo(
+        ClockSession::tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
+                         "aber bricht das Programm ab, ist die Sitzung verloren.")
+            .arg(InProgramLanguage(why))
+            .toStdString());
 }
 
-std::string ClockSession::SetJournalAside(const std::string& bytes, const JournalState& state) {
+std::string SessionJournal::SetAside(const std::string& bytes, const JournalState& state) {
     const std::string stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")).toStdString();
     const std::string stem =
-        journalPath_.substr(0, journalPath_.size() - std::string(".journal").size()) + "-" + stamp;
+        path_.substr(0, path_.size() - std::string(".journal").size()) + "-" + stamp;
     // Two unclean ends in one second keep both copies. Each copy is a new
     // file of the user's alone, never written through a link planted under a
     // name that can be foreseen (the folder is the user's: OpenJournal).
@@ -240,7 +246,7 @@ std::string ClockSession::SetJournalAside(const std::string& bytes, const Journa
         if (error == EEXIST) base = stem + "-" + std::to_string(n);
     }
     if (error != 0) {
-        log_->LogEvent("Journal: %s could not be written.", (base + ".journal").c_str());
+        parts_.log.LogEvent("Journal: %s could not be written.", (base + ".journal").c_str());
         return {};
     }
     if (!state.laps.empty()) {
@@ -251,15 +257,15 @@ std::string ClockSession::SetJournalAside(const std::string& bytes, const Journa
         list.Restore(std::move(lines), state.lapCounter);
         std::string lastName;
         if (auto failure = SaveLapList(list, base + ".csv", 1, lastName))
-            log_->LogEvent("Journal: %s", failure->c_str());
+            parts_.log.LogEvent("Journal: %s", failure->c_str());
     } else {
         std::remove((base + ".csv").c_str());  // no laps: no list beside it
     }
-    KeepNewestAside(journalPath_.substr(0, journalPath_.size() - std::string(".journal").size()));
+    KeepNewestAside(path_.substr(0, path_.size() - std::string(".journal").size()));
     return base;
 }
 
-void ClockSession::KeepNewestAside(const std::string& stem) {
+void SessionJournal::KeepNewestAside(const std::string& stem) {
     // Killed again and again at the question, the copies would pile up (a
     // long race is large): the newest few are kept, by their time stamps.
     constexpr size_t kKept = 3;
@@ -298,14 +304,14 @@ QString ShownPath(const std::string& path) {
 }
 }  // namespace
 
-QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) const {
+QString SessionJournal::RestoreQuestion(const JournalState& state, bool sameBoot) const {
     char shown[kTimeTextSize];
     double value = state.clock.value;
     if (state.clock.running) {
         // As it stands now, for the question; the clock itself does the exact sum.
         double elapsed = 0;
         if (sameBoot) {
-            const std::optional<int64_t> now = counter_.read();
+            const std::optional<int64_t> now = parts_.counter.read();
             if (now && state.frequency > 0)
                 elapsed = static_cast<double>(*now - state.clock.counter) /
                           static_cast<double>(state.frequency);
@@ -319,54 +325,53 @@ QString ClockSession::RestoreQuestion(const JournalState& state, bool sameBoot) 
     const QString time = QString::fromUtf8(shown);
     QString clock;
     if (!state.clock.running)
-        clock = tr("Die Uhr stand bei %1.").arg(time);
+        clock = ClockSession::tr("Die Uhr stand bei %1.").arg(time);
     else if (sameBoot)
-        clock = tr("Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses "
-                   "Systemstarts (nur das Programm war beendet).")
+        clock = ClockSession::tr(
+                    "Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses "
+                    "Systemstarts (nur das Programm war beendet).")
                     .arg(time);
     else
-        clock = tr("Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der "
-                   "Rechner wurde inzwischen neu gestartet).")
+        clock = ClockSession::tr(
+                    "Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der "
+                    "Rechner wurde inzwischen neu gestartet).")
                     .arg(time);
-    const QString laps = tr("Gesicherte Zwischenzeiten: %1.").arg(state.laps.size());
+    const QString laps = ClockSession::tr("Gesicherte Zwischenzeiten: %1.").arg(state.laps.size());
     // Only a copy that was written is named (a full disk may have kept it).
-    if (journalAsideStem_.empty())
-        return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
-                  "wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht "
-                  "beiseitegelegt werden.")
+    if (asideStem_.empty())
+        return ClockSession::tr(
+                   "Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
+                   "wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht "
+                   "beiseitegelegt werden.")
             .arg(laps, clock);
-    return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
-              "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
-              "Zwischenzeiten als CSV daneben).")
-        .arg(laps, clock, ShownPath(journalAsideStem_ + ".journal"));
+    return ClockSession::tr(
+               "Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
+               "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
+               "Zwischenzeiten als CSV daneben).")
+        .arg(laps, clock, ShownPath(asideStem_ + ".journal"));
 }
 
-void ClockSession::OpenJournal() {
-    if (journal_) return;
-    BeginJournal();
-    adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
-}
-
-void ClockSession::BeginJournal() {
-    const std::string folder = journalFolder_.empty() ? DefaultJournalFolder() : journalFolder_;
-    journalPath_ = folder + "/" + JournalFileName(profileSuffix_);
-    journal_ = std::make_unique<JournalFile>(JournalFile::Hooks{
-        .failed = [this](const std::string& why) { PostWork([this, why] { JournalFailed(why); }); },
+void SessionJournal::Begin(bool restoreUnasked) {
+    const std::string folder = folder_.empty() ? DefaultJournalFolder() : folder_;
+    path_ = folder + "/" + JournalFileName(parts_.profile);
+    file_ = std::make_unique<JournalFile>(JournalFile::Hooks{
+        .failed = [this](const std::string& why) { hooks_.post([this, why] { Failed(why); }); },
         .synced = nullptr});
     std::string why;
-    const std::optional<std::string> bytes = journal_->Open(journalPath_, why);
+    const std::optional<std::string> bytes = file_->Open(path_, why);
     if (!bytes) {
-        const bool heldElsewhere = journal_->heldElsewhere();
-        journal_.reset();
+        const bool heldElsewhere = file_->heldElsewhere();
+        file_.reset();
         if (heldElsewhere) {
-            log_->LogEvent("Journal: %s; this instance keeps none.", why.c_str());
+            parts_.log.LogEvent("Journal: %s; this instance keeps none.", why.c_str());
             // Said where the user sees it, once per start.
-            view_->ShowInfo(tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
-                               "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
-                               "nicht wiederhergestellt werden.")
-                                .toStdString());
+            hooks_.showInfo(
+                ClockSession::tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
+                                 "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
+                                 "nicht wiederhergestellt werden.")
+                    .toStdString());
         } else {
-            JournalFailed(why);
+            Failed(why);
         }
         return;
     }
@@ -375,141 +380,82 @@ void ClockSession::BeginJournal() {
     const bool clean = bytes->empty() || (found.begun && found.closed && read.damage.empty());
     const bool offer = !clean && found.WorthRestoring();
     if (!read.damage.empty())
-        log_->LogEvent("Journal: %s holds %s; %zu records before it are read.",
-                       journalPath_.c_str(), read.damage.c_str(), read.records.size());
+        parts_.log.LogEvent("Journal: %s holds %s; %zu records before it are read.", path_.c_str(),
+                            read.damage.c_str(), read.records.size());
     if (!clean && (offer || !read.damage.empty() || !found.begun))
-        journalAsideStem_ = SetJournalAside(*bytes, found);
+        asideStem_ = SetAside(*bytes, found);
     // Nothing in it can be brought back; it stays for a look. Said once the
     // new journal has begun: what is done while the box is open is kept.
     std::string unreadable;
     if (!clean && !found.begun && !bytes->empty()) {
         const QString where =
-            journalAsideStem_.empty()
-                ? tr("Es konnte nicht beiseitegelegt werden.")
-                : tr("Es liegt unter %1.").arg(ShownPath(journalAsideStem_ + ".journal"));
-        unreadable = (read.newerVersion
-                          ? tr("Das Journal der letzten Sitzung stammt von einer neueren Version "
-                               "und kann nicht gelesen werden. %1")
-                          : tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht "
-                               "gelesen werden. %1"))
-                         .arg(where)
-                         .toStdString();
+            asideStem_.empty()
+                ? ClockSession::tr("Es konnte nicht beiseitegelegt werden.")
+                : ClockSession::tr("Es liegt unter %1.").arg(ShownPath(asideStem_ + ".journal"));
+        unreadable =
+            (read.newerVersion
+                 ? ClockSession::tr(
+                       "Das Journal der letzten Sitzung stammt von einer neueren Version "
+                       "und kann nicht gelesen werden. %1")
+                 : ClockSession::tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht "
+                                    "gelesen werden. %1"))
+                .arg(where)
+                .toStdString();
     }
 
     // The old journal stays in place until the new one replaces it, after
     // the answer: killed while asking or restoring, the next start finds it again.
     bool restore = false;
     const bool sameBoot = !found.bootId.empty() && found.bootId == CurrentBootId() &&
-                          found.frequency == counter_.frequency();
+                          found.frequency == parts_.counter.frequency();
     if (offer) {
-        restore = restoreUnasked_;
+        restore = restoreUnasked;
         if (!restore) {
             // What comes meanwhile waits for the answer, and then acts on
             // the session the answer leaves, each as of its own moment.
-            const Commands::ModalScope modal(*commands_);
-            commands_->Hold(true);
-            restore = view_->AskToRestore(RestoreQuestion(found, sameBoot));
-            commands_->Hold(false);
+            const Commands::ModalScope modal(parts_.commands);
+            parts_.commands.Hold(true);
+            restore = hooks_.askToRestore(RestoreQuestion(found, sameBoot));
+            parts_.commands.Hold(false);
         }
-        if (restore) RestoreJournal(found);
+        if (restore) hooks_.restore(found);
     }
 
-    journaledSettings_ = JournalSettingsOf(settings_);
-    const bool begun = journal_->Begin(SnapshotRecords(JournalNow()), why);
+    journaledSettings_ = JournalSettingsOf(parts_.settings);
+    const bool begun = file_->Begin(SnapshotRecords(Now()), why);
     if (begun) {
-        journaledClock_ = JournalClockNow();
-        offerJournal_ = journal_.get();
+        journaledClock_ = ClockNow();
+        offerFile_ = file_.get();
     } else {
-        journal_.reset();  // the old journal and what was set aside stay
+        file_.reset();  // the old journal and what was set aside stay
     }
     // What came during the question, now in the journal like anything else.
-    commands_->RunHeld();
-    if (!begun) JournalFailed(why);
-    if (!unreadable.empty()) view_->ShowInfo(unreadable);
+    parts_.commands.RunHeld();
+    if (!begun) Failed(why);
+    if (!unreadable.empty()) hooks_.showInfo(unreadable);
     if (!begun || !offer) return;
     if (restore) {
-        log_->LogEvent("Journal: the session of %s is restored (%s).", journalPath_.c_str(),
-                       sameBoot ? "same boot" : "after a restart of the machine");
-        if (!journalAsideStem_.empty()) {
-            std::remove((journalAsideStem_ + ".journal").c_str());
-            std::remove((journalAsideStem_ + ".csv").c_str());
-            journalAsideStem_.clear();
+        parts_.log.LogEvent("Journal: the session of %s is restored (%s).", path_.c_str(),
+                            sameBoot ? "same boot" : "after a restart of the machine");
+        if (!asideStem_.empty()) {
+            std::remove((asideStem_ + ".journal").c_str());
+            std::remove((asideStem_ + ".csv").c_str());
+            asideStem_.clear();
         }
     } else {
-        log_->LogEvent("Journal: the session is not restored; it is kept as %s.journal.",
-                       journalAsideStem_.c_str());
+        parts_.log.LogEvent("Journal: the session is not restored; it is kept as %s.journal.",
+                            asideStem_.c_str());
     }
 }
 
-void ClockSession::RestoreJournal(const JournalState& state) {
-    journalQuiet_ = true;
-    restored_ = true;
-    if (state.profile != profileSuffix_) {
-        profileSuffix_ = state.profile;
-        LoadProfile();
-        view_->UpdateCaption();  // "Profil <1>" as after any switch
-    }
-    ApplyJournalSettings(state.settings, settings_);
-    engine_->SetWrapLimit(settings_.hourDigits);
-    engine_->SetCountUp(state.clock.countUp);
-
-    std::vector<LapList::Line> lines;
-    for (const JournalLap& lap : state.laps)
-        lines.push_back({lap.number, lap.display, lap.lap, lap.seconds, lap.split});
-    laps_.Restore(std::move(lines), state.lapCounter);
-    publisher_->LapsReplaced();
-    view_->LapListChanged();
-    if (!state.laps.empty() && !view_->LapWindowVisible()) {
-        view_->DockCompanions();
-        view_->ShowLapWindow();
-    }
-
-    // A moment of the journal as a reading of this boot's counter: the same
-    // reading after a restart of the program, else the wall clock's distance back.
-    const bool sameBoot = !state.bootId.empty() && state.bootId == CurrentBootId() &&
-                          state.frequency == counter_.frequency();
-    auto reading = [&](const JournalClock& at) -> std::optional<int64_t> {
-        if (sameBoot) return at.counter;
-        const std::optional<int64_t> now = counter_.read();
-        if (!now) return std::nullopt;
-        int64_t back = WallNanoseconds() - at.wall;
-        if (back < 0) back = 0;
-        return *now - static_cast<int64_t>(static_cast<double>(back) *
-                                           static_cast<double>(counter_.frequency()) / 1e9);
-    };
-
-    ClockState& s = engine_->state();
-    const std::optional<int64_t> base = reading(state.clock);
-    const bool resumed = state.clock.running && base;
-    if (resumed) {
-        commands_->Resume(state.clock.value, state.clock.lapStart, *base);
-    } else {
-        timers_->setEnabled(TimerId::MinimisedTitle, false);
-        s.running = false;
-        engine_->SetSeconds(state.clock.value);
-        s.lapStart = state.clock.lapStart;
-        engine_->RenderTime(s.currentSeconds);
-        ButtonsChanged();
-    }
-    // What an input had been answered for and the clock had not run, in
-    // order and as of its own moment.
-    for (const JournalState::Pending& p : state.pending)
-        AdapterInput::RunCommand(*commands_, p.command.command, reading(p.moment));
-    if (resumed) commands_->FinishResume();
-
-    journalQuiet_ = false;
-    // The journal begins with the session as it now stands (OpenJournal).
-    NoteLiveChange();
-}
-
-void ClockSession::CloseJournal() {
+void SessionJournal::Close() {
     {
-        std::lock_guard<std::mutex> hold(liveOfferLock_);
-        offerJournal_ = nullptr;
+        std::lock_guard<std::mutex> hold(offerLock_);
+        offerFile_ = nullptr;
     }
-    if (!journal_) return;
-    journal_->Close(SnapshotRecords(JournalNow()));
-    journal_.reset();
+    if (!file_) return;
+    file_->Close(SnapshotRecords(Now()));
+    file_.reset();
 }
 
 }  // namespace temparix

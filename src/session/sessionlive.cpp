@@ -4,13 +4,14 @@
 #include "session/clocksession.h"
 #include "session/livepublisher.h"
 #include "session/qttimerservice.h"
+#include "session/sessionjournal.h"
 #include "settings/settingsstore.h"
 
 namespace temparix {
 
 void ClockSession::NoteLiveChange() {
     // A session being brought back is published once it is complete.
-    if (journalQuiet_) return;
+    if (journal_->quiet()) return;
     if (publisher_) publisher_->Note();
 }
 
@@ -61,7 +62,7 @@ std::optional<ClockSession::LiveOffer> ClockSession::OfferLiveCommand(
             liveIdOrder_.pop_front();
         }
     }
-    if (offer.command.command != 0) JournalOffered(offer.command);
+    if (offer.command.command != 0) journal_->Offered(offer.command);
     return offer;
 }
 
@@ -69,9 +70,9 @@ void ClockSession::LiveCommand(const LiveOffer& offer) {
     const LiveCommandRequest& r = offer.request;
     log_->LogEvent("%s", LiveLogLine(r.command));
     if (offer.command.command != 0) {
-        journalCommand_ = offer.command.sequence;
+        journal_->Running(offer.command.sequence);
         AdapterInput::RunCommand(*commands_, offer.command.command, offer.command.moment);
-        JournalTaken(offer.command);
+        journal_->Taken(offer.command);
     } else if (r.command == "clearlaps") {
         commands_->ClearLapList();
     } else if (r.command == "direction") {
@@ -82,7 +83,7 @@ void ClockSession::LiveCommand(const LiveOffer& offer) {
         settings_.presetMinutes = r.preset[1];
         settings_.presetSeconds = r.preset[2];
         settings_.presetHundredths = r.preset[3];
-        JournalSettingsIfChanged();
+        journal_->SettingsIfChanged();
     }
     NoteLiveChange();
 }

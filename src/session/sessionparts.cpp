@@ -17,6 +17,7 @@
 #include "session/clocksession.h"
 #include "session/clockview.h"
 #include "session/language.h"
+#include "session/sessionjournal.h"
 #include "settings/settingsstore.h"
 
 namespace temparix {
@@ -54,9 +55,9 @@ void ClockSession::CreateInputsAndOutputs() {
             .wake = [this] { PostWork([this] { adapter_->OnAdapterCommand(); }); },
             .now = [this] { return counter_.read(); },
             // In the journal before the adapter's callback returns.
-            .accepted = [this](const AdapterCommand& c) { JournalOffered(c); },
-            .taking = [this](const AdapterCommand& c) { journalCommand_ = c.sequence; },
-            .taken = [this](const AdapterCommand& c) { JournalTaken(c); },
+            .accepted = [this](const AdapterCommand& c) { journal_->Offered(c); },
+            .taking = [this](const AdapterCommand& c) { journal_->Running(c.sequence); },
+            .taken = [this](const AdapterCommand& c) { journal_->Taken(c); },
             .log = [this](const std::string& text) { log_->LogEvent("%s", text.c_str()); }});
     auto soundPlayer = MediaPlayer::Create();  // first the sound's, then the speech's
     auto speechPlayer = MediaPlayer::Create();
