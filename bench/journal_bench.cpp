@@ -10,6 +10,7 @@
 //   BM_WriterSyncEach         one fdatasync per record: records/s
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <QCoreApplication>
@@ -100,6 +101,41 @@ void BM_SessionTick(benchmark::State& state) {
     p.Report(state);
 }
 BENCHMARK(BM_SessionTick)->ArgName("journal")->Arg(0)->Arg(1)->Iterations(50000);
+
+// The heap a lap costs the session (the list, the live snapshot's laps, the
+// journal's queue), and what clearing the list gives back; read from the
+// allocator, after the journal's writer has caught up.
+size_t HeapInUse() {
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+void BM_LapMemory(benchmark::State& state) {
+    for (auto _ : state) {
+        RunningSession run(true);
+        const size_t laps = static_cast<size_t>(state.range(0));
+        run.session->journal()->Flush();
+        const size_t before = HeapInUse();
+        for (size_t i = 0; i < laps; ++i) {
+            run.counter.advance(0.001);
+            run.session->commands().TakeLap(false);
+            if (i % 64 == 0) run.session->OnTimer(TimerId::Tick);
+        }
+        run.session->OnTimer(TimerId::Tick);
+        run.session->journal()->Flush();
+        const size_t after = HeapInUse();
+        run.session->commands().ClearLapList();
+        run.session->OnTimer(TimerId::Tick);
+        run.session->journal()->Flush();
+        const size_t cleared = HeapInUse();
+        state.counters["bytes_per_lap"] =
+            static_cast<double>(after - before) / static_cast<double>(laps);
+        state.counters["kb_after_clear"] =
+            (static_cast<double>(cleared) - static_cast<double>(before)) / 1024.0;
+    }
+}
+BENCHMARK(BM_LapMemory)->Arg(20000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 JournalRecord ALap(int number) {
     JournalRecord r;

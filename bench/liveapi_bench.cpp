@@ -13,7 +13,7 @@ temparix::LiveSnapshot Race(int laps) {
     temparix::LiveSnapshot s;
     s.running = true;
     for (int i = 1; i <= laps; ++i)
-        s.laps = s.laps.With({i, i * 61.25, 61.25, "00:01:01,25", "00:01:01,25"});
+        s.laps = s.laps.With({i, "00:01:01,25", "00:01:01,25", i * 61.25, 61.25});
     return s;
 }
 

@@ -27,23 +27,42 @@ std::string FileName(const std::string& path) {
 void LapList::AddLapLine(const std::string& display, const std::string& lap, double seconds,
                          double split) {
     ++counter_;
-    lines_.push_back(Line{counter_, display, lap, seconds, split});
+    lines_ = lines_.With(Line{counter_, display, lap, seconds, split});
 }
 
 void LapList::Clear() {
-    std::vector<Line>().swap(lines_);  // the memory goes back, not only the lines
+    lines_ = LapLines();  // the memory goes back once no copy holds it
     counter_ = 0;
 }
 
 void LapList::Restore(std::vector<Line> lines, int counter) {
-    lines_ = std::move(lines);
+    lines_ = LapLines();
+    for (Line& line : lines) lines_ = lines_.With(std::move(line));
     counter_ = counter;
+}
+
+LapLines LapLines::With(LapLine line) const {
+    LapLines next;
+    Chunk last = last_ ? *last_ : Chunk{};
+    last.reserve(kChunk);
+    last.push_back(line);
+    if (last.size() < kChunk) {
+        next.full_ = full_ ? full_ : std::make_shared<const Chunks>();
+        next.last_ = std::make_shared<const Chunk>(std::move(last));
+        return next;
+    }
+    // The last chunk is full: it joins the shared ones (once every kChunk lines).
+    Chunks full = full_ ? *full_ : Chunks{};
+    full.push_back(std::make_shared<const Chunk>(std::move(last)));
+    next.full_ = std::make_shared<const Chunks>(std::move(full));
+    next.last_ = std::make_shared<const Chunk>();
+    return next;
 }
 
 std::string LapList::Text(const Line& line) {
     char number[16];
     std::snprintf(number, sizeof number, "%02d", line.number);
-    return std::string(number) + ":\t" + line.display + "\t" + line.lap;
+    return std::string(number) + ":\t" + line.display.str() + "\t" + line.lap.str();
 }
 
 int LapFileFilterIndex(const std::string& lastName) {
@@ -89,8 +108,8 @@ std::optional<std::string> SaveLapList(const LapList& list, const std::string& c
         for (const LapList::Line& line : list.lines()) {
             char number[16];
             std::snprintf(number, sizeof number, "%02d", line.number);
-            std::string out =
-                std::string(number) + separator + line.display + separator + line.lap + "\r\n";
+            std::string out = std::string(number) + separator + line.display.str() + separator +
+                              line.lap.str() + "\r\n";
             if (std::fwrite(out.data(), 1, out.size(), file) != out.size()) {
                 err = errno;
                 break;

@@ -8,63 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "clock/laplist.h"
 #include "clock/timeformat.h"
 
 namespace temparix {
 
 // One lap as the lap window lists it, with the numbers behind its texts.
-struct LiveLap {
-    int number = 0;
-    double seconds = 0;  // the clock's value at the lap
-    double split = 0;    // the lap's own time
-    std::string text;    // the clock's display at the lap
-    std::string splitText;
-};
-
-// The laps of a snapshot, oldest first. Immutable like the snapshot, and
-// sharing all but its last few laps with the list it grew from, so that
-// publishing the 10 000th lap costs what publishing the first did.
-class LiveLaps {
-    static constexpr size_t kChunk = 64;
-    using Chunk = std::vector<LiveLap>;
-    using Chunks = std::vector<std::shared_ptr<const Chunk>>;
-
-  public:
-    LiveLaps() = default;
-    LiveLaps(std::initializer_list<LiveLap> laps) {
-        for (const LiveLap& lap : laps) *this = With(lap);
-    }
-    size_t size() const { return full_ ? full_->size() * kChunk + last_->size() : 0; }
-    bool empty() const { return size() == 0; }
-    const LiveLap& operator[](size_t i) const {
-        const size_t chunk = i / kChunk;
-        return chunk < full_->size() ? (*(*full_)[chunk])[i % kChunk] : (*last_)[i % kChunk];
-    }
-    const LiveLap& back() const { return (*this)[size() - 1]; }
-    // This list and `lap` after it.
-    LiveLaps With(LiveLap lap) const;
-
-    class Iterator {
-      public:
-        Iterator(const LiveLaps* laps, size_t at) : laps_(laps), at_(at) {}
-        const LiveLap& operator*() const { return (*laps_)[at_]; }
-        Iterator& operator++() {
-            ++at_;
-            return *this;
-        }
-        bool operator!=(const Iterator& other) const { return at_ != other.at_; }
-
-      private:
-        const LiveLaps* laps_;
-        size_t at_;
-    };
-    Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, size()}; }
-
-  private:
-    std::shared_ptr<const Chunks> full_;  // chunks of kChunk laps each
-    std::shared_ptr<const Chunk> last_;   // fewer than kChunk laps
-};
+// The laps of a snapshot, oldest first: the lap list's own lines, shared
+// with it, so that publishing the 10 000th lap costs what the first did.
+using LiveLap = LapLine;
+using LiveLaps = LapLines;
 
 // What a view of the clock needs to show it as the window does: the value at
 // a moment of the monotonic counter, how it moves from there, how it is

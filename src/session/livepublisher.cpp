@@ -102,17 +102,12 @@ void LivePublisher::Publish() {
     s.stopArmed = st.stopArmed;
     s.actionTime = st.actionTime;
     s.stopTime = st.stopTime;
-    // Laps added since the last snapshot are appended to its list; a list
-    // cleared or replaced is built again.
-    const auto& lines = laps_.lines();
+    // The list itself, shared; one cleared or replaced is begun again.
+    const LapLines& lines = laps_.lines();
     const size_t had = publishedLaps_.size();
-    if (lines.size() < had || (had > 0 && lines[had - 1].number != publishedLaps_.back().number)) {
-        publishedLaps_ = LiveLaps();
+    if (lines.size() < had || (had > 0 && lines[had - 1].number != publishedLaps_.back().number))
         ++lapsEpoch_;
-    }
-    for (size_t i = publishedLaps_.size(); i < lines.size(); ++i)
-        publishedLaps_ = publishedLaps_.With(
-            {lines[i].number, lines[i].seconds, lines[i].split, lines[i].display, lines[i].lap});
+    publishedLaps_ = lines;
     s.laps = publishedLaps_;
     s.lapsEpoch = lapsEpoch_;
     feed_.Publish(std::move(s));

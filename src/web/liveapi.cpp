@@ -200,8 +200,8 @@ QJsonArray LiveApi::LapsJson(const LiveSnapshot& s, size_t from) {
             QJsonObject{{QStringLiteral("number"), lap.number},
                         {QStringLiteral("seconds"), lap.seconds},
                         {QStringLiteral("split"), lap.split},
-                        {QStringLiteral("text"), QString::fromStdString(lap.text)},
-                        {QStringLiteral("splitText"), QString::fromStdString(lap.splitText)}});
+                        {QStringLiteral("text"), QString::fromStdString(lap.display.str())},
+                        {QStringLiteral("splitText"), QString::fromStdString(lap.lap.str())}});
     }
     return laps;
 }
@@ -210,8 +210,8 @@ QByteArray LiveApi::LapsCsv(const LiveSnapshot& s) {
     QByteArray csv = "number,seconds,split,text,splitText\r\n";
     for (const LiveLap& lap : s.laps)
         csv += QByteArray::number(lap.number) + ',' + QByteArray::number(lap.seconds, 'f', 3) +
-               ',' + QByteArray::number(lap.split, 'f', 3) + ',' + CsvField(lap.text) + ',' +
-               CsvField(lap.splitText) + "\r\n";
+               ',' + QByteArray::number(lap.split, 'f', 3) + ',' + CsvField(lap.display.str()) +
+               ',' + CsvField(lap.lap.str()) + "\r\n";
     return csv;
 }
 

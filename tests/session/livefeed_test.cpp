@@ -54,7 +54,7 @@ TEST(LiveFeed, ReadersSeeWholeSnapshotsInOrderWhileTheClockPublishes) {
 // also across the chunks the lists share, and reads back in order.
 TEST(LiveFeed, LapListsShareWhatTheyHadAndKeepTheirOwn) {
     std::vector<LiveLaps> lists{LiveLaps()};
-    for (int n = 1; n <= 300; ++n) lists.push_back(lists.back().With({n, n * 1.0, 1.0, "", ""}));
+    for (int n = 1; n <= 300; ++n) lists.push_back(lists.back().With({n, "", "", n * 1.0, 1.0}));
     for (size_t size : {0u, 1u, 63u, 64u, 65u, 128u, 300u}) {
         const LiveLaps& laps = lists[size];
         ASSERT_EQ(laps.size(), size);
@@ -65,9 +65,9 @@ TEST(LiveFeed, LapListsShareWhatTheyHadAndKeepTheirOwn) {
             EXPECT_EQ(laps.back().number, static_cast<int>(size));
         }
     }
-    const LiveLaps listed{{1, 1, 1, "a", "b"}, {2, 2, 1, "c", "d"}};
+    const LiveLaps listed{{1, "a", "b", 1, 1}, {2, "c", "d", 2, 1}};
     EXPECT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[1].text, "c");
+    EXPECT_EQ(listed[1].display, "c");
 }
 
 }  // namespace

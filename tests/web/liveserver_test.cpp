@@ -43,7 +43,7 @@ class LiveServerTest : public ::testing::Test {
     void Serve(LiveLimits limits = {}) {
         LiveSnapshot s;
         s.text = "00:00:00,00";
-        s.laps = {{1, 1.5, 1.5, "00:00:01,50", "00:00:01,50"}};
+        s.laps = LiveLaps{{1, "00:00:01,50", "00:00:01,50", 1.5, 1.5}};
         feed_.Publish(s);
         server_ = std::make_unique<LiveServer>(
             feed_, [] { return int64_t{0}; },
@@ -202,7 +202,7 @@ TEST_F(LiveServerTest, ViewersGetTheLapsTheyLack) {
     Serve();
     LiveSnapshot s;
     for (int i = 1; i <= 20000; ++i)
-        s.laps = s.laps.With({i, i * 1.0, 1.0, "00:00:01,00", "00:00:01,00"});
+        s.laps = s.laps.With({i, "00:00:01,00", "00:00:01,00", i * 1.0, 1.0});
     feed_.Publish(s);
     QWebSocket viewer;
     std::vector<QJsonObject> states;
@@ -230,7 +230,7 @@ TEST_F(LiveServerTest, ViewersGetTheLapsTheyLack) {
             ++s.lapsEpoch;
         }
         for (int i = 0; i < step.lapsAdded; ++i)
-            s.laps = s.laps.With({int(s.laps.size()) + 1, 0, 0, "x", "y"});
+            s.laps = s.laps.With({int(s.laps.size()) + 1, "x", "y", 0, 0});
         feed_.Publish(s);
         const size_t had = states.size();
         server_->Publish();
