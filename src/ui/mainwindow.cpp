@@ -43,6 +43,7 @@ MainWindow::MainWindow(ClockSession& session)
     // hotkey's) against companions not made yet, before the program can
     // save on a signal, and without the window's skin.
     Dialogs::Deferral boxesAfterTheStart;
+
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
     setObjectName(QStringLiteral("Form1"));
@@ -58,13 +59,12 @@ MainWindow::MainWindow(ClockSession& session)
 
 void MainWindow::CreateCompanions() {
     // In the program's order: about box, preset dialog, hotkey dialog,
-    // settings dialog, lap window, notice (overlay and cover came with the controls).
+    // lap window, notice (overlay and cover came with the controls). The
+    // settings dialog, the largest, is made when it is first needed.
     about_ = new AboutBox(session_->counter().frequency(), this);
     about_->platformLine = [this] { return session_->PlatformLine(); };
     preset_ = new PresetDialog(this);
     hotkeyDialog_ = new HotkeyDialog(this);
-    settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,
-                                         Autostart::ForSession(), ListComPorts(), this);
     // The lap file the dialog offers is the session's: the window keeps the one saved last there.
     lapWindow_ = new LapWindow(session_->laps(), session_->settings().lapFileName, this);
     lapWindow_->onClear = [this] { session_->commands().ClearLapList(); };
@@ -72,6 +72,13 @@ void MainWindow::CreateCompanions() {
     lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
     notice_ = new NoticeDialog(this);
     notice_->onHelp = [this] { ShowHelp(); };
+}
+
+SettingsDialog& MainWindow::EnsureSettingsDialog() {
+    if (!settingsDialog_)
+        settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,
+                                             Autostart::ForSession(), ListComPorts(), this);
+    return *settingsDialog_;
 }
 
 MainWindow::~MainWindow() {
@@ -108,7 +115,9 @@ void MainWindow::UseSkin(int skin) {
 
 void MainWindow::TakeSettingsForShow() {
     UseSkin(settings_.skin);
+
     FitClockFont();
+
     session_->engine().RenderTime(session_->engine().state().currentSeconds);
     PostAppMessage(kTransparentMode);
     PostAppMessage(kShowNotice, 1);
@@ -146,7 +155,7 @@ void MainWindow::BuildUi() {
                                .info = [this](const QString& text) { ShowInfoBox(text); },
                                .coverChoiceChanged =
                                    [this] {
-                                       settingsDialog_->ShowCoverChoice(
+                                       EnsureSettingsDialog().ShowCoverChoice(
                                            settings_.desktopCover,
                                            QString::fromStdString(settings_.coverPicture));
                                    }});
@@ -205,7 +214,8 @@ void MainWindow::UpdateTransparencyCaption() {
 void MainWindow::SetNoiseControl(bool on) {
     session_->SetNoiseControl(on);
     NoiseSwitched();
-    settingsDialog_->SetNoiseBox(on);
+    // Its noise page records: made for the noise control, not for its end.
+    if (on || settingsDialog_) EnsureSettingsDialog().SetNoiseBox(on);
 }
 
 // --- events --------------------------------------------------------------
@@ -392,7 +402,7 @@ void MainWindow::ShowInfoBox(const QString& text) {
 void MainWindow::OpenSettingsDialog() {
     session_->SettingsDialogOpening();
     if (StaysOnTop()) SetStayOnTop(false);
-    settingsDialog_->Open();
+    EnsureSettingsDialog().Open();
     if (settings_.stayOnTop && !StaysOnTop()) SetStayOnTop(true);
     if (!settings_.stayOnTop && StaysOnTop()) SetStayOnTop(false);
     session_->SettingsDialogClosed();
@@ -405,7 +415,7 @@ void MainWindow::SetFaceColours(int32_t digits, int32_t background) {
     clock_->setBackground(FromColorRef(background));
 }
 void MainWindow::ShowNoiseLevel(unsigned level, bool loud, bool stopped) {
-    settingsDialog_->ShowNoiseLevel(level, loud, stopped);
+    if (settingsDialog_) settingsDialog_->ShowNoiseLevel(level, loud, stopped);
 }
 
 }  // namespace temparix

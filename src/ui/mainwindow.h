@@ -81,7 +81,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     Overlay* overlay() const { return floating_->overlay(); }
     DesktopCover* cover() const { return floating_->cover(); }
     AboutBox* aboutBox() const { return about_; }
-    SettingsDialog* settingsDialog() const { return settingsDialog_; }
+    SettingsDialog* settingsDialog() { return &EnsureSettingsDialog(); }
     HotkeyDialog* hotkeyDialog() const { return hotkeyDialog_; }
 
     void SetLanguage(const QString& name);
@@ -187,7 +187,8 @@ class MainWindow final : public QMainWindow, public ClockView {
     LapWindow* lapWindow_ = nullptr;
     PresetDialog* preset_ = nullptr;
     HotkeyDialog* hotkeyDialog_ = nullptr;
-    SettingsDialog* settingsDialog_ = nullptr;
+    SettingsDialog* settingsDialog_ = nullptr;  // made when first needed
+    SettingsDialog& EnsureSettingsDialog();
     NoticeDialog* notice_ = nullptr;
     std::unique_ptr<FloatingWindows> floating_;  // overlay and desktop cover
 

@@ -205,6 +205,7 @@ TEST_F(AudioWindowTest, NoiseControlFromTheButtonsToTheRules) {
     w.settings().noiseStartStopMode = 2;
     w.settings().noiseAbove = 1;
     w.settings().noiseBelow = 2;
+    w.settingsDialog();  // made when first needed: here its noise page's slider
     Find<QSlider>("noiseLevel")->setValue(50);
     auto* off = Find<QToolButton>("SpeedButton1");
     auto* on = Find<QToolButton>("SpeedButton2");
