@@ -69,7 +69,7 @@ void Commands::ArmLockout(TimerId id, int32_t seconds) {
 }
 
 double Commands::PresetSeconds(const Settings& s) {
-    // 10^i70, with the exponent kept where 64 bits hold it.
+    // 10^`hourDigits`, with the exponent kept where 64 bits hold it.
     int64_t p = 1;
     for (int i = 0; i < s.hourDigits && i < 18; ++i) p *= 10;
     const int64_t hours = s.hourDigits != 0 ? (s.presetHours < 0 ? 0 : s.presetHours) % p : 0;

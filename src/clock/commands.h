@@ -181,7 +181,7 @@ class Commands {
     void Hold(bool on) { holding_ = on; }
     void RunHeld();
 
-    // The preset in seconds as reset sets it: hours modulo 10^i70, and half a
+    // The preset in seconds as reset sets it: hours modulo 10^`hourDigits`, and half a
     // millisecond so the truncating display shows it exactly.
     static double PresetSeconds(const Settings& settings);
 

@@ -132,7 +132,7 @@ struct LapFileChoice {
 LapFileChoice ChooseLapFile(const std::string& chosenName, int filterIndex);
 
 // Writes the list to the chosen file, lines ending in CR LF. `lastName`
-// (setting i10) becomes the chosen name. On failure: "Fehler: <system text>".
+// (setting `lapFileName`) becomes the chosen name. On failure: "Fehler: <system text>".
 // An empty chosen name (a cancelled dialog) writes nothing.
 std::optional<std::string> SaveLapList(const LapList& list, const std::string& chosenName,
                                        int filterIndex, std::string& lastName);

@@ -8,9 +8,9 @@
 
 namespace temparix {
 
-// The shape of a rendered time: hour digits (i70), subdivision (i83: 1 decimal,
-// otherwise 40 ms steps) and the precision switches (i7 tenths, i8 hundredths,
-// i9 thousandths).
+// The shape of a rendered time: hour digits (`hourDigits`), subdivision (`secondSubdivision`: 1
+// decimal, otherwise 40 ms steps) and the precision switches (`showTenths` tenths, `showHundredths`
+// hundredths, `showThousandths` thousandths).
 struct TimeFormat {
     int hourDigits = 2;
     int subdivision = 1;

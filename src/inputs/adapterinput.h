@@ -14,7 +14,7 @@ class Commands;
 
 // The adapter plug-in as the window sees it: the library of the settings
 // loaded and started, and the commands its callback queued run one per
-// wake-up on the window's thread.
+// wake-up on the clock's thread.
 class AdapterInput {
   public:
     struct Hooks {
@@ -25,7 +25,7 @@ class AdapterInput {
         std::function<std::optional<int64_t>()> now;
         // A command was accepted (from the adapter's thread, before its
         // callback returns); it is about to run, and it has run (on the
-        // window's thread).
+        // clock's thread).
         std::function<void(const AdapterCommand&)> accepted;
         std::function<void(const AdapterCommand&)> taking;
         std::function<void(const AdapterCommand&)> taken;

@@ -15,7 +15,7 @@ class QDBusServiceWatcher;
 
 namespace temparix {
 
-// What the automation object asks of the main window.
+// What the automation object asks of the session.
 class AutomationHost {
   public:
     virtual ~AutomationHost() = default;

@@ -117,8 +117,9 @@ enum class HotkeyFunction { StartStop = 1, Reset, Transparent, Lap, CopyTime };
 class Hotkeys {
   public:
     struct Hooks {
-        std::function<void()> copyTime;          // the "&Kopieren" command
-        std::function<void()> flipTransparency;  // i49 flipped, window and overlay swapped
+        std::function<void()> copyTime;  // the "&Kopieren" command
+        std::function<void()>
+            flipTransparency;  // `transparent` flipped, window and overlay swapped
         std::function<void(const std::string&)> showInfo;  // the information box, posted
     };
 

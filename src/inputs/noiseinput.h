@@ -31,7 +31,7 @@ class NoiseInput {
     NoiseInput(Commands& commands, EventLog& log, const Settings& settings,
                std::unique_ptr<Recorder> recorder, Hooks hooks);
 
-    // The inputs for the page's list; the one to select (the default, or i72).
+    // The inputs for the page's list; the one to select (the default, or `noiseInput`).
     const std::vector<std::string>& Inputs();
     int SelectedInput() const;
     // Recording from the input at `index` of the list (the default when out of range).
@@ -45,7 +45,7 @@ class NoiseInput {
     // it counts before the dialog is applied; none, the settings' counts again.
     void TryThreshold(std::optional<int> threshold) { tried_ = threshold; }
 
-    // The recorder's reports, on the window's thread.
+    // The recorder's reports, on the clock's thread.
     void OnBlock(const Recorder::Block& block);
     void OnLost();
 

@@ -10,8 +10,9 @@ class EventLog;
 struct Settings;
 
 // What the sound level commands: states 1 (quiet) and 2 (loud) given at each
-// crossing start and stop the clock and take laps by the settings i75..noiseLapSkipFirst,
-// with one-time actions counted until the counters are reset.
+// crossing start and stop the clock and take laps by the settings
+// `noiseStartStopMode`..noiseLapSkipFirst, with one-time actions counted until the counters are
+// reset.
 class NoiseRules {
   public:
     NoiseRules(Commands& commands, EventLog& log, const Settings& settings);

@@ -24,7 +24,7 @@ SerialInput::SerialInput(Commands& commands, EventLog& log, const Settings& sett
           log, hooks_.now,
           [this](ModemReading r, SerialWatcher::Moment moment) { Deliver(r, moment); },
           [this](const std::string& text) {
-              // Boxes show on the window's thread.
+              // Boxes show on the clock's thread.
               QMetaObject::invokeMethod(
                   this, [this, text] { hooks_.showInfo(text); }, Qt::QueuedConnection);
           }) {}
@@ -44,7 +44,7 @@ bool SerialInput::OpenPort() {
         return false;
     }
     ++opened_;
-    // Without i66 both lines are on for the device's power. With it the
+    // Without `serialOutput` both lines are on for the device's power. With it the
     // chosen line starts at the level the clock's state gives it, so the
     // first start makes an edge whichever way round the line is used.
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -115,7 +115,7 @@ void SerialInput::PortRequest(int watch) {
     });
 }
 
-// On the watcher's thread: the reading is handled on the window's thread
+// On the watcher's thread: the reading is handled on the clock's thread
 // while the watcher waits, so the log keeps its order and at most one
 // reading is in flight.
 void SerialInput::Deliver(ModemReading reading, SerialWatcher::Moment moment) {

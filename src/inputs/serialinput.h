@@ -18,7 +18,7 @@ class EventLog;
 struct Settings;
 
 // The serial input as the window sees it: open the port the settings name,
-// watch it, and run each reading's commands on the window's thread, one
+// watch it, and run each reading's commands on the clock's thread, one
 // reading at a time and in order. Closing ends the watcher and drops what
 // it had not handed over; no serial command runs after ClosePort returns.
 class SerialInput final : public QObject {
@@ -33,15 +33,15 @@ class SerialInput final : public QObject {
     SerialInput(Commands& commands, EventLog& log, const Settings& settings, Hooks hooks);
     ~SerialInput() override;
 
-    // Opens the port of i40 with its lines for i66; false after a message.
+    // Opens the port of `serialPort` with its lines for `serialOutput`; false after a message.
     bool OpenPort();
     void ClosePort();
     // Closes, and after a pause opens again and watches when `watch` is 1
-    // (or only opens, for the output lines, when i66 is on).
+    // (or only opens, for the output lines, when `serialOutput` is on).
     void PortRequest(int watch);
     // Sets the output lines for a start (1), a stop (2) or the action time
-    // (0), opening the port when it is closed: with i66 the line of i68 follows
-    // the clock, else the lines of i64 and i65 pulse for 10 ms.
+    // (0), opening the port when it is closed: with `serialOutput` the line of `serialOutputLine`
+    // follows the clock, else the lines of `actionDtr` and `actionRts` pulse for 10 ms.
     void PulseSerialLines(int kind);
     // Another Start/Stop may act (a reset, the settings dialog closed).
     void ClearLatch() { rules_.ClearLatch(); }

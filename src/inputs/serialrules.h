@@ -16,8 +16,8 @@ struct ModemReading {
 };
 
 // What the DSR and CTS lines command, reading by reading, on the window's
-// thread: DSR starts and stops by level or edge (`i42`), CTS resets or takes
-// a lap on an edge (`i51`), and with `i69` only the first serial Start/Stop
+// thread: DSR starts and stops by level or edge (`dsrRule`), CTS resets or takes
+// a lap on an edge (`ctsRule`), and with `serialStartOnce` only the first serial Start/Stop
 // acts until a reset. It knows nothing of ports or threads: the watcher
 // hands it readings in order.
 class SerialRules {

@@ -15,7 +15,7 @@ namespace temparix {
 class EventLog;
 
 // The thread that waits on a port's DSR and CTS lines (TIOCMIWAIT) and hands
-// each reading, with the moment its edge was seen, to the window's thread.
+// each reading, with the moment its edge was seen, to the clock's thread.
 // It closes the port when it ends, also when the port fails under it.
 class SerialWatcher {
   public:

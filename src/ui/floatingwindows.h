@@ -21,7 +21,7 @@ class Overlay;
 struct Settings;
 
 // The windows without owner beside the main window: the see-through digits
-// (the overlay) that stand in for the main window while i49 is on, and the
+// (the overlay) that stand in for the main window while `transparent` is on, and the
 // desktop cover behind everything. The overlay's digits mirror the main
 // digits while it shows; a hidden overlay takes them over when it shows, so
 // the tick does no work for it then.
@@ -48,7 +48,7 @@ class FloatingWindows {
     void RepaintNow();
     void SetDigitColour(const QColor& colour);  // also on a hidden overlay
 
-    // i49 says which of the two shows.
+    // `transparent` says which of the two shows.
     void ApplyTransparentMode();
     void BringClockIntoView(bool transparent);
     void BringToForeground();

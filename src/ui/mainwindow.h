@@ -165,7 +165,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     void TakeSettingsForShow();
     void UseSkin(int skin);
     void UpdateTransparencyCaption();
-    // The speed buttons and the page's box, and i71.
+    // The speed buttons and the page's box, and `noiseControl`.
     void SetNoiseControl(bool on);
     void ShowAbout();
     void CreateCompanions();

@@ -4,7 +4,7 @@
 
 namespace temparix {
 
-// The five looks of the program's windows, by setting i26:
+// The five looks of the program's windows, by setting `skin`:
 // 1 MacOS, 2 WinXP, 3 DeepBlue, 4 Protein, 5 BlueGlass.
 inline constexpr int kSkinCount = 5;
 QString SkinName(int skin);

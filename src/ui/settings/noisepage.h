@@ -30,7 +30,7 @@ class NoisePage final : public SettingsPage {
     // follows the recording: a change starts or stops it.
     void Load(const Settings& settings) override;
     void Apply(Settings& settings) override;
-    // The recording inputs into the list, i72 chosen; listing them starts the
+    // The recording inputs into the list, `noiseInput` chosen; listing them starts the
     // sound system, so it waits until the page is needed.
     void ListInputs(const Settings& settings);
     // The box was ticked or cleared: recording starts or stops.

@@ -118,8 +118,8 @@ void OthersPage::Apply(Settings& s) {
     refused_.clear();
     int32_t* values[4] = {&s.startStopLockout, &s.lapLockoutAfterStartStop, &s.lapLockout,
                           &s.lapFreeze};
-    // i84, i89, i98, i91 in this order; a list without an entry keeps its
-    // value and those after it as they were.
+    // `startStopLockout`, `lapLockout`, `lapLockoutAfterStartStop`, `lapFreeze` in this order; a
+    // list without an entry keeps its value and those after it as they were.
     for (int i : {0, 2, 1, 3}) {
         QComboBox* list = lockOuts_[i];
         int entry = list->currentIndex();

@@ -36,7 +36,8 @@ class OthersPage final : public SettingsPage {
     QLabel* logPath_ = nullptr;
     QCheckBox* release_ = nullptr;
     QCheckBox* releaseByStop_ = nullptr;
-    // i84, i98, i89, i91: the order Apply takes them in
+    // `startStopLockout`, `lapLockoutAfterStartStop`, `lapLockout`, `lapFreeze`: the order Apply
+    // takes them in
     std::array<QComboBox*, 4> lockOuts_{};
     QStringList refused_;
 };
