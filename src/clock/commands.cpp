@@ -418,6 +418,10 @@ void Commands::LapButtonDown() {
     TakeLap(false);
 }
 
+void Commands::SetCountUp(bool up) {
+    engine_.SetCountUp(up);
+}
+
 void Commands::ClearLapList() {
     laps_.Clear();
     host_.LapListChanged();

@@ -87,6 +87,32 @@ class CommandHost {
 // The wall clock, seconds since 1970-01-01 UTC.
 double WallClockEpoch();
 
+struct CommandButtons;
+
+// What a view's own controls do and show: the buttons, the keys, the lap
+// list's "clear", the direction; all on the command path with its lock-outs.
+// The one part of the commands a view reaches.
+class ViewControls {
+  public:
+    virtual ~ViewControls() = default;
+    virtual void StartStopButtonDown() = 0;  // Start/Stop and lap act on mouse-down
+    virtual void LapButtonDown() = 0;
+    virtual void ResetButtonClick() = 0;
+    virtual void ReleaseButtonClick() = 0;
+    // `modifiers`: KeyModifier bits.
+    virtual void RouteKey(int key, unsigned modifiers) = 0;
+    // The window's width decides whether the release button shows.
+    virtual void UpdateReleaseButton(int windowWidth) = 0;
+    virtual void ClearLapList() = 0;
+    virtual void SetCountUp(bool up) = 0;
+    // The buttons as they stand: captions and states.
+    virtual const char* startStopCaption() const = 0;
+    virtual const char* releaseCaption() const = 0;
+    virtual const CommandButtons& buttons() const = 0;
+    // The Start/Stop button as the release key leaves it, at the window's show.
+    virtual void ShowReleaseState() = 0;
+};
+
 // The state of the main window's command buttons. The Start/Stop caption is
 // not stored: it follows the clock's running flag.
 struct CommandButtons {
@@ -100,7 +126,7 @@ struct CommandButtons {
 // the one path every source of commands goes through, so lock-outs, release
 // and logging apply to all of them alike. It works on the engine's state and
 // asks the window for everything else.
-class Commands {
+class Commands final : public ViewControls {
   public:
     Commands(Settings& settings, ClockEngine& engine, TimerService& timers, EventLog& log,
              LapList& laps, CommandHost& host);
@@ -128,25 +154,26 @@ class Commands {
     std::string ActionMessageText();
 
     bool IsReleased() const;
-    void ReleaseButtonClick();
-    void UpdateReleaseButton(int windowWidth);
-
-    // `modifiers`: KeyModifier bits.
-    void RouteKey(int key, unsigned modifiers);
-
-    // The buttons: Start/Stop and lap act on mouse-down.
-    void StartStopButtonDown();
-    void LapButtonDown();
-    void ResetButtonClick() { ResetClock(true); }
-
-    void ClearLapList();
+    void ReleaseButtonClick() override;
+    void UpdateReleaseButton(int windowWidth) override;
+    void RouteKey(int key, unsigned modifiers) override;
+    void StartStopButtonDown() override;
+    void LapButtonDown() override;
+    void ResetButtonClick() override { ResetClock(true); }
+    void ClearLapList() override;
+    void SetCountUp(bool up) override;
+    void ShowReleaseState() override { SetStartStopEnabled(IsReleased()); }
     // Serial output request (0 action time, 1 start, 2 stop).
     void SignalCOM(int kind);
 
-    const char* startStopCaption() const { return engine_.state().running ? "Stop" : "Start"; }
+    const char* startStopCaption() const override {
+        return engine_.state().running ? "Stop" : "Start";
+    }
     bool clockRunning() const { return engine_.state().running; }
-    const char* releaseCaption() const { return buttons_.released ? "Sperren" : "Freigeben"; }
-    const CommandButtons& buttons() const { return buttons_; }
+    const char* releaseCaption() const override {
+        return buttons_.released ? "Sperren" : "Freigeben";
+    }
+    const CommandButtons& buttons() const override { return buttons_; }
     void SetStartStopEnabled(bool on);
     // After the settings dialog: the buttons whose lock-outs the settings no
     // longer ask for are free again.

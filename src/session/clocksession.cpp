@@ -643,6 +643,10 @@ QString ClockSession::PlatformLine() const {
                : tr("Anzeige: %1, systemweite Tasten nicht in Kraft").arg(platform);
 }
 
+std::string ClockSession::StoredLanguage() const {
+    return store_->LoadLanguage();
+}
+
 JournalFile* ClockSession::journal() {
     return journal_->file();
 }

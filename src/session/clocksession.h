@@ -108,6 +108,16 @@ class ClockSession final : public QObject,
         return Commands::ModalScope(*commands_);
     }
 
+    // What a view's controls do (the view's one door to the commands).
+    ViewControls& controls() { return *commands_; }
+    // The clock as a view reads it.
+    const ClockState& clockState() const { return engine_->state(); }
+    // The digits drawn again from the clock's value (a view just shown).
+    void RenderNow() { engine_->RenderTime(engine_->state().currentSeconds); }
+    // A line in the event log, from a view.
+    void Log(const std::string& line) { log_->LogEvent("%s", line.c_str()); }
+    std::string StoredLanguage() const;
+
     ClockEngine& engine() { return *engine_; }
     Commands& commands() { return *commands_; }
     Settings& settings() override { return settings_; }

@@ -29,9 +29,9 @@ void HelpActions::ShowHelpAt(const QString& section) {
     QUrl url = QUrl::fromLocalFile(page);
     if (!section.isEmpty()) url.setFragment(section);
     if (!QFileInfo::exists(page)) {
-        session_.log().LogEvent("Help: no file %s", page.toUtf8().constData());
+        session_.Log("Help: no file " + page.toStdString());
     } else if (!Dialogs::OpenUrl(url)) {
-        session_.log().LogEvent("Help: nothing opens %s", url.toString().toUtf8().constData());
+        session_.Log("Help: nothing opens " + url.toString().toStdString());
     }
 }
 

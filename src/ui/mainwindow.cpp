@@ -67,7 +67,7 @@ void MainWindow::CreateCompanions() {
     hotkeyDialog_ = new HotkeyDialog(this);
     // The lap file the dialog offers is the session's: the window keeps the one saved last there.
     lapWindow_ = new LapWindow(session_->laps(), session_->settings().lapFileName, this);
-    lapWindow_->onClear = [this] { session_->commands().ClearLapList(); };
+    lapWindow_->onClear = [this] { session_->controls().ClearLapList(); };
     lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
     lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
     notice_ = new NoticeDialog(this);
@@ -85,16 +85,15 @@ MainWindow::~MainWindow() {
     session_->Finish(Language::Name().toStdString());
     floating_.reset();
     // No window is left to show a box in: a failure goes to the log.
-    fonts_.Unregister([this](const QString& text) {
-        session_->log().LogEvent("%s", text.toLocal8Bit().constData());
-    });
+    fonts_.Unregister(
+        [this](const QString& text) { session_->Log(text.toLocal8Bit().toStdString()); });
     session_->DetachView();
 }
 
 void MainWindow::LoadAndStart() {
     session_->LoadSettings();
     if (settings_.stayOnTop) PostAppMessage(kStayOnTop);
-    SetLanguage(QString::fromStdString(session_->store().LoadLanguage()));
+    SetLanguage(QString::fromStdString(session_->StoredLanguage()));
     menus_->ShowTransparent(settings_.transparent);
     UpdateTransparencyCaption();
     session_->Start();
@@ -104,7 +103,7 @@ void MainWindow::TakeProfile(bool faceColours) {
     resize(settings_.windowWidth, settings_.windowHeight);
     move(settings_.windowLeft, settings_.windowTop);
     if (faceColours) SetFaceColours(settings_.digitColour, settings_.faceBackground);
-    DirectionChanged(session_->engine().countUp());
+    DirectionChanged(session_->settings().countUp);
 }
 
 void MainWindow::UseSkin(int skin) {
@@ -118,14 +117,14 @@ void MainWindow::TakeSettingsForShow() {
 
     FitClockFont();
 
-    session_->engine().RenderTime(session_->engine().state().currentSeconds);
+    session_->RenderNow();
     PostAppMessage(kTransparentMode);
     PostAppMessage(kShowNotice, 1);
     if (settings_.noiseControl)
         SetNoiseControl(true);
     else
         NoiseSwitched();
-    session_->commands().SetStartStopEnabled(session_->commands().IsReleased());
+    session_->controls().ShowReleaseState();
     clock_->label()->setColour(FromColorRef(settings_.digitColour));
     clock_->setBackground(FromColorRef(settings_.faceBackground));
 }
@@ -135,11 +134,11 @@ void MainWindow::TakeSettingsForShow() {
 void MainWindow::BuildUi() {
     panel_ = new ControlPanel(
         ControlPanel::Actions{
-            .startStopDown = [this] { session_->commands().StartStopButtonDown(); },
-            .lapDown = [this] { session_->commands().LapButtonDown(); },
-            .reset = [this] { session_->commands().ResetButtonClick(); },
-            .release = [this] { session_->commands().ReleaseButtonClick(); },
-            .countUp = [this](bool up) { session_->engine().SetCountUp(up); },
+            .startStopDown = [this] { session_->controls().StartStopButtonDown(); },
+            .lapDown = [this] { session_->controls().LapButtonDown(); },
+            .reset = [this] { session_->controls().ResetButtonClick(); },
+            .release = [this] { session_->controls().ReleaseButtonClick(); },
+            .countUp = [this](bool up) { session_->controls().SetCountUp(up); },
             .noiseControl = [this](bool on) { SetNoiseControl(on); },
             .stopSound = [this] { session_->StopSound(); },
             .key = [this](QKeyEvent& key) { RouteKey(key); },
@@ -162,7 +161,7 @@ void MainWindow::BuildUi() {
     connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
 
     auto toggleTransparency = [this] {
-        session_->log().LogEvent("Toggle Transparency");
+        session_->Log("Toggle Transparency");
         session_->ToggleTransparency();
     };
     menus_ = new MainMenus(
@@ -187,8 +186,8 @@ void MainWindow::BuildUi() {
 
 void MainWindow::Retranslate() {
     menus_->Retranslate();
-    panel_->Retranslate(QString::fromLatin1(session_->commands().startStopCaption()),
-                        tr(session_->commands().releaseCaption()));
+    panel_->Retranslate(QString::fromLatin1(session_->controls().startStopCaption()),
+                        tr(session_->controls().releaseCaption()));
     UpdateTransparencyCaption();
 }
 
@@ -197,7 +196,7 @@ void MainWindow::UpdateCaption() {
     if (!session_->profileSuffix().empty())
         caption_ += QStringLiteral(" - Profil <") +
                     QString::fromStdString(session_->profileSuffix()) + QStringLiteral("> ");
-    if (!session_->engine().state().taskbarShowsTime) setWindowTitle(caption_);
+    if (!session_->clockState().taskbarShowsTime) setWindowTitle(caption_);
 }
 
 void MainWindow::SetLanguage(const QString& name) {
@@ -239,7 +238,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     session_->SaveSettingsNow();
     session_->ClosePort();
-    session_->log().LogEvent("Form1 closed.");
+    session_->Log("Form1 closed.");
     event->accept();
     // Closing the main window ends the program, whatever else is open.
     floating_->HideAll();
@@ -258,13 +257,13 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::RouteKey(const QKeyEvent& key) {
-    session_->commands().RouteKey(VirtualKeyOf(key), KeyModifiersOf(key));
+    session_->controls().RouteKey(VirtualKeyOf(key), KeyModifiersOf(key));
 }
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     panel_->LayOut();
     DockCompanions();
-    session_->commands().UpdateReleaseButton(frameGeometry().width());
+    session_->controls().UpdateReleaseButton(frameGeometry().width());
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -334,7 +333,7 @@ void MainWindow::FitClockFont() {
         floating_->MirrorFont();
 }
 void MainWindow::ButtonsChanged() {
-    const Commands& c = session_->commands();
+    const ViewControls& c = session_->controls();
     panel_->ShowButtons(QString::fromLatin1(c.startStopCaption()), c.buttons(),
                         tr(c.releaseCaption()));
 }

@@ -71,10 +71,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     ~MainWindow() override;
 
     ClockSession& session() { return *session_; }
-    ClockEngine& engine() { return session_->engine(); }
-    Commands& commands() { return session_->commands(); }
     Settings& settings() { return session_->settings(); }
-    EventLog& log() { return session_->log(); }
     ClockBox* clockBox() const { return clock_; }
     QString caption() const { return caption_; }
     LapWindow* lapWindow() const { return lapWindow_; }

@@ -35,24 +35,26 @@ class BoxWhileRunningTest : public WindowTest {
             fake.advance(2.0);
             seen.ranOn = QTest::qWaitFor(
                 [&] {
-                    return w.engine().state().currentSeconds > 2.9 || !w.engine().state().running;
+                    return w.session().engine().state().currentSeconds > 2.9 ||
+                           !w.session().engine().state().running;
                 },
                 5000);
             fake.advance(2.0);
-            seen.stopped = QTest::qWaitFor([&] { return !w.engine().state().running; }, 5000);
+            seen.stopped =
+                QTest::qWaitFor([&] { return !w.session().engine().state().running; }, 5000);
             return Dialogs::Ok;
         });
-        w.commands().StartStop();
+        w.session().commands().StartStop();
         fake.advance(1.0);
         (void)QTest::qWaitFor([&] { return seen.box; }, 5000);
         return seen;
     }
 
     void HalfSecond(MainWindow& w) {
-        const double before = w.engine().state().currentSeconds;
+        const double before = w.session().engine().state().currentSeconds;
         fake.advance(0.5);
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return w.engine().state().currentSeconds > before + 0.25; }, 5000));
+            [&] { return w.session().engine().state().currentSeconds > before + 0.25; }, 5000));
     }
 
     FakeCounter fake;
@@ -87,7 +89,7 @@ TEST_F(BoxWhileRunningTest, ClockAndLaterTargetsRunOnWhileAFailureIsShown) {
         EXPECT_TRUE(seen.box);
         EXPECT_TRUE(seen.ranOn) << "the time stood while the box was open";
         EXPECT_TRUE(seen.stopped) << "the stop time waited for the box";
-        EXPECT_DOUBLE_EQ(w.engine().state().currentSeconds, 4.0);
+        EXPECT_DOUBLE_EQ(w.session().engine().state().currentSeconds, 4.0);
         window.reset();
         boxes.clear();
     }
@@ -105,21 +107,21 @@ TEST_F(BoxWhileRunningTest, SpreadsheetFailureAtTheStopKeepsTheStopTime) {
     Dialogs::SetResponder([&](const BoxRequest& box) {
         boxes.push_back(box.text);
         shown = true;
-        atBox = w.engine().state().currentSeconds;
+        atBox = w.session().engine().state().currentSeconds;
         return Dialogs::Ok;
     });
-    w.commands().StartStop();
+    w.session().commands().StartStop();
     fake.advance(1.5);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000));
     EXPECT_EQ(boxes.front(), QStringLiteral("Excel ist nicht aktiv!"));
     EXPECT_DOUBLE_EQ(atBox, 1.0);
-    EXPECT_FALSE(w.engine().state().running);
+    EXPECT_FALSE(w.session().engine().state().running);
     // The English program says it in English.
     w.SetLanguage(QStringLiteral("english"));
     shown = false;
-    w.commands().StartStop();
+    w.session().commands().StartStop();
     fake.advance(1.0);
-    w.commands().StartStop();
+    w.session().commands().StartStop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown; }, 5000));
     EXPECT_EQ(boxes.back(), QStringLiteral("Excel is not active!"));
 }
@@ -140,7 +142,7 @@ TEST_F(BoxWhileRunningTest, RepeatedActionGivesOneBoxUntilItIsClosed) {
         QCoreApplication::processEvents();
         return Dialogs::Ok;
     });
-    w.commands().StartStop();
+    w.session().commands().StartStop();
     fake.advance(1.0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return opened > 0; }, 5000));
     QCoreApplication::processEvents();

@@ -157,8 +157,8 @@ TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
     EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("01:30:00,50"));
     EXPECT_EQ(w.settings().presetMinutes, 30);
 
-    w.engine().SetSeconds(7);
-    w.engine().RenderTime(7);
+    w.session().engine().SetSeconds(7);
+    w.session().engine().RenderTime(7);
     play = [](QDialog& d) {
         if (d.objectName() == QStringLiteral("Form5"))
             QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("suiButton1")),
@@ -194,7 +194,7 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
     play = [&](QDialog& d) {
         line = d.findChild<QLabel*>(QStringLiteral("Label6"))->text();
         platform = d.findChild<QLabel*>(QStringLiteral("platformLine"))->text();
-        EXPECT_TRUE(w.commands().modalOpen());
+        EXPECT_TRUE(w.session().commands().modalOpen());
         return 0;
     };
     ASSERT_TRUE(Entry(QStringLiteral("&Info")));
@@ -202,7 +202,7 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
     EXPECT_EQ(line, QStringLiteral("Frequenz: 1000000000 Ticks/Sekunde"));
     // The display it runs on, and that offscreen has no hotkeys.
     EXPECT_EQ(platform, QStringLiteral("Anzeige: offscreen, systemweite Tasten nicht in Kraft"));
-    EXPECT_FALSE(w.commands().modalOpen());
+    EXPECT_FALSE(w.session().commands().modalOpen());
     w.SetLanguage("english");
     EXPECT_EQ(w.aboutBox()->frequencyLine(), QStringLiteral("Frequency: 1000000000 ticks/second"));
 }
@@ -222,16 +222,16 @@ TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
     EXPECT_LT(w.overlay()->mask().boundingRect().width(), w.overlay()->width())
         << "only the digits are left of the window";
     // The overlay's digits follow the clock, its colour and its font.
-    w.engine().RenderTime(65.25);
+    w.session().engine().RenderTime(65.25);
     EXPECT_EQ(w.overlay()->label()->text(), QStringLiteral("00:01:05,25"));
-    w.engine().SetBlinking(true);
-    w.engine().OnBlinkStep();
+    w.session().engine().SetBlinking(true);
+    w.session().engine().OnBlinkStep();
     EXPECT_EQ(w.overlay()->label()->colour(), w.clockBox()->label()->colour());
     EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().blinkColour));
-    w.engine().SetBlinking(false);
+    w.session().engine().SetBlinking(false);
     EXPECT_EQ(w.overlay()->label()->colour(), FromColorRef(w.settings().digitColour));
     w.settings().hourDigits = 5;  // more hour digits: the overlay shows the longer text too
-    w.engine().RenderTime(1.0);
+    w.session().engine().RenderTime(1.0);
     EXPECT_EQ(w.overlay()->label()->text(), QStringLiteral("00000:00:01,00"));
     QTest::keyClick(w.overlay(), Qt::Key_T);  // keys reach the key router
     EXPECT_FALSE(w.settings().transparent);
@@ -283,8 +283,8 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
 
 TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     MainWindow& w = Open();
-    AutomationServer server(w.settings(), w.engine(), w.commands(), w.session().timers(), w.log(),
-                            w.session());
+    AutomationServer server(w.settings(), w.session().engine(), w.session().commands(),
+                            w.session().timers(), w.session().log(), w.session());
     w.session().SetAutomation(&server);
     int lastGone = 0;
     server.onLastClientGone = [&] { ++lastGone; };

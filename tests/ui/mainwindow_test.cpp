@@ -64,9 +64,9 @@ TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
     MainWindow& w = Open({"-log", "-3"});
     w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
     w.session().ReloadAdapter(false);
-    EXPECT_FALSE(w.engine().state().running) << "queued, not run inside Start";
+    EXPECT_FALSE(w.session().engine().state().running) << "queued, not run inside Start";
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
     window.reset();
     unsetenv("TEST_ADAPTER_INSIDE");
     unsetenv("TEST_ADAPTER_LOG");
@@ -108,7 +108,7 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
     const auto start = std::find(lines.begin(), lines.end(), "StartStop(Start)");
     const auto lap = std::find(lines.begin(), lines.end(), "Zwischenzeit()");
     EXPECT_LT(start, lap) << "the start from inside Start came first";
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
 }
 
 TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
@@ -138,7 +138,7 @@ TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
     for (const auto& [name, value] : env) unsetenv(name);
     ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
     EXPECT_TRUE(windowComplete) << "the start's box opened inside the window's making";
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
     EXPECT_EQ(w.lapWindow()->text().count(QLatin1Char('\n')) + 1, 1)
         << w.lapWindow()->text().toStdString();
 }
@@ -222,16 +222,16 @@ TEST_F(AudioWindowTest, NoiseControlFromTheButtonsToTheRules) {
     EXPECT_EQ(bar->value(), 499);
     EXPECT_TRUE(red->isVisibleTo(red->parentWidget()));
     EXPECT_FALSE(green->isVisibleTo(green->parentWidget()));
-    EXPECT_FALSE(w.engine().state().running);
+    EXPECT_FALSE(w.session().engine().state().running);
     recorder->Report(999);
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
     EXPECT_TRUE(green->isVisibleTo(green->parentWidget()));
     off->click();
     EXPECT_FALSE(recorder->on);
     EXPECT_EQ(bar->value(), 0);
     EXPECT_TRUE(green->isVisibleTo(green->parentWidget()) && red->isVisibleTo(red->parentWidget()));
     recorder->Report(0);  // the report after the stop triggers nothing
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
     const auto lines = LogLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Noise Start/Stop."), 1);
 }
@@ -277,18 +277,18 @@ TEST_F(WindowTest, CaptionWithoutAProfileEndsWithTheVersion) {
 TEST_F(WindowTest, KeysAndButtonsWorkTheClock) {
     MainWindow& w = Open();
     QTest::keyClick(&w, Qt::Key_Space);
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
     EXPECT_EQ(Find<QPushButton>("suiButton1")->text(), QStringLiteral("Stop"));
     QTest::keyClick(Find<QPushButton>("suiButton1"), Qt::Key_Space);  // the focused button
-    EXPECT_FALSE(w.engine().state().running) << "one key press, one command";
+    EXPECT_FALSE(w.session().engine().state().running) << "one key press, one command";
     QTest::mousePress(Find<QPushButton>("suiButton1"), Qt::RightButton);
-    EXPECT_TRUE(w.engine().state().running) << "mouse-down, any button";
+    EXPECT_TRUE(w.session().engine().state().running) << "mouse-down, any button";
     QTest::mousePress(Find<QPushButton>("suiButton2"), Qt::LeftButton);
-    EXPECT_EQ(w.engine().state().running, true);
+    EXPECT_EQ(w.session().engine().state().running, true);
     QTest::keyClick(&w, Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_TRUE(Find<QRadioButton>("suiRadioButton2")->isChecked());
     QTest::mouseClick(Find<QRadioButton>("suiRadioButton1"), Qt::LeftButton);
-    EXPECT_TRUE(w.engine().countUp());
+    EXPECT_TRUE(w.session().engine().countUp());
     QTest::keyClick(&w, Qt::Key_Escape);
     const auto log = LogLines();
     for (const char* expected :
@@ -407,8 +407,8 @@ TEST_F(WindowTest, AutostartCountsDownFromTheStartTime) {
     SaveSettings(hive, kBaseKey, s);
     WriteFile(settingsPath(), hive.Serialize());
     MainWindow& w = Open();
-    EXPECT_TRUE(w.engine().state().running);
-    EXPECT_FALSE(w.engine().countUp());
+    EXPECT_TRUE(w.session().engine().state().running);
+    EXPECT_FALSE(w.session().engine().countUp());
     auto log = LogLines();
     log.resize(6);
     EXPECT_EQ(
@@ -447,12 +447,12 @@ TEST_F(WindowTest, MissingFontsAreReportedAndTheClockStillRuns) {
     EXPECT_EQ(boxes[1], QString::fromStdString("Error 2 in AddFontResource (" +
                                                (dir / "DIGIRU__.TTF") + ") 1"));
     QTest::keyClick(&w, Qt::Key_Space);
-    EXPECT_TRUE(w.engine().state().running);
+    EXPECT_TRUE(w.session().engine().state().running);
 }
 
 TEST_F(WindowTest, MinimisedWindowShowsTheTimeAsItsTitle) {
     MainWindow& w = Open();
-    w.engine().SetSeconds(61.5);
+    w.session().engine().SetSeconds(61.5);
     w.setWindowState(Qt::WindowMinimized);
     QCoreApplication::processEvents();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("00:01:01,50"));

@@ -46,14 +46,14 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
         s.showTenths = c.tenths;
         s.showHundredths = c.hundredths;
         s.showThousandths = c.thousandths;
-        w.engine().SetSeconds(c.seconds);
+        w.session().engine().SetSeconds(c.seconds);
         w.session().RenderTime();
         QGuiApplication::clipboard()->clear();
         QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
         EXPECT_EQ(ClipboardText().toStdString(), c.text) << c.seconds;
     }
     // The other ways in put the same text.
-    w.engine().SetSeconds(90);
+    w.session().engine().SetSeconds(90);
     w.session().RenderTime();
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&w, Qt::Key_Insert, Qt::ControlModifier);
@@ -68,7 +68,7 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), QStringLiteral("0,00104166666666667"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    w.engine().SetSeconds(3600);
+    w.session().engine().SetSeconds(3600);
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(ClipboardText(), QStringLiteral("0.0416666666666667"));
     QLocale::setDefault(QLocale::system());
@@ -80,11 +80,11 @@ TEST_F(WindowTest, CopyPutsTheShownDigitsOrTheDayFraction) {
 TEST_F(WindowTest, StopAndLapCopyWhenAsked) {
     MainWindow& w = Open();
     w.settings().copyAtStop = true;
-    w.commands().StartStop();
-    w.engine().SetSeconds(12.5);
+    w.session().commands().StartStop();
+    w.session().engine().SetSeconds(12.5);
     w.session().RenderTime();
     QGuiApplication::clipboard()->clear();
-    w.commands().StartStop();
+    w.session().commands().StartStop();
     EXPECT_EQ(ClipboardText(), QStringLiteral("00:00:12,50\r\n"));
 }
 
@@ -96,7 +96,7 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
     bool modalWhileShown = false;
     Dialogs::SetResponder([&](const BoxRequest& box) {
         boxes.push_back(box.text);
-        modalWhileShown = w.commands().modalOpen();
+        modalWhileShown = w.session().commands().modalOpen();
         return Dialogs::Ok;
     });
     struct Case {
@@ -115,14 +115,14 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
         boxes.clear();
         s.actionMode = c.mode;
         Language::Set("deutsch");
-        w.commands().RunTargetActions();
+        w.session().commands().RunTargetActions();
         EXPECT_TRUE(boxes.empty()) << "the box waits for the event loop";
         Language::Set(c.language);  // switched after the actions, before the box
         QCoreApplication::processEvents();
         ASSERT_EQ(boxes.size(), 1u) << c.text;
         EXPECT_EQ(boxes[0].toStdString(), c.text);
         EXPECT_TRUE(modalWhileShown);
-        EXPECT_FALSE(w.commands().modalOpen());
+        EXPECT_FALSE(w.session().commands().modalOpen());
     }
     const std::vector<std::string> log = LogLines();
     EXPECT_EQ(std::count(log.begin(), log.end(), "ShowActionMessage()"), 5);

@@ -208,24 +208,24 @@ TEST_F(SettingsDialogTest, FontPreviewShowsAtOnceAndCancelPutsTheOldFontBack) {
 
 TEST_F(SettingsDialogTest, NewHourDigitsZeroTheRunningTime) {
     MainWindow& w = Open();
-    w.engine().SetSeconds(3725.5);
-    w.commands().StartStop();
-    ASSERT_TRUE(w.engine().state().running);
+    w.session().engine().SetSeconds(3725.5);
+    w.session().commands().StartStop();
+    ASSERT_TRUE(w.session().engine().state().running);
     RunDialog([](SettingsDialog& d) {
         In<QComboBox>(d, "suiComboBox4")->setCurrentIndex(3);
         EXPECT_TRUE(d.digitsChanged());
         QTest::mouseClick(d.closeButton(), Qt::LeftButton);  // Apply, then close
     });
     EXPECT_EQ(w.settings().hourDigits, 3);
-    EXPECT_TRUE(w.engine().state().running);
-    EXPECT_LT(w.engine().state().currentSeconds, 1.0);
+    EXPECT_TRUE(w.session().engine().state().running);
+    EXPECT_LT(w.session().engine().state().currentSeconds, 1.0);
     EXPECT_TRUE(w.clockBox()->label()->text().startsWith(QLatin1String("000:00:0")))
         << w.clockBox()->label()->text().toStdString();
 }
 
 TEST_F(SettingsDialogTest, ResetBoxResetsAtOnceWithThePresetDialog) {
     MainWindow& w = Open();
-    w.engine().SetSeconds(42);
+    w.session().engine().SetSeconds(42);
     std::vector<QString> shown;
     nested = [&](QDialog& d) {
         shown.push_back(d.objectName());
@@ -242,7 +242,7 @@ TEST_F(SettingsDialogTest, ResetBoxResetsAtOnceWithThePresetDialog) {
     });
     EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Form5")});
     EXPECT_EQ(w.settings().presetSeconds, 30);
-    EXPECT_NEAR(w.engine().state().currentSeconds, 30.0, 0.001);
+    EXPECT_NEAR(w.session().engine().state().currentSeconds, 30.0, 0.001);
     EXPECT_FALSE(w.settings().resetWithoutPreset);
 }
 
