@@ -13,6 +13,7 @@
 #include "inputs/displayplatform.h"
 #include "log/eventlog.h"
 #include "outputs/updatecheck.h"
+#include "platform/processend.h"
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 #include "ui/mainwindow.h"
@@ -33,7 +34,9 @@ int Register(int argc, char** argv, const temparix::CommandLine& line) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const temparix::CommandLine line = temparix::ParseCommandLine(arguments);
     if (line.regServer || line.unregServer || line.registerOnly) return Register(argc, argv, line);
@@ -98,4 +101,11 @@ int main(int argc, char** argv) {
     // The automation server goes before the window's end: the session no longer calls it.
     session.SetAutomation(nullptr);
     return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Everything of the program has ended in Run; the libraries' own end is skipped.
+    temparix::EndProcess(Run(argc, argv));
 }

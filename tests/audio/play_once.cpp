@@ -8,8 +8,11 @@
 #include <cstdio>
 
 #include "outputs/mediaplayer.h"
+#include "platform/processend.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2) return 2;
     // Each line as it is written: a crash after it still leaves it to read.
@@ -37,4 +40,11 @@ int main(int argc, char** argv) {
     });
     app.exec();
     return status;
+}
+
+}  // namespace
+
+// As the program ends: its own objects gone, the libraries' teardown skipped.
+int main(int argc, char** argv) {
+    temparix::EndProcess(Run(argc, argv));
 }
