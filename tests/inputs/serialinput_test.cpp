@@ -247,9 +247,3 @@ TEST_F(SerialInputTest, PulledDeviceIsReportedOnceAndTheClockRunsOn) {
 
 }  // namespace
 }  // namespace temparix::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -441,9 +441,3 @@ TEST_F(SessionTest, UnwritableJournalIsSaidOnceAndTheClockRunsOn) {
 
 }  // namespace
 }  // namespace temparix::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

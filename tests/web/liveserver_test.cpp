@@ -289,9 +289,3 @@ TEST_F(LiveServerTest, OnlyThisMachinesNamesAreAnswered) {
 
 }  // namespace
 }  // namespace temparix::test
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

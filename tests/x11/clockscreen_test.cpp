@@ -176,10 +176,3 @@ TEST_F(WindowOnScreenTest, DigitsStayDrawnWhateverStayOnTopAndTheDialogsDo) {
 
 }  // namespace
 }  // namespace temparix
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -346,10 +346,3 @@ TEST_F(X11HotkeysTest, BurstGoesOutWithoutTheUsersModifiers) {
 
 }  // namespace
 }  // namespace temparix
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
