@@ -14,9 +14,9 @@
 
 namespace temparix {
 
-FloatingWindows::FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow*& laps,
-                                 const Settings& settings, Hooks hooks)
-    : window_(window), clock_(clock), laps_(laps), settings_(settings), hooks_(std::move(hooks)) {
+FloatingWindows::FloatingWindows(QMainWindow& window, ClockBox& clock, const Settings& settings,
+                                 Hooks hooks)
+    : window_(window), clock_(clock), settings_(settings), hooks_(std::move(hooks)) {
     overlay_ = std::make_unique<Overlay>();
     overlay_->onKey = [this](QKeyEvent* event) { hooks_.key(event); };
     overlay_->onMenu = [this](const QPoint& at) { hooks_.menu(at); };
@@ -131,7 +131,7 @@ void FloatingWindows::RaiseOwnWindows() {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
         cover_->isVisible()) {
         for (QWidget* w : {static_cast<QWidget*>(&window_), static_cast<QWidget*>(overlay_.get()),
-                           static_cast<QWidget*>(laps_)}) {
+                           static_cast<QWidget*>(hooks_.lapWindow())}) {
             if (!w || !w->isVisible()) continue;
             w->hide();
             w->winId();
@@ -142,12 +142,14 @@ void FloatingWindows::RaiseOwnWindows() {
     }
     if (window_.isVisible()) window_.raise();
     if (overlay_->isVisible()) overlay_->raise();
-    if (laps_ && laps_->isVisible()) laps_->raise();
+    LapWindow* laps = hooks_.lapWindow();
+    if (laps && laps->isVisible()) laps->raise();
 }
 
 void FloatingWindows::Dock() {
     const QRect frame = window_.frameGeometry();
-    if (laps_) laps_->move(frame.left(), frame.top() + frame.height() - 1);
+    if (LapWindow* laps = hooks_.lapWindow())
+        laps->move(frame.left(), frame.top() + frame.height() - 1);
     if (!overlayDetached_) overlay_->move(frame.topLeft());
 }
 

@@ -32,10 +32,10 @@ class FloatingWindows {
         std::function<void(const QPoint& globalPos)> menu;
         std::function<void(const QString&)> info;
         std::function<void()> coverChoiceChanged;  // the settings page shows the cover's choice
+        std::function<LapWindow*()> lapWindow;     // the lap window, once there is one
     };
 
-    FloatingWindows(QMainWindow& window, ClockBox& clock, LapWindow*& laps,
-                    const Settings& settings, Hooks hooks);
+    FloatingWindows(QMainWindow& window, ClockBox& clock, const Settings& settings, Hooks hooks);
     ~FloatingWindows();
 
     Overlay* overlay() const { return overlay_.get(); }
@@ -64,7 +64,6 @@ class FloatingWindows {
 
     QMainWindow& window_;
     ClockBox& clock_;
-    LapWindow*& laps_;
     const Settings& settings_;
     Hooks hooks_;
     std::unique_ptr<Overlay> overlay_;

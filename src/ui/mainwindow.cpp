@@ -148,7 +148,7 @@ void MainWindow::BuildUi() {
     setMinimumSize(130, 23);
     clock_ = panel_->clock;
     floating_ = std::make_unique<FloatingWindows>(
-        *this, *clock_, lapWindow_, settings_,
+        *this, *clock_, settings_,
         FloatingWindows::Hooks{.key = [this](QKeyEvent* event) { keyPressEvent(event); },
                                .menu = [this](const QPoint& at) { menus_->digits()->popup(at); },
                                .info = [this](const QString& text) { ShowInfoBox(text); },
@@ -157,7 +157,8 @@ void MainWindow::BuildUi() {
                                        EnsureSettingsDialog().ShowCoverChoice(
                                            settings_.desktopCover,
                                            QString::fromStdString(settings_.coverPicture));
-                                   }});
+                                   },
+                               .lapWindow = [this] { return lapWindow_; }});
     connect(clock_, &ClockBox::resized, this, [this] { FitClockFont(); });
 
     auto toggleTransparency = [this] {
