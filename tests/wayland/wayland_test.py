@@ -369,7 +369,20 @@ def main():
                          capture_output=True, text=True, check=False).stdout.split()
     check(bool(out), "no weston window on the X server")
     if out:
-        subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], env=x, check=False)
+
+        def keyboard_on_main():
+            # The X focus given before weston's window took it, or before the
+            # program's window mapped, leaves the keyboard nowhere: given again.
+            info = subprocess.run(["xwininfo", "-root"], env=x, capture_output=True, text=True,
+                                  check=False).stdout
+            root = re.search(r"Window id: (0x[0-9a-f]+)", info)
+            for attempt in range(5):
+                if attempt and root:  # away first, so that weston hears the focus come in again
+                    subprocess.run(["xdotool", "windowfocus", root.group(1)], env=x, check=False)
+                subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], env=x, check=False)
+                if wait_for(lambda: windowed.focused() == MAIN_TITLE, 6):
+                    return True
+            return False
 
         def popups():
             with open(windowed.dump, encoding="utf-8", errors="replace") as f:
@@ -380,8 +393,7 @@ def main():
             subprocess.run(["xdotool", "key", name], env=x, check=False)
 
         dialog = "Einstellungen - Profil <>"
-        check(wait_for(lambda: windowed.focused() == MAIN_TITLE), "the main window has no focus: %s" %
-              windowed.focused())
+        check(keyboard_on_main(), "the main window has no focus: %s" % windowed.focused())
         # Keys that come before the window has the focus, or before its menu
         # takes them, go nowhere: the menu is asked for again until it works.
         for _ in range(5):
