@@ -23,9 +23,18 @@ setvalue i53 00000001                          # logging on
 setvalue i50 00000001                          # no notice
 
 # The other client with the focus, printing the keys it gets.
-xev -name neighbour -geometry 200x200+1000+500 >"$work/xev.out" 2>&1 &
-pids+=($!)
-wait_for 'viewable "$(window_id neighbour)"' || fail "no neighbour window"
+# A server still busy with the last program's windows may not take a new
+# client at once (seen under load): it is started again, and says why.
+for tries in 1 2 3; do
+    wait_for "xwininfo -root >/dev/null 2>&1" || fail "the X server does not answer"
+    xev -name neighbour -geometry 200x200+1000+500 >"$work/xev.out" 2>&1 &
+    xev_pid=$!
+    wait_for "viewable \"\$(window_id neighbour)\" || ! kill -0 $xev_pid 2>/dev/null" || true
+    kill -0 "$xev_pid" 2>/dev/null && break
+    echo "xev ended at its start (try $tries): $(head -c 300 "$work/xev.out")" >&2
+done
+pids+=("$xev_pid")
+wait_for 'viewable "$(window_id neighbour)"' || fail "no neighbour window: $(head -c 300 "$work/xev.out")"
 neighbour=$(window_id neighbour)
 
 start_titled "$main_title"
