@@ -1,0 +1,73 @@
+// The settings dialog built as it needs to be: on a settings host alone,
+// with no session and no main window.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "fakes/quietsettingshost.h"
+#include "outputs/autostart.h"
+#include "ui/dialogs.h"
+#include "ui/hotkeydialog.h"
+#include "ui/presetdialog.h"
+#include "ui/settings/settingsdialog.h"
+
+namespace temparix::test {
+namespace {
+
+class NoAutostart final : public Autostart {
+  public:
+    bool IsOn() const override { return false; }
+    bool Set(bool, const std::string&) override { return true; }
+};
+
+class SettingsDialogAloneTest : public ::testing::Test {
+  protected:
+    ~SettingsDialogAloneTest() override { Dialogs::SetRunner({}); }
+    // Opens the dialog and lets `play` work it while it is shown.
+    void Run(const std::function<void(SettingsDialog&)>& play) {
+        Dialogs::SetRunner([&](QDialog& d) {
+            d.show();
+            QCoreApplication::processEvents();
+            play(static_cast<SettingsDialog&>(d));
+            d.hide();
+            return d.result();
+        });
+        dialog.Open();
+        Dialogs::SetRunner({});
+    }
+    bool Asked(const char* call) const {
+        return std::find(host.calls.begin(), host.calls.end(), call) != host.calls.end();
+    }
+
+    QuietSettingsHost host;
+    PresetDialog preset;
+    HotkeyDialog hotkeys;
+    SettingsDialog dialog{host, preset, hotkeys, std::make_unique<NoAutostart>(), {}};
+};
+
+// What the dialog takes is the host's settings: a typed entry applies to
+// them on "Schließen", a cancel leaves them.
+TEST_F(SettingsDialogAloneTest, AppliesToTheHostsSettingsAndCancelLeavesThem) {
+    Run([](SettingsDialog& d) {
+        d.findChild<QComboBox*>(QStringLiteral("suiComboBox8"))->setEditText(QStringLiteral("40"));
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(host.settings_.lapFreeze, 40);
+    EXPECT_TRUE(Asked("LiveViewChanged")) << "the live view hears of the new settings";
+
+    Run([](SettingsDialog& d) {
+        d.findChild<QComboBox*>(QStringLiteral("suiComboBox8"))->setEditText(QStringLiteral("7"));
+        QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(host.settings_.lapFreeze, 40);
+}
+
+}  // namespace
+}  // namespace temparix::test
