@@ -19,6 +19,7 @@
 #include "outputs/updatecheck.h"
 #include "session/boxdeferral.h"
 #include "session/clockview.h"
+#include "session/hotkeynotes.h"
 #include "session/language.h"
 #include "session/livepublisher.h"
 #include "session/qttimerservice.h"
@@ -544,103 +545,24 @@ void ClockSession::SetHotkey(HotkeyFunction function, int32_t key, int32_t modif
     hotkeys_->Set(function, key, modifiers);
 }
 
-namespace {
-
-// Why the hotkeys are not in force, in the program's language.
-QString ReasonText(const HotkeyReason& why) {
-    using P = HotkeyReason::Problem;
-    const auto answered = [&why] {
-        switch (why.answer) {
-            case 1:
-                return ClockSession::tr("abgebrochen");
-            case 2:
-                return ClockSession::tr("von der Arbeitsumgebung beendet");
-            default:
-                return ClockSession::tr("Antwort %1").arg(why.answer);
-        }
-    };
-    switch (why.problem) {
-        case P::None:
-            return QStringLiteral("-");
-        case P::NotX11:
-            return ClockSession::tr("die Anzeige ist nicht X11, sondern %1")
-                .arg(QString::fromStdString(why.detail));
-        case P::NoXConnection:
-            return ClockSession::tr("keine Verbindung zum X-Server");
-        case P::NoX11Backend:
-            return ClockSession::tr("dieses Programm ist ohne X11 gebaut");
-        case P::NoSessionBus:
-            return ClockSession::tr("kein Sitzungsbus");
-        case P::NoPortal:
-            return ClockSession::tr("kein Desktop-Portal am Sitzungsbus");
-        case P::PortalSilent:
-            return ClockSession::tr("das Desktop-Portal antwortet nicht");
-        case P::PortalNotStarted:
-            return ClockSession::tr("das Desktop-Portal konnte nicht gestartet werden");
-        case P::NoGlobalShortcuts:
-            return ClockSession::tr("das Desktop-Portal kennt keine systemweiten Tasten");
-        case P::NoSession:
-            return ClockSession::tr("keine Sitzung: %1").arg(answered());
-        case P::NoSessionHandle:
-            return ClockSession::tr("die Antwort nennt keine Sitzung");
-        case P::Answer:
-            return answered();
-        case P::BoundNone:
-            return ClockSession::tr("nicht vergeben: %1").arg(QString::fromStdString(why.detail));
-        case P::CallFailed:
-            return ClockSession::tr("die Anfrage %1 ist gescheitert: %2")
-                .arg(QString::fromStdString(why.detail), QString::fromStdString(why.message));
-    }
-    return {};
-}
-
-}  // namespace
-
 QString ClockSession::HotkeysNote() const {
-    switch (hotkeys_->status()) {
-        case HotkeyStatus::InForce:
-            if (!CurrentAbilities().desktopAssignsKeys) return {};
-            return tr(
-                "Unter Wayland vergibt die Arbeitsumgebung die Tasten; neben jeder Funktion "
-                "steht, was sie zugewiesen hat.");
-        case HotkeyStatus::Asking:
-            return tr(
-                "Die Arbeitsumgebung wurde nach den Tasten gefragt und hat noch nicht "
-                "geantwortet.");
-        case HotkeyStatus::Refused:
-            return tr("Die Arbeitsumgebung hat die Tasten abgelehnt (%1).")
-                .arg(ReasonText(hotkeys_->backend()->refused()));
-        case HotkeyStatus::NoPortal:
-            return tr("Die Arbeitsumgebung bietet keine systemweiten Tasten an (%1).")
-                .arg(ReasonText(hotkeys_->backend()->unavailable()));
-        case HotkeyStatus::NotAvailable:
-            break;
-    }
-    return tr("Systemweite Tasten sind hier nicht verfügbar (%1).")
-        .arg(hotkeys_->backend() ? ReasonText(hotkeys_->backend()->unavailable())
-                                 : QStringLiteral("-"));
+    return HotkeyNotes(*hotkeys_).PageNote();
 }
 
 QString ClockSession::HotkeyAssigned(HotkeyFunction function) const {
-    const std::string given = hotkeys_->assigned(function);
-    return given.empty() ? QString() : tr("Zugewiesen: %1").arg(QString::fromStdString(given));
+    return HotkeyNotes(*hotkeys_).Assigned(function);
 }
 
 QString ClockSession::KeyCodeUnavailable() const {
-    if (CurrentAbilities().sendsKeys) return {};
-    return tr("Nicht verfügbar: unter Wayland kann kein Programm einem anderen Tasten senden.");
+    return HotkeyNotes::KeyCodeUnavailable();
 }
 
 QString ClockSession::StayOnTopUnavailable() const {
-    if (CurrentAbilities().keepsOnTop) return {};
-    return tr("Unter Wayland entscheidet die Arbeitsumgebung, welches Fenster oben liegt.");
+    return HotkeyNotes::StayOnTopUnavailable();
 }
 
 QString ClockSession::PlatformLine() const {
-    const QString platform = QString::fromStdString(DisplayName());
-    return hotkeys_->status() == HotkeyStatus::InForce
-               ? tr("Anzeige: %1, systemweite Tasten in Kraft").arg(platform)
-               : tr("Anzeige: %1, systemweite Tasten nicht in Kraft").arg(platform);
+    return HotkeyNotes(*hotkeys_).PlatformLine();
 }
 
 std::string ClockSession::StoredLanguage() const {

@@ -12,11 +12,6 @@
 #include "platform/files.h"
 #include "session/sessionjournal.h"
 
-#include "session/clocksession.h"
-#include "session/clockview.h"
-#include "session/livepublisher.h"
-#include "session/qttimerservice.h"
-
 namespace temparix {
 
 JournalSettings JournalSettingsOf(const Settings& s) {
@@ -185,9 +180,6 @@ void SessionJournal::IfMoved() {
 namespace {
 // The system's texts for the failures a journal meets, in the program's
 // language (the system gives them in English whatever the program speaks).
-struct SystemWords {
-    Q_DECLARE_TR_FUNCTIONS(temparix::ClockSession)
-};
 struct SystemText {
     const char* english;
     const char* german;
@@ -213,18 +205,17 @@ constexpr SystemText kSystemTexts[] = {
 QString InProgramLanguage(const std::string& why) {
     QString text = QString::fromStdString(why);
     for (const SystemText& t : kSystemTexts)
-        text.replace(QLatin1String(t.english), SystemWords::tr(t.german));
+        text.replace(QLatin1String(t.english), SessionJournal::tr(t.german));
     return text;
 }
 }  // namespace
 
 void SessionJournal::Failed(const std::string& why) {
     parts_.log.LogEvent("Journal: %s", why.c_str());
-    hooks_.showInfo(
-        ClockSession::tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
-                         "aber bricht das Programm ab, ist die Sitzung verloren.")
-            .arg(InProgramLanguage(why))
-            .toStdString());
+    hooks_.showInfo(tr("Das Journal kann nicht geschrieben werden (%1). Die Uhr läuft weiter, "
+                       "aber bricht das Programm ab, ist die Sitzung verloren.")
+                        .arg(InProgramLanguage(why))
+                        .toStdString());
 }
 
 std::string SessionJournal::SetAside(const std::string& bytes, const JournalState& state) {
@@ -325,29 +316,25 @@ QString SessionJournal::RestoreQuestion(const JournalState& state, bool sameBoot
     const QString time = QString::fromUtf8(shown);
     QString clock;
     if (!state.clock.running)
-        clock = ClockSession::tr("Die Uhr stand bei %1.").arg(time);
+        clock = tr("Die Uhr stand bei %1.").arg(time);
     else if (sameBoot)
-        clock = ClockSession::tr(
-                    "Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses "
-                    "Systemstarts (nur das Programm war beendet).")
+        clock = tr("Die Uhr lief und läuft weiter: jetzt %1, gezählt mit dem Zähler dieses "
+                   "Systemstarts (nur das Programm war beendet).")
                     .arg(time);
     else
-        clock = ClockSession::tr(
-                    "Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der "
-                    "Rechner wurde inzwischen neu gestartet).")
+        clock = tr("Die Uhr lief und läuft weiter: jetzt %1, gezählt nach der Systemuhr (der "
+                   "Rechner wurde inzwischen neu gestartet).")
                     .arg(time);
-    const QString laps = ClockSession::tr("Gesicherte Zwischenzeiten: %1.").arg(state.laps.size());
+    const QString laps = tr("Gesicherte Zwischenzeiten: %1.").arg(state.laps.size());
     // Only a copy that was written is named (a full disk may have kept it).
     if (asideStem_.empty())
-        return ClockSession::tr(
-                   "Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
-                   "wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht "
-                   "beiseitegelegt werden.")
+        return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
+                  "wiederhergestellt werden? Wenn nicht, geht sie verloren: sie konnte nicht "
+                  "beiseitegelegt werden.")
             .arg(laps, clock);
-    return ClockSession::tr(
-               "Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
-               "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
-               "Zwischenzeiten als CSV daneben).")
+    return tr("Temparix wurde zuletzt nicht regulär beendet.\n\n%1\n%2\n\nSoll die Sitzung "
+              "wiederhergestellt werden? Wenn nicht, bleibt sie als %3 erhalten (die "
+              "Zwischenzeiten als CSV daneben).")
         .arg(laps, clock, ShownPath(asideStem_ + ".journal"));
 }
 
@@ -365,11 +352,10 @@ void SessionJournal::Begin(bool restoreUnasked) {
         if (heldElsewhere) {
             parts_.log.LogEvent("Journal: %s; this instance keeps none.", why.c_str());
             // Said where the user sees it, once per start.
-            hooks_.showInfo(
-                ClockSession::tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
-                                 "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
-                                 "nicht wiederhergestellt werden.")
-                    .toStdString());
+            hooks_.showInfo(tr("Temparix läuft mit diesem Profil schon einmal; diese zweite "
+                               "Instanz führt kein Journal, ihre Sitzung kann nach einem Absturz "
+                               "nicht wiederhergestellt werden.")
+                                .toStdString());
         } else {
             Failed(why);
         }
@@ -389,18 +375,15 @@ void SessionJournal::Begin(bool restoreUnasked) {
     std::string unreadable;
     if (!clean && !found.begun && !bytes->empty()) {
         const QString where =
-            asideStem_.empty()
-                ? ClockSession::tr("Es konnte nicht beiseitegelegt werden.")
-                : ClockSession::tr("Es liegt unter %1.").arg(ShownPath(asideStem_ + ".journal"));
-        unreadable =
-            (read.newerVersion
-                 ? ClockSession::tr(
-                       "Das Journal der letzten Sitzung stammt von einer neueren Version "
-                       "und kann nicht gelesen werden. %1")
-                 : ClockSession::tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht "
-                                    "gelesen werden. %1"))
-                .arg(where)
-                .toStdString();
+            asideStem_.empty() ? tr("Es konnte nicht beiseitegelegt werden.")
+                               : tr("Es liegt unter %1.").arg(ShownPath(asideStem_ + ".journal"));
+        unreadable = (read.newerVersion
+                          ? tr("Das Journal der letzten Sitzung stammt von einer neueren Version "
+                               "und kann nicht gelesen werden. %1")
+                          : tr("Das Journal der letzten Sitzung ist beschädigt und kann nicht "
+                               "gelesen werden. %1"))
+                         .arg(where)
+                         .toStdString();
     }
 
     // The old journal stays in place until the new one replaces it, after

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <atomic>
 #include <cstdint>
@@ -30,6 +31,8 @@ void ApplyJournalSettings(const JournalSettings& journaled, Settings& settings);
 // set aside, and offered back. Bringing it back is the session's part (the
 // `restore` hook); what comes while the question is open waits for it.
 class SessionJournal {
+    Q_DECLARE_TR_FUNCTIONS(temparix::ClockSession)
+
   public:
     // What the journal reads of the session.
     struct Parts {
