@@ -7,6 +7,7 @@ portal.
 """
 
 import os
+import shutil
 import subprocess
 import sys
 
@@ -54,7 +55,6 @@ def main():
     if missing:
         print("SKIP: not installed: %s" % " ".join(missing))
         return 77
-    import shutil
     shutil.copytree(w.BIN, w.PROGRAM)
     display = x_server()
     home = os.path.join(w.WORK, "home")
