@@ -78,7 +78,7 @@ QString HotkeyNotes::PageNote() const {
     }
     return tr("Systemweite Tasten sind hier nicht verfügbar (%1).")
         .arg(hotkeys_.backend() ? ReasonText(hotkeys_.backend()->unavailable())
-                                 : QStringLiteral("-"));
+                                : QStringLiteral("-"));
 }
 
 QString HotkeyNotes::Assigned(HotkeyFunction function) const {
