@@ -362,7 +362,7 @@ def main():
     with open(xvfb_display) as f:
         display = ":" + f.read().split()[0]
     windowed = Weston("windowed", "x11-backend.so", {"DISPLAY": display})
-    app = start(windowed, platform="wayland")
+    running = [start(windowed, platform="wayland")]
     check(wait_for(lambda: windowed.shows(MAIN_TITLE)), "no main window on the windowed weston")
     x = dict(os.environ, DISPLAY=display)
     out = subprocess.run(["xdotool", "search", "--classname", "weston"], env=x,
@@ -379,6 +379,12 @@ def main():
             for attempt in range(5):
                 if attempt and root:  # away first, so that weston hears the focus come in again
                     subprocess.run(["xdotool", "windowfocus", root.group(1)], env=x, check=False)
+                if attempt == 2:
+                    # A window mapped while weston had no keyboard is never
+                    # activated: the program is started again, weston focused.
+                    end(running[0])
+                    running[0] = start(windowed, platform="wayland")
+                    wait_for(lambda: windowed.shows(MAIN_TITLE))
                 subprocess.run(["xdotool", "windowfocus", "--sync", out[0]], env=x, check=False)
                 if wait_for(lambda: windowed.focused() == MAIN_TITLE, 6):
                     return True
@@ -413,7 +419,7 @@ def main():
         key("Escape")
         check(wait_for(lambda: not windowed.shows(dialog) and windowed.shows(MAIN_TITLE)),
               "Escape did not close the settings dialog: %s" % windowed.windows())
-    end(app)
+    end(running[0])
     windowed.stop()
 
     return summary()
