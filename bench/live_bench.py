@@ -203,5 +203,24 @@ def with_viewers(count):
 for count in (10, 200):
     print(f"CPU, running clock, {count} viewers: {with_viewers(count):.2f} %")
 
+
+def resident_kib():
+    with open(f"/proc/{program.pid}/status") as f:
+        return int(next(line for line in f if line.startswith("VmRSS:")).split()[1])
+
+
+async def one_after_another(count):
+    for _ in range(count):
+        async with websockets.connect(f"ws://127.0.0.1:{PORT}/ws?token={VIEW}") as ws:
+            await ws.recv()
+
+
+# Viewers that come and go leave nothing behind: memory after each thousand.
+before = resident_kib()
+for thousand in range(1, 6):
+    asyncio.run(one_after_another(1000))
+    print(f"resident after {thousand * 1000} viewers one after another: "
+          f"{resident_kib() / 1024:.1f} MiB (before them {before / 1024:.1f} MiB)")
+
 program.send_signal(signal.SIGTERM)
 program.wait()

@@ -15,11 +15,27 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrlQuery>
-#include <QWebSocket>
 #include <algorithm>
 #include <map>
 
+#include "web/livesocket.h"
+
 namespace temparix {
+
+namespace {
+// The value of header `name` (lower case) in `headers` (one line each),
+// trimmed; several lines of one name joined by commas.
+QByteArray HeaderValue(const QByteArray& headers, const QByteArray& name) {
+    QByteArray value;
+    for (const QByteArray& line : headers.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0 || line.left(colon).trimmed().toLower() != name) continue;
+        if (!value.isEmpty()) value += ", ";
+        value += line.mid(colon + 1).trimmed();
+    }
+    return value;
+}
+}  // namespace
 
 // Accepts connections up to a number, and watches each one until it becomes
 // a viewer: a request must be whole within a fixed time of its first byte
@@ -30,16 +46,19 @@ namespace temparix {
 // else out.
 class GuardedTcpServer final : public QTcpServer {
   public:
-    GuardedTcpServer(const LiveLimits& limits, QObject* owner)
-        : QTcpServer(owner), limits_(limits) {
+    // Gets a WebSocket handshake once its headers are whole and within the
+    // limits: the request from its first byte, and what came after it.
+    using Upgrade = std::function<void(QTcpSocket*, const QByteArray&)>;
+
+    GuardedTcpServer(const LiveLimits& limits, Upgrade upgrade, QObject* owner)
+        : QTcpServer(owner), limits_(limits), upgrade_(std::move(upgrade)) {
         clock_.start();
     }
 
-    // The connection from this peer is a viewer now: the viewers' own limits apply.
-    void TakenAsViewer(const QHostAddress& address, quint16 port) {
+    // The connection is a viewer now: the viewers' own limits apply.
+    void TakenAsViewer(QTcpSocket* socket) {
         for (const auto& c : connections_) {
-            if (!c->socket || c->viewer) continue;
-            if (c->socket->peerPort() != port || c->socket->peerAddress() != address) continue;
+            if (c->socket != socket) continue;
             c->viewer = true;
             c->timer->stop();
             return;
@@ -82,8 +101,9 @@ class GuardedTcpServer final : public QTcpServer {
         QByteArray head;          // its request line and headers as far as they came
         bool inRequest = false;
         bool headersDone = false;
-        bool upgrade = false;  // the request asks for a WebSocket
-        bool viewer = false;   // the WebSocket server took it
+        bool upgrade = false;  // the request asks for another protocol
+        bool taken = false;    // a WebSocket handshake, handed on
+        bool viewer = false;   // a WebSocket now
     };
 
     static QString PeerKey(const QTcpSocket& socket) {
@@ -131,7 +151,7 @@ class GuardedTcpServer final : public QTcpServer {
         c->timer->start();
         // Connected before the HTTP server's own reader, so it sees each chunk first.
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, c] {
-            if (c->viewer) return;
+            if (c->viewer || c->taken) return;
             const QByteArray chunk = socket->peek(socket->bytesAvailable());
             if (!c->inRequest) {
                 // The deadline counts from the request's first byte, whatever trickles in after.
@@ -148,7 +168,20 @@ class GuardedTcpServer final : public QTcpServer {
                 const qsizetype end = c->head.indexOf("\r\n\r\n", from);
                 if (end >= 0) {
                     c->headersDone = true;
-                    c->upgrade = c->head.left(end).toLower().contains("\nupgrade:");
+                    const QByteArray headers = c->head.left(end);
+                    c->upgrade = headers.toLower().contains("\nupgrade:");
+                    if (c->upgrade && HeaderValue(headers, "upgrade").toLower() == "websocket") {
+                        // The HTTP server reads no more of it: the handshake
+                        // and the frames are the live view's own.
+                        const QByteArray whole = c->head;
+                        c->head.clear();
+                        c->taken = true;
+                        QObject::disconnect(socket, &QTcpSocket::readyRead, nullptr, nullptr);
+                        socket->readAll();
+                        if (socket->isTransactionStarted()) socket->commitTransaction();
+                        upgrade_(socket, whole);
+                        return;
+                    }
                     c->head.clear();
                 }
             }
@@ -169,12 +202,13 @@ class GuardedTcpServer final : public QTcpServer {
     }
 
     const LiveLimits& limits_;
+    const Upgrade upgrade_;
     QElapsedTimer clock_;
     std::vector<std::shared_ptr<Connection>> connections_;
 };
 
 struct LiveServer::Viewer {
-    std::unique_ptr<QWebSocket> socket;
+    std::unique_ptr<LiveSocket> socket;
     LiveAccess access = LiveAccess::None;
     qint64 lastPong = 0;  // ms of the server's counter
     // The laps it has: it is sent only those after them, and the whole list
@@ -220,7 +254,6 @@ QByteArray MethodName(QHttpServerRequest::Method method) {
 LiveServer::LiveServer(const LiveFeed& feed, std::function<int64_t()> now, LiveCommandSink command,
                        LiveLimits limits)
     : feed_(feed), now_(std::move(now)), command_(std::move(command)), limits_(limits) {
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &LiveServer::TakeWebSockets);
     keepAlive_ = new QTimer(this);
     keepAlive_->setInterval(kPingMs);
     connect(keepAlive_, &QTimer::timeout, this, &LiveServer::KeepAlive);
@@ -233,7 +266,10 @@ QString LiveServer::Start(const LiveConfig& config) {
     QHostAddress address(QHostAddress::Any);
     if (!config.address.isEmpty() && !address.setAddress(config.address))
         return QStringLiteral("not an address: %1").arg(config.address);
-    tcp_ = new GuardedTcpServer(limits_, this);
+    tcp_ = new GuardedTcpServer(
+        limits_,
+        [this](QTcpSocket* socket, const QByteArray& request) { Handshake(socket, request); },
+        this);
     tcp_->setMaxPendingConnections(64);
     if (!tcp_->listen(address, config.port)) {
         const QString reason = tcp_->errorString();
@@ -295,11 +331,11 @@ void LiveServer::Send(Viewer& viewer, const QByteArray& message, bool whole) {
     if (backlog <= kMaxBacklog) viewer.bulk = 0;
     // A whole list goes only to a reader that has taken what it was sent.
     if (backlog > kMaxBacklog + viewer.bulk || (whole && backlog > kMaxBacklog)) {
-        viewer.socket->abort();
+        viewer.socket->Abort();
         return;
     }
     if (whole) viewer.bulk = message.size();
-    viewer.socket->sendTextMessage(QString::fromUtf8(message));
+    viewer.socket->SendText(message);
 }
 
 namespace {
@@ -319,27 +355,100 @@ bool LiveServer::KnownHost(const QByteArray& host) const {
     return !name.isEmpty() && hostNames_.contains(name);
 }
 
-int LiveServer::UpgradeRefusal(const QHttpServerRequest& request) const {
-    if (request.url().path() != QLatin1String("/ws")) return 404;
-    if (!KnownHost(request.value("Host"))) return 421;
-    QByteArray token = LiveApi::BearerOf(request.value("Authorization"));
-    if (token.isEmpty())
-        token =
-            request.query().queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8();
+int LiveServer::UpgradeRefusal(const UpgradeHead& head) const {
+    if (head.path != QLatin1String("/ws")) return 404;
+    if (!KnownHost(head.host)) return 421;
+    if (head.method != "GET") return 405;
+    QByteArray token = LiveApi::BearerOf(head.authorization);
+    if (token.isEmpty()) token = head.queryToken;
     if (LiveApi::AccessOfToken(token, tokens_) == LiveAccess::None) return 401;
     // A browser names the page's origin: it must be this server as the
     // client reached it. Other programs send none.
-    const QByteArray origin = request.value("Origin");
-    const QByteArray own = "http://" + request.value("Host");
-    if (!origin.isEmpty() && origin != own) return 403;
+    if (!head.origin.isEmpty() && head.origin != "http://" + head.host) return 403;
     if (viewersFull()) return 503;
+    if (head.version != "13") return 426;
+    if (QByteArray::fromBase64(head.key).size() != 16 || !head.connectionUpgrade) return 400;
     return 0;
 }
 
+namespace {
+
+QByteArray ReasonOf(int status) {
+    switch (status) {
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 421:
+            return "Misdirected Request";
+        case 426:
+            return "Upgrade Required";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Error";
+    }
+}
+
+// The handshake's request line and the headers the live view reads.
+LiveServer::UpgradeHead ParseHead(const QByteArray& head) {
+    LiveServer::UpgradeHead h;
+    const qsizetype lineEnd = head.indexOf("\r\n");
+    const QList<QByteArray> words = head.left(lineEnd < 0 ? head.size() : lineEnd).split(' ');
+    if (words.size() != 3 || !words[2].startsWith("HTTP/1.")) return h;
+    h.method = words[0];
+    const QUrl url = QUrl::fromEncoded(words[1]);
+    h.path = url.path();
+    h.queryToken =
+        QUrlQuery(url).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded).toUtf8();
+    h.host = HeaderValue(head, "host");
+    h.authorization = HeaderValue(head, "authorization");
+    h.origin = HeaderValue(head, "origin");
+    h.key = HeaderValue(head, "sec-websocket-key");
+    h.version = HeaderValue(head, "sec-websocket-version");
+    for (const QByteArray& word : HeaderValue(head, "connection").toLower().split(','))
+        h.connectionUpgrade |= word.trimmed() == "upgrade";
+    return h;
+}
+
+}  // namespace
+
+void LiveServer::Handshake(QTcpSocket* socket, const QByteArray& request) {
+    const qsizetype end = request.indexOf("\r\n\r\n");
+    const UpgradeHead head = ParseHead(request.left(end));
+    const int refusal = head.method.isEmpty() ? 400 : UpgradeRefusal(head);
+    if (refusal) {
+        QByteArray answer = "HTTP/1.1 " + QByteArray::number(refusal) + ' ' + ReasonOf(refusal) +
+                            "\r\nContent-Type: text/plain\r\nContent-Length: 0\r\n"
+                            "Connection: close\r\n";
+        if (refusal == 401) answer += "WWW-Authenticate: Bearer realm=\"Temparix\"\r\n";
+        if (refusal == 405) answer += "Allow: GET\r\n";
+        if (refusal == 426) answer += "Sec-WebSocket-Version: 13\r\n";
+        socket->write(answer + "\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(
+        "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\n"
+        "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
+        websocket::AcceptKey(head.key) + "\r\n\r\n");
+    tcp_->TakenAsViewer(socket);
+    QByteArray token = LiveApi::BearerOf(head.authorization);
+    if (token.isEmpty()) token = head.queryToken;
+    Accept(std::make_unique<LiveSocket>(socket, LiveApi::kMaxBody),
+           LiveApi::AccessOfToken(token, tokens_), request.mid(end + 4));
+}
+
 bool LiveServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    // An upgrade that passes is taken on by the WebSocket server, which hands
-    // the socket to Accept; one that does not gets its status from missingHandler.
-    if (IsUpgrade(request)) return UpgradeRefusal(request) == 0;
+    // WebSocket handshakes are the live view's own (Handshake); another
+    // upgrade is not served.
+    if (IsUpgrade(request)) return false;
     if (!KnownHost(request.value("Host"))) {
         makeResponder(request, socket)
             .write(QByteArray("{\"error\":\"not this machine's name\"}"),
@@ -375,50 +484,36 @@ bool LiveServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
 }
 
 void LiveServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    const int status = IsUpgrade(request) ? UpgradeRefusal(request) : 404;
+    // An upgrade that came behind another request in one read.
+    const int status = IsUpgrade(request) ? 400 : 404;
     makeResponder(request, socket)
         .write(QByteArray(), {{"Content-Type", "text/plain"}, {"Connection", "close"}},
-               static_cast<QHttpServerResponder::StatusCode>(status ? status : 404));
+               static_cast<QHttpServerResponder::StatusCode>(status));
 }
 
-void LiveServer::TakeWebSockets() {
-    while (hasPendingWebSocketConnections()) Accept(nextPendingWebSocketConnection());
-}
-
-void LiveServer::Accept(std::unique_ptr<QWebSocket> socket) {
-    if (!socket) return;
-    QByteArray token = LiveApi::BearerOf(socket->request().rawHeader("Authorization"));
-    if (token.isEmpty())
-        token = QUrlQuery(socket->requestUrl())
-                    .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)
-                    .toUtf8();
-    const LiveAccess access = LiveApi::AccessOfToken(token, tokens_);
+void LiveServer::Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access,
+                        const QByteArray& early) {
     // Checked at the handshake already; a viewer over the limit since then waits.
     if (access == LiveAccess::None || viewersFull()) {
-        QWebSocket* s = socket.release();
-        connect(s, &QWebSocket::disconnected, s, &QObject::deleteLater);
-        s->close(access == LiveAccess::None ? QWebSocketProtocol::CloseCodePolicyViolated
-                                            : static_cast<QWebSocketProtocol::CloseCode>(1013));
+        LiveSocket* s = socket.release();
+        connect(s, &LiveSocket::Disconnected, s, &QObject::deleteLater);
+        s->Close(access == LiveAccess::None ? websocket::kPolicyViolated
+                                            : websocket::kTryAgainLater);
         return;
     }
-    tcp_->TakenAsViewer(socket->peerAddress(), socket->peerPort());
-    socket->setMaxAllowedIncomingFrameSize(LiveApi::kMaxBody);
-    socket->setMaxAllowedIncomingMessageSize(LiveApi::kMaxBody);
     auto viewer = std::make_unique<Viewer>();
     viewer->access = access;
     viewer->lastPong = now_() / 1000000;
-    QWebSocket* s = socket.get();
+    LiveSocket* s = socket.get();
     viewer->socket = std::move(socket);
     Viewer* v = viewer.get();
     viewers_.push_back(std::move(viewer));
-    connect(s, &QWebSocket::textMessageReceived, this,
-            [this, v](const QString& message) { Received(*v, message); });
-    connect(s, &QWebSocket::binaryMessageReceived, s,
-            [s] { s->close(QWebSocketProtocol::CloseCodeDatatypeNotSupported); });
-    connect(s, &QWebSocket::pong, this, [this, v] { v->lastPong = now_() / 1000000; });
+    connect(s, &LiveSocket::TextReceived, this,
+            [this, v](const QByteArray& message) { Received(*v, message); });
+    connect(s, &LiveSocket::Ponged, this, [this, v] { v->lastPong = now_() / 1000000; });
     // Queued: a viewer dropped while the viewers are walked leaves the walk intact.
     connect(
-        s, &QWebSocket::disconnected, this, [this, s] { Drop(s); }, Qt::QueuedConnection);
+        s, &LiveSocket::Disconnected, this, [this, s] { Drop(s); }, Qt::QueuedConnection);
     // Whether this client may command: a page opened with the control token
     // shows its buttons. The token itself is never sent.
     Send(*v, QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("hello")},
@@ -426,9 +521,10 @@ void LiveServer::Accept(std::unique_ptr<QWebSocket> socket) {
                  .toJson(QJsonDocument::Compact));
     std::map<size_t, QByteArray> made;
     SendState(*v, *feed_.Current(), now_(), made);
+    s->Begin(early);
 }
 
-void LiveServer::Drop(QWebSocket* socket) {
+void LiveServer::Drop(LiveSocket* socket) {
     for (auto it = viewers_.begin(); it != viewers_.end(); ++it) {
         if ((*it)->socket.get() != socket) continue;
         (*it)->socket.release()->deleteLater();
@@ -437,8 +533,8 @@ void LiveServer::Drop(QWebSocket* socket) {
     }
 }
 
-void LiveServer::Received(Viewer& viewer, const QString& text) {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+void LiveServer::Received(Viewer& viewer, const QByteArray& text) {
+    const QJsonDocument document = QJsonDocument::fromJson(text);
     const QJsonObject message = document.object();
     const QString type = message.value(QStringLiteral("type")).toString();
     QJsonObject answer;
@@ -480,9 +576,9 @@ void LiveServer::KeepAlive() {
     const qint64 nowMs = now_() / 1000000;
     for (auto& viewer : viewers_) {
         if (nowMs - viewer->lastPong > kPongTimeoutMs)
-            viewer->socket->abort();
+            viewer->socket->Abort();
         else
-            viewer->socket->ping();
+            viewer->socket->Ping();
     }
 }
 

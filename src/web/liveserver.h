@@ -14,11 +14,12 @@
 #include "web/liveapi.h"
 
 class QTimer;
-class QWebSocket;
+class QTcpSocket;
 
 namespace temparix {
 
 class GuardedTcpServer;
+class LiveSocket;
 
 // How the live view is served: off or on, where, and its two tokens.
 struct LiveConfig {
@@ -70,6 +71,14 @@ class LiveServer final : public QAbstractHttpServer {
     // Connections held now, viewers among them.
     int connections() const;
 
+    // What a WebSocket handshake's request says.
+    struct UpgradeHead {
+        QByteArray method;  // empty: not a request line
+        QString path;
+        QByteArray queryToken, host, authorization, origin, key, version;
+        bool connectionUpgrade = false;
+    };
+
   protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -77,13 +86,15 @@ class LiveServer final : public QAbstractHttpServer {
   private:
     struct Viewer;
     // 0 when a WebSocket handshake may go on; else its HTTP status.
-    int UpgradeRefusal(const QHttpServerRequest& request) const;
+    int UpgradeRefusal(const UpgradeHead& head) const;
     // Whether a Host header names this machine.
     bool KnownHost(const QByteArray& host) const;
-    void TakeWebSockets();
-    void Accept(std::unique_ptr<QWebSocket> socket);
-    void Received(Viewer& viewer, const QString& message);
-    void Drop(QWebSocket* socket);
+    // A WebSocket handshake: answered, and a viewer when it passes.
+    void Handshake(QTcpSocket* socket, const QByteArray& request);
+    // `early`: frames that came with the handshake.
+    void Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access, const QByteArray& early);
+    void Received(Viewer& viewer, const QByteArray& message);
+    void Drop(LiveSocket* socket);
     void KeepAlive();
     // `whole`: a whole lap list, let through beyond the backlog's limit once.
     void Send(Viewer& viewer, const QByteArray& message, bool whole = false);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "web/liveserver.h"
+#include "web/websocketframes.h"
 
 namespace temparix::test {
 namespace {
@@ -285,6 +286,157 @@ TEST_F(LiveServerTest, OnlyThisMachinesNamesAreAnswered) {
         EXPECT_EQ(answer.startsWith("HTTP/1.1 200"), known)
             << host.constData() << answer.constData();
     }
+}
+
+// A client's frame: masked, as a client must send it, or not.
+QByteArray ClientFrame(uint8_t first, const QByteArray& payload, bool masked = true) {
+    QByteArray f;
+    f.append(static_cast<char>(first));
+    const char mask[4] = {0x12, 0x34, 0x56, 0x78};
+    f.append(static_cast<char>((masked ? 0x80 : 0) | payload.size()));
+    if (!masked) return f + payload;
+    f.append(mask, 4);
+    for (qsizetype i = 0; i < payload.size(); ++i) f.append(payload[i] ^ mask[i % 4]);
+    return f;
+}
+
+// The server's frames after the handshake's answer: (opcode, payload).
+std::vector<std::pair<int, QByteArray>> ServerFrames(QByteArray bytes) {
+    std::vector<std::pair<int, QByteArray>> frames;
+    while (bytes.size() >= 2) {
+        const int opcode = bytes[0] & 0x0F;
+        qsizetype length = bytes[1] & 0x7F, at = 2;
+        if (length == 126) {
+            length = (uint8_t(bytes[2]) << 8) | uint8_t(bytes[3]);
+            at = 4;
+        }
+        if (bytes.size() < at + length) break;
+        frames.emplace_back(opcode, bytes.mid(at, length));
+        bytes.remove(0, at + length);
+    }
+    return frames;
+}
+
+QByteArray Handshake(const QByteArray& target, const QByteArray& extra,
+                     const QByteArray& key = "dGhlIHNhbXBsZSBub25jZQ==") {
+    return "GET " + target +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade"
+           "\r\nSec-WebSocket-Key: " +
+           key + "\r\n" + extra + "\r\n";
+}
+
+// The handshake's answer is the protocol's own: the accept key, and nothing
+// that lets another site's page in; a Bearer token in any case opens it, as
+// on every GET; frames the protocol forbids close the connection with the
+// protocol's code.
+TEST_F(LiveServerTest, WebSocketHandshakeAndFramesFollowTheProtocol) {
+    Serve();
+    struct Case {
+        const char* name;
+        QByteArray frame;  // sent after the handshake
+        int closeCode;     // 0: answered, and open
+    };
+    const Case cases[] = {
+        {"masked ping message", ClientFrame(0x81, R"({"type":"ping","t":7})"), 0},
+        {"unmasked frame", ClientFrame(0x81, R"({"type":"ping"})", false), 1002},
+        {"reserved bit", ClientFrame(0xC1, "{}"), 1002},
+        {"binary message", ClientFrame(0x82, "\x01\x02"), 1003},
+        {"text that is not UTF-8", ClientFrame(0x81, "\xC0\x80"), 1007},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = Connect();
+        // The frame rides in the same write as the handshake.
+        s->write(Handshake("/ws",
+                           "Authorization: bEaReR " + kView + "\r\nSec-WebSocket-Version: 13\r\n") +
+                 c.frame);
+        QByteArray got;
+        Until([&] {
+            got += s->readAll();
+            const qsizetype end = got.indexOf("\r\n\r\n");
+            if (end < 0) return false;
+            const auto frames = ServerFrames(got.mid(end + 4));
+            if (c.closeCode) return !frames.empty() && frames.back().first == 8;
+            return frames.size() >= 3;  // hello, state, pong
+        });
+        const qsizetype end = got.indexOf("\r\n\r\n");
+        ASSERT_GE(end, 0);
+        const QByteArray head = got.left(end).toLower();
+        EXPECT_TRUE(head.startsWith("http/1.1 101")) << head.constData();
+        EXPECT_TRUE(head.contains("sec-websocket-accept: s3pplmbitxaq9kygzzhzrbk+xoo="));
+        EXPECT_FALSE(head.contains("access-control-allow-origin")) << head.constData();
+        EXPECT_FALSE(head.contains("server:")) << head.constData();
+        const auto frames = ServerFrames(got.mid(end + 4));
+        ASSERT_FALSE(frames.empty());
+        if (c.closeCode) {
+            const QByteArray payload = frames.back().second;
+            ASSERT_GE(payload.size(), 2);
+            EXPECT_EQ((uint8_t(payload[0]) << 8) | uint8_t(payload[1]), c.closeCode);
+            EXPECT_TRUE(Until([&] { return s->state() == QAbstractSocket::UnconnectedState; }))
+                << "the connection stays open";
+        } else {
+            EXPECT_TRUE(frames.back().second.contains(R"("type":"pong")"))
+                << frames.back().second.constData();
+            EXPECT_EQ(server_->viewers(), 1);
+        }
+    }
+}
+
+// A handshake the server will not take gets a status that says why, and
+// what the client should send instead.
+TEST_F(LiveServerTest, HandshakesRefusedSayWhy) {
+    Serve();
+    const QByteArray v13 = "Sec-WebSocket-Version: 13\r\n";
+    const QByteArray token = "/ws?token=" + kView;
+    struct Case {
+        QByteArray request;
+        QByteArray status;
+        QByteArray header;  // that the answer must carry
+    };
+    const Case cases[] = {
+        {Handshake("/ws", v13), "401", "www-authenticate: bearer"},
+        {Handshake(token, "Sec-WebSocket-Version: 8\r\n"), "426", "sec-websocket-version: 13"},
+        {Handshake(token, v13 + "Origin: http://rebind.example.com\r\n"), "403", ""},
+        {Handshake(token, v13, "c2hvcnQ="), "400", ""},
+        {Handshake("/elsewhere?token=" + kView, v13), "404", ""},
+        {"POST " + Handshake(token, v13).mid(4), "405", "allow: get"},
+    };
+    for (const Case& c : cases) {
+        auto s = Connect();
+        s->write(c.request);
+        QByteArray got;
+        Until([&] {
+            got += s->readAll();
+            return got.contains("\r\n\r\n");
+        });
+        const QByteArray head = got.toLower();
+        EXPECT_TRUE(head.startsWith("http/1.1 " + c.status))
+            << c.request.constData() << head.constData();
+        if (!c.header.isEmpty()) {
+            EXPECT_TRUE(head.contains(c.header)) << head.constData();
+        }
+        EXPECT_TRUE(Until([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
+    }
+    EXPECT_EQ(server_->viewers(), 0);
+}
+
+// A handshake that comes a byte at a time is read whole all the same.
+TEST_F(LiveServerTest, TrickledHandshakeIsServed) {
+    Serve();
+    auto s = Connect();
+    const QByteArray request = Handshake("/ws?token=" + kView, "Sec-WebSocket-Version: 13\r\n");
+    for (char byte : request) {
+        s->write(&byte, 1);
+        s->flush();
+        Until([&] { return s->bytesToWrite() == 0; });
+        QCoreApplication::processEvents();
+    }
+    QByteArray got;
+    EXPECT_TRUE(Until([&] {
+        got += s->readAll();
+        return got.contains(R"("type":"hello")");
+    })) << got.constData();
+    EXPECT_TRUE(got.startsWith("HTTP/1.1 101"));
 }
 
 }  // namespace
