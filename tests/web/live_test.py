@@ -317,6 +317,28 @@ except socket.timeout:
     pass  # drained and still open: it was kept
 lazy.close()
 check(dropped, "a viewer that never reads is dropped")
+# A client must mask its frames: an unmasked one closes the connection with 1002.
+raw = socket.create_connection(("127.0.0.1", PORT), timeout=10)
+raw.sendall((f"GET /ws HTTP/1.1\r\nHost: 127.0.0.1:{PORT}\r\nUpgrade: websocket\r\n"
+             f"Connection: Upgrade\r\nAuthorization: bearer {VIEW}\r\n"
+             f"Sec-WebSocket-Key: {key}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode())
+got = b""
+while b"\r\n\r\n" not in got:
+    got += raw.recv(65536)
+answer = got.split(b"\r\n\r\n")[0].decode().lower()
+check(answer.startswith("http/1.1 101") and "access-control-allow-origin" not in answer,
+      f"a Bearer token opens the WebSocket, and no other site is let in: {answer!r}")
+raw.sendall(b"\x81\x04ping")
+try:
+    while True:
+        chunk = raw.recv(65536)
+        if not chunk:
+            break
+        got += chunk
+except (ConnectionResetError, socket.timeout):
+    pass
+raw.close()
+check(b"\x88\x02\x03\xea" in got, "an unmasked frame is closed with 1002")
 # Commands are queued to the clock's thread: they arrive in their time, every one.
 check(wait_for(lambda: json.loads(http("/api/state", VIEW)[1])["laps"] >= posted, 20),
       "and every lap was taken")
