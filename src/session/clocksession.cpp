@@ -569,6 +569,10 @@ std::string ClockSession::StoredLanguage() const {
     return store_->LoadLanguage();
 }
 
+int ClockSession::StoredSkin() const {
+    return store_->Peek(ProfileKeyPath(profileSuffix_)).skin;
+}
+
 JournalFile* ClockSession::journal() {
     return journal_->file();
 }

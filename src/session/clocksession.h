@@ -117,6 +117,8 @@ class ClockSession final : public QObject,
     // A line in the event log, from a view.
     void Log(const std::string& line) { log_->LogEvent("%s", line.c_str()); }
     std::string StoredLanguage() const;
+    // The skin the profile's settings will bring, read before they are loaded.
+    int StoredSkin() const;
 
     ClockEngine& engine() { return *engine_; }
     Commands& commands() { return *commands_; }

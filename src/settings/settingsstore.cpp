@@ -64,6 +64,12 @@ LoadResult SettingsStore::LoadSettings(const std::string& keyPath, Settings& set
     return result;
 }
 
+Settings SettingsStore::Peek(const std::string& keyPath) {
+    Settings settings;
+    temparix::LoadSettings(Read(false), keyPath, settings, ScreenSize{});
+    return settings;
+}
+
 bool SettingsStore::SaveSettings(const std::string& keyPath, const Settings& settings) {
     RegDocument hive = Read();
     const auto it = loaded_.find(keyPath);

@@ -40,6 +40,10 @@ class SettingsStore {
     // Reports "Error in writing the Registry (2): %s" once when the file cannot be written.
     bool SaveSettings(const std::string& keyPath, const Settings& settings);
 
+    // The profile's settings as stored, without taking them: what a view
+    // needs before the settings are loaded (the skin its widgets are made in).
+    Settings Peek(const std::string& keyPath);
+
     std::string LoadLanguage();
     void SaveLanguage(const std::string& language);  // a failure is ignored
 

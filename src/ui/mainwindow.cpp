@@ -44,6 +44,9 @@ MainWindow::MainWindow(ClockSession& session)
     // save on a signal, and without the window's skin.
     Dialogs::Deferral boxesAfterTheStart;
 
+    // Widgets made in their skin are polished once; a skin put on after them
+    // polishes every one of them again.
+    temparix::ApplySkin(session.StoredSkin());
     QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
     setObjectName(QStringLiteral("Form1"));
@@ -58,25 +61,46 @@ MainWindow::MainWindow(ClockSession& session)
 }
 
 void MainWindow::CreateCompanions() {
-    // In the program's order: about box, preset dialog, hotkey dialog,
-    // lap window, notice (overlay and cover came with the controls). The
-    // settings dialog, the largest, is made when it is first needed.
-    about_ = new AboutBox(session_->counter().frequency(), this);
-    about_->platformLine = [this] { return session_->PlatformLine(); };
-    preset_ = new PresetDialog(this);
-    hotkeyDialog_ = new HotkeyDialog(this);
+    // The lap window takes laps from the start (overlay and cover came with
+    // the controls). The boxes and dialogs are made when first needed, after
+    // the window is up: the about box, the preset and hotkey dialogs, the
+    // notice, and the settings dialog, the largest.
     // The lap file the dialog offers is the session's: the window keeps the one saved last there.
     lapWindow_ = new LapWindow(session_->laps(), session_->settings().lapFileName, this);
     lapWindow_->onClear = [this] { session_->controls().ClearLapList(); };
     lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
     lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
-    notice_ = new NoticeDialog(this);
-    notice_->onHelp = [this] { ShowHelp(); };
+}
+
+AboutBox& MainWindow::EnsureAboutBox() {
+    if (!about_) {
+        about_ = new AboutBox(session_->counter().frequency(), this);
+        about_->platformLine = [this] { return session_->PlatformLine(); };
+    }
+    return *about_;
+}
+
+PresetDialog& MainWindow::EnsurePresetDialog() {
+    if (!preset_) preset_ = new PresetDialog(this);
+    return *preset_;
+}
+
+HotkeyDialog& MainWindow::EnsureHotkeyDialog() {
+    if (!hotkeyDialog_) hotkeyDialog_ = new HotkeyDialog(this);
+    return *hotkeyDialog_;
+}
+
+NoticeDialog& MainWindow::EnsureNotice() {
+    if (!notice_) {
+        notice_ = new NoticeDialog(this);
+        notice_->onHelp = [this] { ShowHelp(); };
+    }
+    return *notice_;
 }
 
 SettingsDialog& MainWindow::EnsureSettingsDialog() {
     if (!settingsDialog_)
-        settingsDialog_ = new SettingsDialog(*session_, *preset_, *hotkeyDialog_,
+        settingsDialog_ = new SettingsDialog(*session_, EnsurePresetDialog(), EnsureHotkeyDialog(),
                                              Autostart::ForSession(), ListComPorts(), this);
     return *settingsDialog_;
 }
@@ -373,19 +397,19 @@ void MainWindow::LapListChanged() {
 }
 
 bool MainWindow::ShowPresetDialog(PresetTime& time) {
-    return preset_->Pick(time);
+    return EnsurePresetDialog().Pick(time);
 }
 
 void MainWindow::ShowNotice(int bit) {
     const QString text = bit == 1 ? Keys::tr("T6") : QString();
     if (settings_.noticesHidden & bit) return;
-    if (notice_->ShowNotice(text)) session_->HideNotice(bit);
+    if (EnsureNotice().ShowNotice(text)) session_->HideNotice(bit);
     floating_->UpdateOverlay();
 }
 
 void MainWindow::ShowAbout() {
     const auto modal = session_->ModalWindowOpen();
-    about_->ShowAbout();
+    EnsureAboutBox().ShowAbout();
 }
 
 bool MainWindow::AskToRestore(const QString& text) {

@@ -77,9 +77,9 @@ class MainWindow final : public QMainWindow, public ClockView {
     LapWindow* lapWindow() const { return lapWindow_; }
     Overlay* overlay() const { return floating_->overlay(); }
     DesktopCover* cover() const { return floating_->cover(); }
-    AboutBox* aboutBox() const { return about_; }
+    AboutBox* aboutBox() { return &EnsureAboutBox(); }
     SettingsDialog* settingsDialog() { return &EnsureSettingsDialog(); }
-    HotkeyDialog* hotkeyDialog() const { return hotkeyDialog_; }
+    HotkeyDialog* hotkeyDialog() { return &EnsureHotkeyDialog(); }
 
     void SetLanguage(const QString& name);
     void PostAppMessage(int number, int wParam = 0, const QString& text = {});
@@ -186,6 +186,10 @@ class MainWindow final : public QMainWindow, public ClockView {
     HotkeyDialog* hotkeyDialog_ = nullptr;
     SettingsDialog* settingsDialog_ = nullptr;  // made when first needed
     SettingsDialog& EnsureSettingsDialog();
+    AboutBox& EnsureAboutBox();
+    PresetDialog& EnsurePresetDialog();
+    HotkeyDialog& EnsureHotkeyDialog();
+    NoticeDialog& EnsureNotice();
     NoticeDialog* notice_ = nullptr;
     std::unique_ptr<FloatingWindows> floating_;  // overlay and desktop cover
 

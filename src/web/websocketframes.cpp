@@ -49,8 +49,7 @@ bool Reader::Feed(const QByteArray& bytes, std::vector<Message>& out) {
             if (length >> 63) return Fail(kProtocolError);
             header = 10;
         }
-        if (IsControl(opcode) && (!fin || length > kMaxControlPayload))
-            return Fail(kProtocolError);
+        if (IsControl(opcode) && (!fin || length > kMaxControlPayload)) return Fail(kProtocolError);
         if (!IsControl(opcode)) {
             const bool continuation = opcode == Opcode::Continuation;
             const bool begun = messageOpcode_ != Opcode::Continuation;
@@ -73,8 +72,8 @@ bool Reader::Feed(const QByteArray& bytes, std::vector<Message>& out) {
                 if (payload.size() == 1) return Fail(kProtocolError);
                 m.closeCode = 1005;
                 if (payload.size() >= 2) {
-                    m.closeCode = static_cast<uint16_t>(
-                        (static_cast<uint8_t>(payload[0]) << 8) | static_cast<uint8_t>(payload[1]));
+                    m.closeCode = static_cast<uint16_t>((static_cast<uint8_t>(payload[0]) << 8) |
+                                                        static_cast<uint8_t>(payload[1]));
                     if (!IsUtf8(payload.constData() + 2, payload.size() - 2))
                         return Fail(kInvalidText);
                 }
@@ -149,8 +148,7 @@ bool IsUtf8(const char* data, qsizetype size) {
             point = (point << 6) | (s[i + k] & 0x3F);
         }
         // No overlong forms, no surrogates, nothing past the last code point.
-        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
+        if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
         i += extra + 1;
     }
     return true;

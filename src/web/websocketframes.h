@@ -11,7 +11,14 @@ namespace temparix {
 // come in fragments, with control frames between them.
 namespace websocket {
 
-enum class Opcode : uint8_t { Continuation = 0, Text = 1, Binary = 2, Close = 8, Ping = 9, Pong = 10 };
+enum class Opcode : uint8_t {
+    Continuation = 0,
+    Text = 1,
+    Binary = 2,
+    Close = 8,
+    Ping = 9,
+    Pong = 10
+};
 
 // Close codes the server sends.
 enum CloseCode : uint16_t {
@@ -28,7 +35,7 @@ enum CloseCode : uint16_t {
 // One whole message or control frame of a client.
 struct Message {
     Opcode opcode = Opcode::Text;
-    QByteArray payload;  // a close frame's: its code and reason as sent
+    QByteArray payload;      // a close frame's: its code and reason as sent
     uint16_t closeCode = 0;  // a close frame's code; 1005 when it gave none
 };
 
@@ -48,8 +55,8 @@ class Reader {
   private:
     bool Fail(uint16_t code);
     const int64_t maxMessage_;
-    QByteArray buffer_;   // bytes of a frame not yet whole
-    QByteArray message_;  // fragments of a data message so far
+    QByteArray buffer_;                            // bytes of a frame not yet whole
+    QByteArray message_;                           // fragments of a data message so far
     Opcode messageOpcode_ = Opcode::Continuation;  // Continuation: none begun
     uint16_t failure_ = 0;
 };

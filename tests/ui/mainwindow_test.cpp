@@ -341,6 +341,14 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
     EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(3));
     EXPECT_TRUE(Entry(QStringLiteral("DeepBlue"))->isChecked()) << "the skin in use is ticked";
     EXPECT_FALSE(Entry(QStringLiteral("Protein"))->isChecked());
+
+    // The widgets are made in the stored skin, not polished again into it at the show.
+    Entry(QStringLiteral("Protein"))->trigger();
+    window->close();
+    window.reset();
+    ApplySkin(1);
+    Make();
+    EXPECT_EQ(qApp->styleSheet(), SkinStyleSheet(4));
 }
 
 TEST_F(WindowTest, ButtonCaptionsFitInsideTheirBordersInEverySkinAndLanguage) {

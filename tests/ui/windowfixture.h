@@ -76,6 +76,13 @@ class WindowTest : public ::testing::Test {
     }
 
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
+        Make(std::move(arguments));
+        window->show();
+        QCoreApplication::processEvents();  // the deferred start-up steps
+        return *window;
+    }
+    // Made as the program makes it, not shown yet.
+    MainWindow& Make(std::vector<std::string> arguments = {"-log"}) {
         const CommandLine line = ParseCommandLine(arguments);
         window.Make(ClockSession::StartOptions{.logging = line.logging,
                                                .profileSuffix = line.profileSuffix,
@@ -84,8 +91,6 @@ class WindowTest : public ::testing::Test {
                                                .restore = false,
                                                .journalFolder = {}},
                     QString::fromStdString(dir.path()), QString::fromStdString(settingsPath()));
-        window->show();
-        QCoreApplication::processEvents();  // the deferred start-up steps
         return *window;
     }
     std::string settingsPath() const { return dir / "config/user.reg"; }
