@@ -16,7 +16,9 @@
 #include "platform/processend.h"
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
+#include "ui/appicon.h"
 #include "ui/mainwindow.h"
+#include "ui/screenglyphs.h"
 #include "web/liveservice.h"
 
 namespace {
@@ -50,10 +52,6 @@ int Run(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Brandolimex"));
     // Named in the live view's answers ("Server: Temparix/8.15.4").
     QApplication::setApplicationVersion(QLatin1String(temparix::UpdateCheck::kRunningVersion));
-    // Every ordinary start registers again, so a moved program stays reachable.
-    if (!line.automation && !line.embedding)
-        temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
-
     // The session first: every view and every server takes it, and it outlives them all.
     temparix::ClockSession session({.logging = line.logging,
                                     .profileSuffix = line.profileSuffix,
@@ -97,6 +95,14 @@ int Run(int argc, char** argv) {
     live.Configure();
 
     window.show();
+    // The window goes to the display now, before the start's posted steps
+    // (the notice among them) run; its icon follows, the decoding of every
+    // size not in the window's way.
+    temparix::SendDisplayRequests();
+    QApplication::setWindowIcon(temparix::AppIcon());
+    // Every ordinary start registers again, so a moved program stays reachable.
+    if (!line.automation && !line.embedding)
+        temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
     const int code = app.exec();
     // The automation server goes before the window's end: the session no longer calls it.
     session.SetAutomation(nullptr);

@@ -47,7 +47,6 @@ MainWindow::MainWindow(ClockSession& session)
     // Widgets made in their skin are polished once; a skin put on after them
     // polishes every one of them again.
     temparix::ApplySkin(session.StoredSkin());
-    QApplication::setWindowIcon(AppIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("temparix"));
     setObjectName(QStringLiteral("Form1"));
     help_ = std::make_unique<HelpActions>(*this, *session_, programDir_,

@@ -36,4 +36,9 @@ class ScreenGlyphs {
     virtual void End() = 0;
 };
 
+// Sends what the program has asked of the display server so far (a window
+// shown, say) at once, without running an event: the window is on the screen
+// while the start's posted steps still run.
+void SendDisplayRequests();
+
 }  // namespace temparix

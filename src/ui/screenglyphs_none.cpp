@@ -6,4 +6,6 @@ std::unique_ptr<ScreenGlyphs> ScreenGlyphs::Create() {
     return nullptr;
 }
 
+void SendDisplayRequests() {}
+
 }  // namespace temparix

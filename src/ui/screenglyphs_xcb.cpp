@@ -169,4 +169,10 @@ std::unique_ptr<ScreenGlyphs> ScreenGlyphs::Create() {
     return std::make_unique<XcbGlyphs>(x11->connection());
 }
 
+void SendDisplayRequests() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (x11->connection()) xcb_flush(x11->connection());
+}
+
 }  // namespace temparix
