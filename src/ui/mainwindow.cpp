@@ -55,20 +55,22 @@ MainWindow::MainWindow(ClockSession& session)
     PostAppMessage(kCaptionStep);
     fonts_.Register(programDir_, [this](const QString& text) { ShowInfoBox(text); });
     LoadAndStart();
-    CreateCompanions();
+    // The lap window, the boxes and the dialogs are made when first needed,
+    // after the window is up; the lap list keeps what comes before.
     windowsCreated_ = true;
 }
 
-void MainWindow::CreateCompanions() {
-    // The lap window takes laps from the start (overlay and cover came with
-    // the controls). The boxes and dialogs are made when first needed, after
-    // the window is up: the about box, the preset and hotkey dialogs, the
-    // notice, and the settings dialog, the largest.
-    // The lap file the dialog offers is the session's: the window keeps the one saved last there.
-    lapWindow_ = new LapWindow(session_->laps(), session_->settings().lapFileName, this);
-    lapWindow_->onClear = [this] { session_->controls().ClearLapList(); };
-    lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
-    lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
+LapWindow& MainWindow::EnsureLapWindow() {
+    if (!lapWindow_) {
+        // The lap file the dialog offers is the session's: the window keeps the one saved last
+        // there.
+        lapWindow_ = new LapWindow(session_->laps(), session_->settings().lapFileName, this);
+        lapWindow_->onClear = [this] { session_->controls().ClearLapList(); };
+        lapWindow_->onFocusClock = [this] { FocusStartStopButton(); };
+        lapWindow_->onError = [this](const QString& text) { ShowInfoBox(text); };
+        floating_->Dock();  // below the window, as it follows it from here on
+    }
+    return *lapWindow_;
 }
 
 AboutBox& MainWindow::EnsureAboutBox() {
@@ -377,8 +379,8 @@ bool MainWindow::LapWindowVisible() const {
 }
 
 void MainWindow::ShowLapWindow() {
-    if (!lapWindow_) return;  // still being made: the lap list keeps the lap
-    lapWindow_->Refresh();
+    if (!windowsCreated_) return;  // still being made: the lap list keeps the lap
+    EnsureLapWindow().Refresh();
     // Beside the clock, not in its place: under a window manager a window
     // shown is given the keyboard, and the next Space pressed its "Schließen".
     lapWindow_->setAttribute(Qt::WA_ShowWithoutActivating);

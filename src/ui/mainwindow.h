@@ -74,7 +74,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     Settings& settings() { return session_->settings(); }
     ClockBox* clockBox() const { return clock_; }
     QString caption() const { return caption_; }
-    LapWindow* lapWindow() const { return lapWindow_; }
+    LapWindow* lapWindow() { return &EnsureLapWindow(); }
     Overlay* overlay() const { return floating_->overlay(); }
     DesktopCover* cover() const { return floating_->cover(); }
     AboutBox* aboutBox() { return &EnsureAboutBox(); }
@@ -165,7 +165,6 @@ class MainWindow final : public QMainWindow, public ClockView {
     // The speed buttons and the page's box, and `noiseControl`.
     void SetNoiseControl(bool on);
     void ShowAbout();
-    void CreateCompanions();
     void ApplyTransparentMode() { floating_->ApplyTransparentMode(); }
     void ShowNotice(int bit);
     void ShowDesktopCover(int on) { floating_->ShowDesktopCover(on); }
@@ -187,6 +186,7 @@ class MainWindow final : public QMainWindow, public ClockView {
     SettingsDialog* settingsDialog_ = nullptr;  // made when first needed
     SettingsDialog& EnsureSettingsDialog();
     AboutBox& EnsureAboutBox();
+    LapWindow& EnsureLapWindow();
     PresetDialog& EnsurePresetDialog();
     HotkeyDialog& EnsureHotkeyDialog();
     NoticeDialog& EnsureNotice();
