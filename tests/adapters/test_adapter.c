@@ -36,6 +36,10 @@
 
 #include "temparix_adapter.h"
 
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0 /* Windows: no program is started from here */
+#endif
+
 #ifndef NO_OWN_START
 
 #define MAX_THREADS 64
@@ -55,7 +59,7 @@ static pthread_cond_t turn_moved = PTHREAD_COND_INITIALIZER;
 static void Log(const char* text) {
     const char* path = getenv("TEST_ADAPTER_LOG");
     if (!path) return;
-    FILE* f = fopen(path, "a");
+    FILE* f = fopen(path, "ab");
     if (!f) return;
     fprintf(f, "%s\n", text);
     fclose(f);

@@ -3,9 +3,11 @@
 // and the FIFO sample adapter.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -26,8 +28,14 @@
 namespace temparix::test {
 namespace {
 
+#ifdef _WIN32
+const std::string kSuffix = ".dll";
+#else
+const std::string kSuffix = ".so";
+#endif
+
 std::string Adapter(const std::string& name) {
-    return std::string(TEST_ADAPTER_DIR) + "/" + name + ".so";
+    return std::string(TEST_ADAPTER_DIR) + "/" + name + kSuffix;
 }
 
 // Sets an environment variable for one test.
@@ -35,10 +43,18 @@ class Env {
   public:
     void Set(const char* name, const std::string& value) {
         names_.push_back(name);
+#ifdef _WIN32
+        _putenv_s(name, value.c_str());
+#else
         setenv(name, value.c_str(), 1);
+#endif
     }
     ~Env() {
+#ifdef _WIN32
+        for (const char* n : names_) _putenv_s(n, "");
+#else
         for (const char* n : names_) unsetenv(n);
+#endif
     }
 
   private:
@@ -66,6 +82,14 @@ TEST_F(AdapterLibraryTest, BrokenFilesSayWhy) {
     WriteFile(dir / "windows.dll", std::string("MZ\x90\0\3\0\0\0", 8) + std::string(200, '\0'));
     WriteFile(dir / "empty.so", "");
     std::filesystem::create_directory(dir / "folder.so");
+#ifdef _WIN32
+    // The system's text does not name the library a missing one was needed by.
+    const char* missing = "Error 126";
+    const std::string dependency = "missingdep_adapter.dll";
+#else
+    const char* missing = "No such file";
+    const std::string dependency = "libgone_dependency.so";
+#endif
     struct Case {
         std::string name;
         AdapterLoad::Kind kind;
@@ -76,8 +100,8 @@ TEST_F(AdapterLibraryTest, BrokenFilesSayWhy) {
         {dir / "windows.dll", AdapterLoad::LoadFailed, "windows.dll"},
         {dir / "empty.so", AdapterLoad::LoadFailed, "empty.so"},
         {dir / "folder.so", AdapterLoad::LoadFailed, "folder.so"},
-        {dir / "missing.so", AdapterLoad::LoadFailed, "No such file"},
-        {Adapter("missingdep_adapter"), AdapterLoad::LoadFailed, "libgone_dependency.so"},
+        {dir / "missing.so", AdapterLoad::LoadFailed, missing},
+        {Adapter("missingdep_adapter"), AdapterLoad::LoadFailed, dependency.c_str()},
         {Adapter("nostart_adapter"), AdapterLoad::NoStart, ""},
         {Adapter("mangled_adapter"), AdapterLoad::NoStart, ""},
         {Adapter("borrowed_adapter"), AdapterLoad::NoStart, ""},
@@ -119,20 +143,31 @@ TEST_F(AdapterLibraryTest, StartsAndStopsWithTheProfileText) {
 // from the working folder.
 TEST_F(AdapterLibraryTest, BareNameIsNeverTakenFromTheWorkingFolder) {
     TempDir work;
-    std::filesystem::copy_file(Adapter("good_adapter"), work / "plugin.so");
+    const std::string plugin = "plugin" + kSuffix;
+    std::filesystem::copy_file(Adapter("good_adapter"), work / plugin);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(work.path());
-    EXPECT_EQ(library.Load("plugin.so", "", Refuse).kind, AdapterLoad::LoadFailed);
-    std::filesystem::copy_file(Adapter("good_adapter"), dir / "plugin.so");
-    EXPECT_EQ(library.Load("plugin.so", "", Refuse).kind, AdapterLoad::Started);
+    EXPECT_EQ(library.Load(plugin, "", Refuse).kind, AdapterLoad::LoadFailed);
+    std::filesystem::copy_file(Adapter("good_adapter"), dir / plugin);
+    EXPECT_EQ(library.Load(plugin, "", Refuse).kind, AdapterLoad::Started);
     std::filesystem::current_path(previous);
+#ifdef _WIN32
+    EXPECT_EQ(AdapterPath("plugin.dll", "C:\\Temparix"), "plugin.dll");
+    EXPECT_EQ(AdapterPath("sub\\plugin.dll", "C:\\Temparix"), "C:\\Temparix\\sub\\plugin.dll");
+    EXPECT_EQ(AdapterPath("D:\\Timing\\plugin.dll", "C:\\Temparix"), "D:\\Timing\\plugin.dll");
+    EXPECT_EQ(AdapterPath("\\\\gate\\share\\plugin.dll", "C:\\Temparix"),
+              "\\\\gate\\share\\plugin.dll");
+#else
     EXPECT_EQ(AdapterPath("plugin.so", "/opt/temparix"), "plugin.so");
     EXPECT_EQ(AdapterPath("sub/plugin.so", "/opt/temparix"), "/opt/temparix/sub/plugin.so");
     EXPECT_EQ(AdapterPath("/usr/lib/plugin.so", "/opt/temparix"), "/usr/lib/plugin.so");
+#endif
 }
 
 // A start that crashed the program is skipped at every load until the user
 // chooses the adapter again; the marker of another library does not stop this one.
+// (The crash is made in a forked child: POSIX only.)
+#ifndef _WIN32
 TEST_F(AdapterLibraryTest, AdapterThatCrashedWhileStartingIsSkippedUntilChosenAgain) {
     const std::string marker = dir / "state/adapter-starting";
     const std::string crashing = Adapter("good_adapter");
@@ -163,6 +198,8 @@ TEST_F(AdapterLibraryTest, AdapterThatCrashedWhileStartingIsSkippedUntilChosenAg
     EXPECT_FALSE(std::filesystem::exists(marker));
     next.Unload();
 }
+
+#endif
 
 // A stop request that does not return keeps nothing waiting past its limit;
 // the adapter runs on, its library stays loaded.
@@ -298,6 +335,8 @@ TEST(AdapterQueueTest, HoldsTenThousandAndNothingWhenClosed) {
     EXPECT_FALSE(queue.Take());
 }
 
+// adapter-check and the FIFO sample adapter are POSIX programs (fork, FIFOs).
+#ifndef _WIN32
 // --- adapter-check and the sample adapter ------------------------------------
 
 struct Checked {
@@ -430,6 +469,8 @@ TEST_F(FifoAdapterTest, RefusesWhatIsNotTheUsersFifo) {
     EXPECT_NE(checked.out.find("FAIL Start returns -1"), std::string::npos) << checked.out;
     EXPECT_FALSE(std::filesystem::exists(runtime / "temparix/fifo-adapter"));
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace temparix::test
