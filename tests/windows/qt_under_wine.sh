@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A Qt Widgets program built for Windows runs under wine on an X server of
+# this test's own: its window maps (wine draws through X, so xwininfo finds
+# it by its title) and what it shows changes while it runs.
+#   qt_under_wine.sh PROGRAM.exe TITLE
+set -euo pipefail
+program=$1 title=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -s "$work/program.err" ] && tail -n 20 "$work/program.err" >&2; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "no X server"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# wait_for CONDITION [TENTHS]: polls what the server reports, with a limit.
+wait_for() {
+    local limit=${2:-600}
+    for _ in $(seq "$limit"); do eval "$1" && return 0; sleep 0.1; done
+    return 1
+}
+window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\"" 'index($0, t) {print $1; exit}'; }
+
+started=$(date +%s%N)
+wine "$program" >/dev/null 2>"$work/program.err" &
+pids=($! "${pids[@]}")
+wait_for '[ -n "$(window_id)" ]' || fail "no window \"$title\" under wine"
+window=$(window_id)
+wait_for 'xwininfo -id "$window" | grep -q IsViewable' || fail "the window never mapped"
+echo "start to window mapped under wine: $(( ($(date +%s%N) - started) / 1000000 )) ms"
+
+# What it shows changes: the running time, drawn by the program itself.
+first=$(xwd -silent -id "$window" | md5sum)
+wait_for '[ "$(xwd -silent -id "$window" | md5sum)" != "$first" ]' 200 ||
+    fail "the window shows the same after 20 s"
+echo "PASS: $title maps and runs under wine"
