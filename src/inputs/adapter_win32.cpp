@@ -19,9 +19,9 @@ bool IsAbsolute(const std::string& name) {
 
 std::string SystemText(DWORD error) {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string utf8 = n ? Utf8Of(std::filesystem::path(std::wstring(text, n))) : std::string();
     if (text) LocalFree(text);
     while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
@@ -51,9 +51,9 @@ void* OwnSymbol(void* handle, const char* name) {
 void* OpenAdapterLibrary(const std::string& path, std::string& error) {
     // A path loads with the libraries beside it; a bare name from the
     // program's folder and the system's, never from the working folder.
-    const DWORD search = IsAbsolute(path) ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR |
-                                                LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
-                                          : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+    const DWORD search = IsAbsolute(path)
+                             ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS
+                             : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
     // No box of the system's when a library or one it needs is missing.
     const UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE module = LoadLibraryExW(PathOf(path).c_str(), nullptr, search);
