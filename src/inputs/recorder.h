@@ -56,4 +56,12 @@ class Recorder {
     static void SetFactory(Factory factory);
 };
 
+// What the sound module's recorder is made with (its entry "temparix_audio_recorder").
+struct RecorderModuleArguments {
+    QObject* context;
+    std::function<std::optional<int64_t>()> now;
+    int64_t countsPerSecond;
+    Recorder::Hooks hooks;
+};
+
 }  // namespace temparix

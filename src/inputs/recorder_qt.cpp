@@ -236,61 +236,10 @@ class QtRecorder final : public Recorder {
 
 }  // namespace
 
-namespace {
-Recorder::Factory& TheFactory() {
-    static Recorder::Factory factory;
-    return factory;
-}
-}  // namespace
-
-void Recorder::SetFactory(Factory factory) {
-    TheFactory() = std::move(factory);
-}
-
-namespace {
-
-// The recorder made when it is first asked anything: until then the program
-// has not started the sound system, which costs memory and time at start.
-class LazyRecorder final : public Recorder {
-  public:
-    explicit LazyRecorder(std::function<std::unique_ptr<Recorder>()> make)
-        : make_(std::move(make)) {}
-    std::vector<std::string> Inputs() override { return Real().Inputs(); }
-    int DefaultInput() override { return Real().DefaultInput(); }
-    bool Start(const std::string& input) override { return Real().Start(input); }
-    void Stop() override {
-        if (real_) real_->Stop();
-    }
-    bool recording() const override { return real_ && real_->recording(); }
-    void SetVolume(double volume) override { Real().SetVolume(volume); }
-    void SetThreshold(unsigned level) override {
-        threshold_ = level;
-        if (real_) real_->SetThreshold(level);
-    }
-
-  private:
-    Recorder& Real() {
-        if (!real_) {
-            real_ = make_();
-            if (threshold_) real_->SetThreshold(*threshold_);
-        }
-        return *real_;
-    }
-    std::function<std::unique_ptr<Recorder>()> make_;
-    std::unique_ptr<Recorder> real_;
-    std::optional<unsigned> threshold_;
-};
-
-}  // namespace
-
-std::unique_ptr<Recorder> Recorder::Create(QObject* context,
-                                           std::function<std::optional<int64_t>()> now,
-                                           int64_t countsPerSecond, Hooks hooks) {
-    if (TheFactory()) return TheFactory()(std::move(hooks));
-    return std::make_unique<LazyRecorder>(
-        [context, now = std::move(now), countsPerSecond, hooks = std::move(hooks)] {
-            return std::make_unique<QtRecorder>(context, now, countsPerSecond, hooks);
-        });
+// The module's entry: the program loads this library when it first records.
+extern "C" __attribute__((visibility("default"))) Recorder* temparix_audio_recorder(
+    const RecorderModuleArguments* a) {
+    return new QtRecorder(a->context, a->now, a->countsPerSecond, a->hooks);
 }
 
 }  // namespace temparix

@@ -175,48 +175,9 @@ class QtMediaPlayer final : public MediaPlayer {
 
 }  // namespace
 
-namespace {
-std::function<std::unique_ptr<MediaPlayer>()>& TheFactory() {
-    static std::function<std::unique_ptr<MediaPlayer>()> factory;
-    return factory;
-}
-}  // namespace
-
-void MediaPlayer::SetFactory(std::function<std::unique_ptr<MediaPlayer>()> factory) {
-    TheFactory() = std::move(factory);
-}
-
-namespace {
-
-// The player made at its first sound: until then the program has not
-// started the media system, which costs memory and time at start.
-class LazyMediaPlayer final : public MediaPlayer {
-  public:
-    void Play(const std::string& path) override {
-        if (!real_) {
-            real_ = std::make_unique<QtMediaPlayer>();
-            real_->onFinished = [this] {
-                if (onFinished) onFinished();
-            };
-            real_->onError = [this](const std::string& error) {
-                if (onError) onError(error);
-            };
-        }
-        real_->Play(path);
-    }
-    void Stop() override {
-        if (real_) real_->Stop();
-    }
-
-  private:
-    std::unique_ptr<MediaPlayer> real_;
-};
-
-}  // namespace
-
-std::unique_ptr<MediaPlayer> MediaPlayer::Create() {
-    if (TheFactory()) return TheFactory()();
-    return std::make_unique<LazyMediaPlayer>();
+// The module's entry: the program loads this library at its first sound.
+extern "C" __attribute__((visibility("default"))) MediaPlayer* temparix_audio_player() {
+    return new QtMediaPlayer();
 }
 
 }  // namespace temparix

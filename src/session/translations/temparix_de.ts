@@ -1112,6 +1112,10 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
         <source>die Datei lässt sich nicht abspielen</source>
         <translation>die Datei lässt sich nicht abspielen</translation>
     </message>
+    <message>
+        <source>das Tonmodul (temparix-audio) fehlt</source>
+        <translation>das Tonmodul (temparix-audio) fehlt</translation>
+    </message>
 </context>
 <context>
     <name>temparix::NoticeDialog</name>

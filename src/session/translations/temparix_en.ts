@@ -1111,6 +1111,10 @@ Restore the session? If not, it is lost: it could not be set aside.</translation
         <source>die Datei lässt sich nicht abspielen</source>
         <translation>the file cannot be played</translation>
     </message>
+    <message>
+        <source>das Tonmodul (temparix-audio) fehlt</source>
+        <translation>the sound module (temparix-audio) is missing</translation>
+    </message>
 </context>
 <context>
     <name>temparix::NoticeDialog</name>
