@@ -22,6 +22,7 @@ for f in usr/bin/temparix usr/lib/temparix/temparix usr/lib/temparix/DIGIRU__.TT
     usr/lib/temparix/Temparix-de.html usr/lib/temparix/help/running.png \
     usr/lib/temparix/help/en/running.png \
     usr/lib/temparix/temparix_adapter.h usr/lib/temparix/temparix-fifo-adapter.so \
+    usr/lib/temparix/temparix-audio.so \
     usr/lib/temparix/adapter-check usr/share/applications/temparix.desktop \
     usr/share/icons/hicolor/48x48/apps/temparix.png usr/share/icons/hicolor/scalable/apps/temparix.svg \
     usr/share/metainfo/org.example.temparix.metainfo.xml usr/share/doc/temparix/copyright \

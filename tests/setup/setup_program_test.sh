@@ -75,7 +75,8 @@ dist=$build/dist/Temparix-setup
 grep -aq 'Temparix temparix|' "$dist" || fail "no configuration line in $dist"
 listing=$(unzip -Z1 "$dist" 2>/dev/null || true)
 for f in / temparix DIGITALDREAM.TTF DIGIRU__.TTF Temparix-de.html Temparix-en.html FILE_ID.DIZ \
-         adapter-check temparix-fifo-adapter.so temparix_adapter.h Bang.wav sparcle.wav apert.wav \
+         adapter-check temparix-fifo-adapter.so temparix-audio.so temparix_adapter.h Bang.wav \
+         sparcle.wav apert.wav \
          startup.wav speaker/0-0.wav 'speaker/1- .wav' speaker/1-55.wav speaker/en/0-0.wav; do
     grep -qx "$f" <<<"$listing" || fail "$f is not in the shipped archive"
 done
