@@ -1,18 +1,36 @@
 #include "journal/journal.h"
 
-#include <zlib.h>
-
+#include <array>
 #include <cstring>
 #include <type_traits>
 #include <vector>
 
 namespace temparix {
 
+namespace {}  // namespace
+
+// The CRC-32 of zip and PNG (reflected, polynomial 0xEDB88320), by a table
+// of its byte steps: the journal depends on no library for it.
+uint32_t JournalChecksum(const char* data, size_t size) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i)
+        crc = table[(crc ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
 namespace {
 
 uint32_t Checksum(const char* data, size_t size) {
-    return static_cast<uint32_t>(
-        crc32_z(crc32_z(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(data), size));
+    return JournalChecksum(data, size);
 }
 
 // Little-endian fields; the machines this runs on are little-endian, and a

@@ -13,7 +13,7 @@ namespace temparix {
 //
 // A record on disk, little-endian:
 //   u32 size      the whole record's bytes, this field included
-//   u32 checksum  CRC-32 (zlib) of the bytes after this field
+//   u32 checksum  CRC-32 (that of zip and PNG) of the bytes after this field
 //   u8  version   kJournalVersion
 //   u8  kind      JournalKind
 //   u16 flags     bit 0: running, bit 1: counting up
@@ -101,6 +101,8 @@ struct JournalRecord {
 
 // The record's bytes, ready to append.
 std::string EncodeJournalRecord(const JournalRecord& record);
+// A record's checksum: the CRC-32 of zip and PNG.
+uint32_t JournalChecksum(const char* data, size_t size);
 
 // What a journal's bytes hold: the records of its longest valid prefix.
 struct JournalRead {
