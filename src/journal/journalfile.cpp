@@ -1,16 +1,9 @@
 #include "journal/journalfile.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
-#include <ctime>
-#include <fstream>
+
+#include "journal/journaldisk.h"
 
 namespace temparix {
 
@@ -25,129 +18,34 @@ constexpr size_t kCloseRoom = 32 * 1024;
 // What waits in memory while the disk has no room; beyond it records are dropped.
 constexpr size_t kLongestOverflow = 16 * 1024 * 1024;
 
-std::string SystemText(int error) {
-    return std::strerror(error);
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool MakeFolders(const std::string& folder, std::string& why) {
-    for (size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/') continue;
-        const std::string part = folder.substr(0, at);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            why = part + ": " + SystemText(errno);
-            return false;
-        }
-    }
-    struct stat st {};
-    if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        why = folder + ": " + SystemText(ENOTDIR);
-        return false;
-    }
-    // Another user could plant links where the journal and its copies go.
-    if (st.st_uid != geteuid()) {
-        why = folder + ": the folder is not the user's own";
-        return false;
-    }
-    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
-        why = folder + ": others can write into the folder";
-        return false;
-    }
-    return true;
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 size_t RoundUp(size_t bytes) {
     return (bytes + kReserveStep - 1) / kReserveStep * kReserveStep;
 }
 
-// A new file at `path` holding `bytes`, reserved to `size` and durable;
-// mapped for writing. The descriptor, or -1 with `why`.
-int CreateMapped(const std::string& path, const std::string& bytes, size_t size, char** map,
-                 std::string& why) {
-    // A file of its own, never through a link planted there: whatever the
-    // name holds goes first, and the new file is made or nothing is.
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-        why = path + ": " + SystemText(errno);
-        return -1;
-    }
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        why = path + ": " + SystemText(errno);
-        return -1;
-    }
-    int error = 0;
-    if (!WriteAll(fd, bytes))
-        error = errno ? errno : EIO;
-    else if (int e = posix_fallocate(fd, 0, static_cast<off_t>(size)); e != 0)
-        error = e;
-    else if (fdatasync(fd) != 0)
-        error = errno;
-    if (error == 0) {
-        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (m == MAP_FAILED)
-            error = errno;
-        else
-            *map = static_cast<char*>(m);
-    }
-    if (error != 0) {
-        why = path + ": " + SystemText(error);
-        close(fd);
-        unlink(path.c_str());
-        return -1;
-    }
-    return fd;
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // A new file that will not replace the journal after all.
-void Abandon(const std::string& path, int fd, char* map, size_t size) {
-    munmap(map, size);
-    ::close(fd);
-    unlink(path.c_str());
+void Abandon(const std::string& path, journaldisk::Mapping& m) {
+    journaldisk::Close(m);
+    journaldisk::Remove(path);
 }
 
 }  // namespace
 
 std::string CurrentBootId() {
-    std::ifstream in("/proc/sys/kernel/random/boot_id");
-    std::string id;
-    std::getline(in, id);
-    return id;
+    return journaldisk::BootId();
 }
 
 int64_t WallNanoseconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+    return journaldisk::WallNanoseconds();
 }
 
 std::string DefaultJournalFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/Temparix";
-    const char* home = std::getenv("HOME");
-    return std::string(home && home[0] ? home : "/tmp") + "/.local/state/Temparix";
+    return journaldisk::DefaultFolder();
 }
 
 JournalFile::JournalFile(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -162,53 +60,37 @@ JournalFile::~JournalFile() {
     Release();
 }
 
+journaldisk::Mapping JournalFile::Mapped() const {
+    return {fd_, section_, map_, mapped_};
+}
+
+void JournalFile::Adopt(const journaldisk::Mapping& m) {
+    fd_ = m.file;
+    section_ = m.section;
+    map_ = m.data;
+    mapped_ = m.size;
+}
+
 void JournalFile::Release() {
-    if (map_) munmap(map_, mapped_);
-    map_ = nullptr;
-    mapped_ = 0;
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (lockFd_ >= 0) ::close(lockFd_);  // lets go of the lock
-    lockFd_ = -1;
+    journaldisk::Mapping m = Mapped();
+    journaldisk::Close(m);
+    Adopt({});
+    if (lock_ != journaldisk::kNone) journaldisk::Let(lock_);  // lets go of the lock
+    lock_ = journaldisk::kNone;
 }
 
 std::optional<std::string> JournalFile::Open(const std::string& path, std::string& why) {
     path_ = path;
-    if (!MakeFolders(FolderOf(path), why)) return std::nullopt;
-    const std::string lockPath = path + ".lock";
-    lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lockFd_ < 0) {
-        why = lockPath + ": " + SystemText(errno);
-        return std::nullopt;
-    }
+    if (!journaldisk::MakePrivateFolders(FolderOf(path), why)) return std::nullopt;
     heldElsewhere_ = false;
-    if (flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
-        heldElsewhere_ = true;
-        why = path + ": in use by another instance";
-        ::close(lockFd_);
-        lockFd_ = -1;
+    lock_ = journaldisk::TakeLock(path + ".lock", heldElsewhere_, why);
+    if (lock_ == journaldisk::kNone) {
+        if (heldElsewhere_) why = path + ": in use by another instance";
         return std::nullopt;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::string();
-        why = path + ": " + SystemText(errno);
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            why = path + ": " + SystemText(errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    bool missing = false;
+    std::optional<std::string> bytes = journaldisk::ReadWhole(path, missing, why);
+    if (!bytes && missing) return std::string();
     return bytes;
 }
 
@@ -217,18 +99,15 @@ bool JournalFile::Begin(const std::vector<JournalRecord>& records, std::string& 
     for (const JournalRecord& r : records) bytes += EncodeJournalRecord(r);
     const std::string fresh = path_ + ".new";
     const size_t size = RoundUp(bytes.size() + kReserveStep);
-    char* map = nullptr;
-    const int fd = CreateMapped(fresh, bytes, size, &map, why);
-    if (fd < 0) return false;
-    if (rename(fresh.c_str(), path_.c_str()) != 0) {
-        why = path_ + ": " + SystemText(errno);
-        Abandon(fresh, fd, map, size);
+    journaldisk::Mapping m;
+    if (!journaldisk::CreateMapped(fresh, bytes, size, m, why)) return false;
+    journaldisk::Mapping none;
+    if (!journaldisk::Replace(fresh, path_, none, why)) {
+        Abandon(fresh, m);
         return false;
     }
-    SyncFolder(FolderOf(path_));
-    fd_ = fd;
-    map_ = map;
-    mapped_ = size;
+    journaldisk::SyncFolder(FolderOf(path_));
+    Adopt(m);
     tail_ = bytes.size();
     writer_ = std::thread([this] { Run(); });
     return true;
@@ -322,14 +201,15 @@ void JournalFile::Close(const std::vector<JournalRecord>& records) {
         std::memcpy(map_ + tail_, closeBytes.data(), closeBytes.size());
         tail_ += closeBytes.size();
         overflow_.clear();
-        msync(map_, mapped_, MS_SYNC);
+        std::string ignored;
+        journaldisk::Sync(path_, Mapped(), ignored);
     }
     const size_t length = tail_;
     const bool complete = overflow_.empty();
-    if (map_) munmap(map_, mapped_);
-    map_ = nullptr;
     // The reserved room goes back; what is left is the session in a few records.
-    if (fd_ >= 0 && complete && ftruncate(fd_, static_cast<off_t>(length)) == 0) fdatasync(fd_);
+    journaldisk::Mapping m = Mapped();
+    journaldisk::Close(m, complete ? std::optional<size_t>(length) : std::nullopt);
+    Adopt({});
     Release();
 }
 
@@ -347,19 +227,12 @@ void JournalFile::Fail(const std::string& why) {
 }
 
 bool JournalFile::Reserve(size_t bytes, std::string& why) {
-    // Only this thread changes the file's size and the mapping.
-    if (int e = posix_fallocate(fd_, 0, static_cast<off_t>(bytes)); e != 0) {
-        why = path_ + ": " + SystemText(e);
-        return false;
-    }
+    // Only this thread changes the file's size and the mapping; appends wait
+    // while the data may move.
     std::lock_guard<std::mutex> lock(mutex_);
-    void* m = mremap(map_, mapped_, bytes, MREMAP_MAYMOVE);
-    if (m == MAP_FAILED) {
-        why = path_ + ": " + SystemText(errno);
-        return false;
-    }
-    map_ = static_cast<char*>(m);
-    mapped_ = bytes;
+    journaldisk::Mapping m = Mapped();
+    if (!journaldisk::Grow(path_, m, bytes, why)) return false;
+    Adopt(m);
     // What waited for room goes in, in order.
     const size_t fits = std::min(overflow_.size(), mapped_ - tail_);
     std::memcpy(map_ + tail_, overflow_.data(), fits);
@@ -387,10 +260,10 @@ bool JournalFile::ReplaceFile(std::string& why) {
     for (const JournalRecord& r : records) bytes += EncodeJournalRecord(r);
 
     const std::string fresh = path_ + ".new";
-    char* map = nullptr;
     size_t size = RoundUp(bytes.size() + (tail() - std::min(from, tail())) + kReserveStep);
-    const int fd = CreateMapped(fresh, bytes, size, &map, why);
-    if (fd < 0) return false;
+    journaldisk::Mapping fresher;
+    if (!journaldisk::CreateMapped(fresh, bytes, size, fresher, why)) return false;
+    char* map = fresher.data;
     {
         // What came after the snapshot moves with it; the rename happens
         // before anything more is appended, so no record lands in the old
@@ -400,19 +273,16 @@ bool JournalFile::ReplaceFile(std::string& why) {
         if (from < tail_) after.assign(map_ + from, tail_ - from);
         const size_t fromOverflow = from > tail_ ? from - tail_ : 0;
         if (fromOverflow < overflow_.size()) after.append(overflow_, fromOverflow);
-        if (rename(fresh.c_str(), path_.c_str()) != 0) {
-            why = path_ + ": " + SystemText(errno);
-            Abandon(fresh, fd, map, size);
+        journaldisk::Mapping current = Mapped();
+        if (!journaldisk::Replace(fresh, path_, current, why)) {
+            Adopt(current);
+            Abandon(fresh, fresher);
             return false;
         }
         // What grew beyond the new file's room waits for more, as appends do.
         const size_t fits = std::min(after.size(), size - bytes.size());
         std::memcpy(map + bytes.size(), after.data(), fits);
-        munmap(map_, mapped_);
-        ::close(fd_);
-        fd_ = fd;
-        map_ = map;
-        mapped_ = size;
+        Adopt(fresher);
         tail_ = bytes.size() + fits;
         overflow_ = after.substr(fits);
         // A compaction asked for meanwhile counts its place in the new file.
@@ -421,7 +291,7 @@ bool JournalFile::ReplaceFile(std::string& why) {
         // The records after the snapshot are not durable in the new file yet.
         urgent_ = true;
     }
-    SyncFolder(FolderOf(path_));
+    journaldisk::SyncFolder(FolderOf(path_));
     return true;
 }
 
@@ -459,11 +329,11 @@ void JournalFile::Run() {
             const bool complete = overflow_.empty();
             unsynced_ = complete ? 0 : unsynced_;
             urgent_ = false;
-            const int fd = fd_;
+            const journaldisk::Mapping mapped = Mapped();
             lock.unlock();
-            const bool ok = fdatasync(fd) == 0;
-            const int error = errno;
-            if (!ok) Fail(path_ + ": " + SystemText(error));
+            std::string failure;
+            const bool ok = journaldisk::Sync(path_, mapped, failure);
+            if (!ok) Fail(failure);
             if (ok && complete && hooks_.synced) hooks_.synced(records);
             lock.lock();
             if (ok && complete) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "journal/journal.h"
+#include "journal/journaldisk.h"
 
 namespace temparix {
 
@@ -74,11 +75,15 @@ class JournalFile {
     bool ReplaceFile(std::string& why);
     void Fail(const std::string& why);
     void Release();
+    // The file as mapped now, and a mapping taken as the file's.
+    journaldisk::Mapping Mapped() const;
+    void Adopt(const journaldisk::Mapping& m);
 
     Hooks hooks_;
     std::string path_;
-    int fd_ = -1;
-    int lockFd_ = -1;
+    journaldisk::Handle fd_ = journaldisk::kNone;
+    journaldisk::Handle section_ = journaldisk::kNone;
+    journaldisk::Handle lock_ = journaldisk::kNone;
 
     std::mutex mutex_;
     std::condition_variable wake_;
