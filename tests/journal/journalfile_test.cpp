@@ -4,13 +4,16 @@
 #include "journal/journal.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -63,9 +66,12 @@ TEST(JournalFileTest, AppendsFromThreadsAreAllThereAfterFlush) {
             ASSERT_GT(n % 10000, last[n / 10000]) << "out of order in thread " << n / 10000;
             last[n / 10000] = n % 10000;
         }
+#ifndef _WIN32
+        // The user's alone (on Windows the user's own folder keeps others out).
         struct stat st {};
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+#endif
     }
 }
 
@@ -104,6 +110,8 @@ TEST(JournalFileTest, CompactionAndCloseKeepWhatMatters) {
     EXPECT_LT(closed.size(), 1024u) << "the reserved room is given back";
 }
 
+// A disk that fills, made with the file size limit of POSIX.
+#ifndef _WIN32
 // A disk that fills: the largest file this process may write, until the end
 // of the scope.
 class FileSizeLimit {
@@ -181,6 +189,8 @@ TEST(JournalFileTest, FullDiskStillLeavesACleanEnd) {
 // still be under way, with records between them and each snapshot shorter
 // than the file it replaces: the journal ends as the last snapshot and what
 // followed it.
+#endif  // _WIN32
+
 TEST(JournalFileTest, CompactionsInQuickSuccessionKeepEveryRecord) {
     TempDir dir;
     const std::string path = dir / "session.journal";
@@ -219,7 +229,7 @@ TEST(JournalFileTest, RefusalsSayWhy) {
     EXPECT_FALSE(second.Open(dir / "session.journal", why));
     EXPECT_NE(why.find("in use by another instance"), std::string::npos) << why;
 
-    ASSERT_EQ(mkdir((dir / "folder.journal").c_str(), 0700), 0);
+    std::filesystem::create_directory(dir / "folder.journal");
     JournalFile folder;
     EXPECT_FALSE(folder.Open(dir / "folder.journal", why));
     EXPECT_NE(why.find("folder.journal"), std::string::npos) << why;
@@ -229,6 +239,7 @@ TEST(JournalFileTest, RefusalsSayWhy) {
     EXPECT_FALSE(underFile.Open(dir / "afile/session.journal", why));
     EXPECT_NE(why.find("afile"), std::string::npos) << why;
 
+#ifndef _WIN32
     // A folder others can write into, or another user's: links could be planted there.
     ASSERT_EQ(mkdir((dir / "shared").c_str(), 0700), 0);
     ASSERT_EQ(chmod((dir / "shared").c_str(), 0777), 0);
@@ -249,10 +260,13 @@ TEST(JournalFileTest, RefusalsSayWhy) {
         EXPECT_FALSE(locked.Open(dir / "locked/session.journal", why));
         EXPECT_NE(why.find("locked"), std::string::npos) << why;
     }
+#endif
 }
 
 // A link planted where the journal's new file goes: the journal begins in a
-// file of its own, and what the link pointed at is untouched.
+// file of its own, and what the link pointed at is untouched. (Links are
+// made with POSIX symlink; on Windows they need a right of their own.)
+#ifndef _WIN32
 TEST(JournalFileTest, PlantedLinksAreNeverWrittenThrough) {
     TempDir dir;
     const std::string path = dir / "session.journal";
@@ -276,6 +290,8 @@ TEST(JournalFileTest, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_FALSE(linked.Open(path, why));
     EXPECT_NE(why.find("session.journal"), std::string::npos) << why;
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace temparix
