@@ -15,6 +15,8 @@ namespace temparix {
 std::unique_ptr<HotkeyBackend> MakeX11Hotkeys();
 // Global shortcuts through the desktop portal, for Wayland (hotkeys_portal.cpp).
 std::unique_ptr<HotkeyBackend> MakePortalHotkeys();
+// RegisterHotKey and SendInput, on Windows (hotkeys_win32.cpp).
+std::unique_ptr<HotkeyBackend> MakeWin32Hotkeys();
 // A backend that refuses everything and says `why`.
 std::unique_ptr<HotkeyBackend> MakeNoHotkeys(HotkeyReason why);
 
