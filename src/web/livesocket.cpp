@@ -45,6 +45,12 @@ void LiveSocket::Take(const QByteArray& bytes) {
                 Close(websocket::kUnsupportedData);
                 break;
             case websocket::Opcode::Ping:
+                // A client that pings and never reads the answers is let go,
+                // not queued for.
+                if (socket_ && socket_->bytesToWrite() > kMaxPongBacklog) {
+                    socket_->abort();
+                    return;
+                }
                 if (socket_) socket_->write(websocket::Frame(websocket::Opcode::Pong, m.payload));
                 break;
             case websocket::Opcode::Pong:

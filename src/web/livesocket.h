@@ -18,6 +18,8 @@ class LiveSocket final : public QObject {
     Q_OBJECT
   public:
     static constexpr int kCloseMs = 5000;  // a closing client's time to take the close
+    // Unsent bytes beyond which a client's ping gets it let go instead of a pong.
+    static constexpr qint64 kMaxPongBacklog = 256 * 1024;
 
     LiveSocket(QTcpSocket* socket, int64_t maxMessage, QObject* parent = nullptr);
     ~LiveSocket() override;

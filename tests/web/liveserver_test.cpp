@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <QWebSocket>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -437,6 +438,34 @@ TEST_F(LiveServerTest, TrickledHandshakeIsServed) {
         return got.contains(R"("type":"hello")");
     })) << got.constData();
     EXPECT_TRUE(got.startsWith("HTTP/1.1 101"));
+}
+
+// A client that sends pings and never reads the pongs is let go before its
+// answers pile up in the server.
+TEST_F(LiveServerTest, PingsNeverReadGetTheClientDropped) {
+    Serve();
+    auto s = Connect();
+    // It reads nothing: its buffers hold a few KiB and stay full.
+    s->setReadBufferSize(4096);
+    ::setsockopt(static_cast<int>(s->socketDescriptor()), SOL_SOCKET, SO_RCVBUF,
+                 std::array<int, 1>{4096}.data(), sizeof(int));
+    s->write(Handshake("/ws?token=" + kView, "Sec-WebSocket-Version: 13\r\n"));
+    const QByteArray ping = ClientFrame(0x89, QByteArray(125, 'p'));
+    qint64 sent = 0;
+    // Bounded: 64 MiB of pings would be 64 MiB of pongs queued without the limit.
+    EXPECT_TRUE(Until(
+        [&] {
+            if (s->state() != QAbstractSocket::ConnectedState) return true;
+            if (sent < 64 * 1024 * 1024 && s->bytesToWrite() < 1024 * 1024) {
+                QByteArray burst;
+                for (int i = 0; i < 256; ++i) burst += ping;
+                sent += s->write(burst);
+            }
+            return false;
+        },
+        60000))
+        << "still open after " << sent << " bytes of pings";
+    EXPECT_LT(sent, 64 * 1024 * 1024);
 }
 
 }  // namespace
