@@ -4,16 +4,12 @@
 
 #include <shellapi.h>
 
+#include "platform/files.h"
+
 namespace temparix {
 
 int OpenThroughShell(const std::string& path, void* ownerWindow) {
-    std::wstring wide;
-    if (!path.empty()) {
-        const int n =
-            MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-        wide.resize(static_cast<size_t>(n));
-        MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
-    }
+    const std::wstring wide = PathOf(path).native();
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         static_cast<HWND>(ownerWindow), nullptr, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     // Above 32 is success; below, the shell's own error codes.

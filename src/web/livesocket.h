@@ -33,7 +33,6 @@ class LiveSocket final : public QObject {
     void Close(uint16_t code);
     void Abort();
     qint64 bytesToWrite() const;
-    QTcpSocket* tcp() const { return socket_; }
 
   signals:
     void TextReceived(const QByteArray& utf8);

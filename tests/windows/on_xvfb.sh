@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command on an X server of its own (wine draws and reads keys through X).
+# Runs a command on an X server of its own (wine draws and reads keys through
+# X); the server ends with the command.
 #   on_xvfb.sh COMMAND...
 set -euo pipefail
 work=$(mktemp -d)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A Qt Widgets program built for Windows runs under wine on an X server of
-# this test's own: its window maps (wine draws through X, so xwininfo finds
-# it by its title) and what it shows changes while it runs.
-#   qt_under_wine.sh PROGRAM.exe TITLE
+# A Qt Widgets program built for Windows runs under wine on the X server
+# $DISPLAY names (on_xvfb.sh gives it one of its own): its window maps (wine
+# draws through X, so xwininfo finds it by its title) and what it shows
+# changes while it runs.
+#   on_xvfb.sh qt_under_wine.sh PROGRAM.exe TITLE
 set -euo pipefail
 program=$1 title=$2
 work=$(mktemp -d)
@@ -13,12 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -s "$work/program.err" ] && tail -n 20 "$work/program.err" >&2; exit 1; }
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "no X server"
-export DISPLAY=":$(head -n 1 "$work/display")"
+[ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
 
 # wait_for CONDITION [TENTHS]: polls what the server reports, with a limit.
 wait_for() {
@@ -30,7 +26,7 @@ window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\"" 'index($0
 
 started=$(date +%s%N)
 wine "$program" >/dev/null 2>"$work/program.err" &
-pids=($! "${pids[@]}")
+pids+=($!)
 wait_for '[ -n "$(window_id)" ]' || fail "no window \"$title\" under wine"
 window=$(window_id)
 wait_for 'xwininfo -id "$window" | grep -q IsViewable' || fail "the window never mapped"
