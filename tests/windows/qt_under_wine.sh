@@ -13,7 +13,17 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -s "$work/program.err" ] && tail -n 20 "$work/program.err" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/program.err" ] && tail -n 20 "$work/program.err" >&2
+    # What there was to see: whether the program still ran, and the windows on the server.
+    if [ -n "${app:-}" ]; then
+        kill -0 "$app" 2>/dev/null && echo "the program still runs" >&2 ||
+            { wait "$app" && echo "the program ended (0)" >&2 || echo "the program ended ($?)" >&2; }
+    fi
+    xwininfo -root -tree 2>/dev/null | grep -E '^ +0x[0-9a-f]+ "' | head -n 20 >&2 || true
+    exit 1
+}
 [ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
 
 # wait_for CONDITION [TENTHS]: polls what the server reports, with a limit.
@@ -26,7 +36,8 @@ window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\"" 'index($0
 
 started=$(date +%s%N)
 wine "$program" >/dev/null 2>"$work/program.err" &
-pids+=($!)
+app=$!
+pids+=($app)
 wait_for '[ -n "$(window_id)" ]' || fail "no window \"$title\" under wine"
 window=$(window_id)
 wait_for 'xwininfo -id "$window" | grep -q IsViewable' || fail "the window never mapped"
