@@ -1,15 +1,14 @@
 // Temparix: a stopwatch and countdown timer with large digits.
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QSessionManager>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/automationlink.h"
 #include "app/commandline.h"
 #include "app/sessionend.h"
-#include "inputs/automation.h"
 #include "inputs/displayplatform.h"
 #include "log/eventlog.h"
 #include "outputs/updatecheck.h"
@@ -23,25 +22,11 @@
 
 namespace {
 
-// The registration switches need no window and no display.
-int Register(int argc, char** argv, const temparix::CommandLine& line) {
-    QCoreApplication core(argc, argv);
-    const QString program = QCoreApplication::applicationFilePath();
-    if (line.unregServer && !line.regServer)
-        temparix::AutomationServer::UnregisterServer();
-    else
-        temparix::AutomationServer::RegisterServer(program);
-    return 0;  // registration problems are not reported
-}
-
-}  // namespace
-
-namespace {
-
 int Run(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const temparix::CommandLine line = temparix::ParseCommandLine(arguments);
-    if (line.regServer || line.unregServer || line.registerOnly) return Register(argc, argv, line);
+    if (line.regServer || line.unregServer || line.registerOnly)
+        return temparix::AutomationLink::Register(argc, argv, line);
 
     // On a Wayland desktop the program is a Wayland client of its own.
     const std::string platform =
@@ -72,22 +57,12 @@ int Run(int argc, char** argv) {
         QCoreApplication::exit(0);  // ends the loop without a close query
     });
 
-    temparix::AutomationServer automation(session.settings(), session.engine(), session.commands(),
-                                          session.timers(), session.log(), session);
-    QString why;
-    if (automation.Announce(QDBusConnection::sessionBus(), &why)) {
-        session.SetAutomation(&automation);
-        // Started for a client: the program ends when the last one has gone.
-        if (line.automation) automation.onLastClientGone = [] { QCoreApplication::exit(0); };
-    } else {
-        session.log().LogEvent("Automation not available: %s.", why.toLocal8Bit().constData());
-        // Started by the bus for a client while another instance took the
-        // name: that one answers. This one shows nothing and, above all,
-        // never writes its settings over the other's.
-        if (line.automation) {
-            session.Discard();
-            return 0;
-        }
+    temparix::AutomationLink automation(session, line);
+    if (automation.endNow()) {
+        // Another instance answers the client; this one never writes its
+        // settings over the other's.
+        session.Discard();
+        return 0;
     }
 
     // The live view, when the settings switch it on; it follows their changes.
@@ -100,13 +75,8 @@ int Run(int argc, char** argv) {
     // size not in the window's way.
     temparix::SendDisplayRequests();
     QApplication::setWindowIcon(temparix::AppIcon());
-    // Every ordinary start registers again, so a moved program stays reachable.
-    if (!line.automation && !line.embedding)
-        temparix::AutomationServer::RegisterServer(QCoreApplication::applicationFilePath());
-    const int code = app.exec();
-    // The automation server goes before the window's end: the session no longer calls it.
-    session.SetAutomation(nullptr);
-    return code;
+    automation.RegisterAgain();
+    return app.exec();
 }
 
 }  // namespace

@@ -10,15 +10,35 @@ namespace temparix {
 
 namespace {
 int pipeEnds[2] = {-1, -1};
+
+void Handler(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (pipeEnds[0] >= 0) (void)!write(pipeEnds[0], &byte, 1);
+    errno = saved;
 }
 
+void Drain() {
+    char buffer[64];
+    while (read(pipeEnds[1], buffer, sizeof buffer) > 0) {
+    }
+}
+}  // namespace
+
+struct SessionEnd::Watch {
+    QSocketNotifier* notifier = nullptr;
+};
+
 SessionEnd::SessionEnd(std::function<void()> onEnd, QObject* parent)
-    : QObject(parent), onEnd_(std::move(onEnd)) {
+    : QObject(parent), onEnd_(std::move(onEnd)), watch_(std::make_unique<Watch>()) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipeEnds) != 0) return;
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK);
-    notifier_ = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { Drain(); });
+    watch_->notifier = new QSocketNotifier(pipeEnds[1], QSocketNotifier::Read, this);
+    connect(watch_->notifier, &QSocketNotifier::activated, this, [this] {
+        Drain();
+        if (onEnd_) onEnd_();
+    });
     struct sigaction action {};
     action.sa_handler = Handler;
     sigemptyset(&action.sa_mask);
@@ -34,20 +54,6 @@ SessionEnd::~SessionEnd() {
         if (fd >= 0) close(fd);
         fd = -1;
     }
-}
-
-void SessionEnd::Handler(int) {
-    const int saved = errno;
-    const char byte = 1;
-    if (pipeEnds[0] >= 0) (void)!write(pipeEnds[0], &byte, 1);
-    errno = saved;
-}
-
-void SessionEnd::Drain() {
-    char buffer[64];
-    while (read(pipeEnds[1], buffer, sizeof buffer) > 0) {
-    }
-    if (onEnd_) onEnd_();
 }
 
 }  // namespace temparix

@@ -2,14 +2,14 @@
 
 #include <QObject>
 #include <functional>
-
-class QSocketNotifier;
+#include <memory>
 
 namespace temparix {
 
-// SIGTERM and SIGHUP, which is how a desktop session or a service manager
-// ends a program on Linux, turned into a call on the event loop. The handler
-// only writes a byte into a pipe; everything else happens in `onEnd`.
+// The end of the desktop session turned into a call on the event loop:
+// SIGTERM and SIGHUP on Linux, which is how a desktop session or a service
+// manager ends a program there (the handler only writes a byte into a
+// pipe); WM_ENDSESSION on Windows. Everything else happens in `onEnd`.
 class SessionEnd final : public QObject {
     Q_OBJECT
   public:
@@ -17,11 +17,9 @@ class SessionEnd final : public QObject {
     ~SessionEnd() override;
 
   private:
-    static void Handler(int signal);
-    void Drain();
-
+    struct Watch;  // the system's side
     std::function<void()> onEnd_;
-    QSocketNotifier* notifier_ = nullptr;
+    std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace temparix

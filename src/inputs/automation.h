@@ -8,20 +8,13 @@
 #include "clock/commands.h"
 #include "clock/engine.h"
 #include "clock/timerservice.h"
+#include "inputs/automationhost.h"
 #include "log/eventlog.h"
 #include "settings/settings.h"
 
 class QDBusServiceWatcher;
 
 namespace temparix {
-
-// What the automation object asks of the session.
-class AutomationHost {
-  public:
-    virtual ~AutomationHost() = default;
-    virtual void RestoreFromOutside() = 0;           // show, un-minimise, bring to the front
-    virtual int PositionQuery(int which) const = 0;  // top for 1, left for 2, -1 otherwise
-};
 
 // The automation object on the D-Bus session bus: bus name
 // "Temparix.Control", object /Control, interfaces Temparix.IControl and
@@ -34,7 +27,7 @@ class AutomationHost {
 // take is refused before anything is stored.
 //
 // A client counts from its first call until it leaves the bus.
-class AutomationServer final : public QDBusVirtualObject {
+class AutomationServer final : public QDBusVirtualObject, public AutomationClients {
     Q_OBJECT
   public:
     static constexpr const char* kServiceName = "Temparix.Control";
@@ -50,7 +43,7 @@ class AutomationServer final : public QDBusVirtualObject {
     // when the bus is not there or another instance holds the name.
     bool Announce(QDBusConnection bus, QString* why);
 
-    int clientCount() const { return static_cast<int>(clients_.size()); }
+    int clientCount() const override { return static_cast<int>(clients_.size()); }
     // Called when the last client has left the bus.
     std::function<void()> onLastClientGone;
 

@@ -1,7 +1,5 @@
 #include "inputs/serialinput.h"
 
-#include <sys/ioctl.h>
-
 #include <QMetaObject>
 #include <cerrno>
 #include <cstring>
@@ -47,7 +45,7 @@ bool SerialInput::OpenPort() {
     // Without `serialOutput` both lines are on for the device's power. With it the
     // chosen line starts at the level the clock's state gives it, so the
     // first start makes an edge whichever way round the line is used.
-    int lines = TIOCM_DTR | TIOCM_RTS;
+    int lines = kLineDtr | kLineRts;
     if (settings_.serialOutput)
         lines = commands_.clockRunning() == (settings_.serialOutputRising == 1) ? ChosenLine() : 0;
     if (!port_.Configure(lines, message)) {
@@ -58,7 +56,7 @@ bool SerialInput::OpenPort() {
 }
 
 int SerialInput::ChosenLine() const {
-    return settings_.serialOutputLine == 1 ? TIOCM_DTR : TIOCM_RTS;
+    return settings_.serialOutputLine == 1 ? kLineDtr : kLineRts;
 }
 
 void SerialInput::PulseSerialLines(int kind) {
@@ -76,7 +74,7 @@ void SerialInput::PulseSerialLines(int kind) {
             failed("Fehler SetCommState(2): ");
         return;
     }
-    const int pulse = (settings_.actionDtr ? TIOCM_DTR : 0) | (settings_.actionRts ? TIOCM_RTS : 0);
+    const int pulse = (settings_.actionDtr ? kLineDtr : 0) | (settings_.actionRts ? kLineRts : 0);
     if (!port_.SetLines(pulse, 0)) failed("Fehler SetCommState(1): ");
     // Left off after the pulse, also when they were on before.
     hooks_.later(10, [this, pulse, port = opened_, failed] {

@@ -6,6 +6,11 @@
 
 namespace temparix {
 
+// The output lines as Configure, Lines and SetLines take them (the values of
+// TIOCM_DTR and TIOCM_RTS).
+constexpr int kLineDtr = 0x002;
+constexpr int kLineRts = 0x004;
+
 // The device a stored port name stands for: a path starting with "/" as it
 // stands, "COMn" (any case, n >= 1) the n-th built-in port /dev/ttyS<n-1>, a
 // bare name ("ttyUSB0") the device of that name in /dev. Empty for a name

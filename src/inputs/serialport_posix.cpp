@@ -14,6 +14,8 @@
 
 namespace temparix {
 
+static_assert(kLineDtr == TIOCM_DTR && kLineRts == TIOCM_RTS);
+
 std::string SerialDevicePath(const std::string& stored) {
     if (stored.empty()) return {};
     if (stored[0] == '/') return stored;

@@ -35,7 +35,12 @@ class EventLog {
     void setEnabled(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
 
+#ifdef __MINGW32__
+    // C99's formats (%zu), which the build's printf family has on Windows too.
+    void LogEvent(const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+#else
     void LogEvent(const char* format, ...) __attribute__((format(printf, 2, 3)));
+#endif
     void LogEventV(const char* format, va_list args);
 
     // Beside the program, unless the program is installed in the system's

@@ -16,7 +16,7 @@
 #include "clock/engine.h"
 #include "clock/laplist.h"
 #include "inputs/adapterqueue.h"
-#include "inputs/automation.h"
+#include "inputs/automationhost.h"
 #include "journal/journal.h"
 #include "session/laternote.h"
 #include "session/livecommand.h"
@@ -182,8 +182,8 @@ class ClockSession final : public QObject,
     void ClockChanged(Change change) override;
 
     // The automation object, when this session serves one.
-    void SetAutomation(const AutomationServer* server) { automation_ = server; }
-    const AutomationServer* automation() const { return automation_; }
+    void SetAutomation(const AutomationClients* server) { automation_ = server; }
+    const AutomationClients* automation() const { return automation_; }
     bool SaveSettingsNow();
     // The desktop session ends: save whatever the noise control says.
     void SaveForSessionEnd();
@@ -336,7 +336,7 @@ class ClockSession final : public QObject,
     QString programDir_;
     std::string profileSuffix_;
     bool discarded_ = false;
-    const AutomationServer* automation_ = nullptr;
+    const AutomationClients* automation_ = nullptr;
     LiveFeed live_;
     std::unique_ptr<LivePublisher> publisher_;
     QString liveStatus_;

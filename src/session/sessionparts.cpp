@@ -114,8 +114,7 @@ namespace {
 // Read for every check, so a changed value counts at once; the program never writes it.
 std::string UpdateServerOf(SettingsStore& store) {
     std::string server;
-    if (store.Read().ReadString(kBaseKey, "UpdateServer", server) != RegDocument::Read::Ok)
-        server = kUpdateServer;
+    if (!store.ReadString(kBaseKey, "UpdateServer", server)) server = kUpdateServer;
     while (!server.empty() && server.back() == '/') server.pop_back();
     return server;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,5 +36,15 @@ class Hive {
     virtual bool WriteBinary(std::string_view path, std::string_view name,
                              const std::vector<uint8_t>& value) = 0;
 };
+
+// The system's own store where it has one: the registry under
+// HKEY_CURRENT_USER on Windows. Null elsewhere, where the settings live in a
+// file of the registry's export form.
+class SystemHive : public Hive {
+  public:
+    // The system's text for the last failed write, empty after a good one.
+    virtual const std::string& lastError() const = 0;
+};
+std::unique_ptr<SystemHive> OpenSystemHive();
 
 }  // namespace temparix

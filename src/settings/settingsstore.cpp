@@ -9,10 +9,17 @@
 namespace temparix {
 
 SettingsStore::SettingsStore(std::string path, Reporter report, std::string root)
-    : path_(std::move(path)), report_(std::move(report)), root_(std::move(root)) {}
+    : path_(std::move(path)),
+      system_(path_.empty() ? OpenSystemHive() : nullptr),
+      report_(std::move(report)),
+      root_(std::move(root)) {}
 
 std::string SettingsStore::DefaultPath() {
+#ifdef _WIN32
+    return {};
+#else
     return UserConfigFolder() + "/Brandolimex/user.reg";
+#endif
 }
 
 RegDocument SettingsStore::Read() {
@@ -54,30 +61,41 @@ std::optional<std::string> SettingsStore::Write(const RegDocument& hive) {
 }
 
 int SettingsStore::RemoveLeftovers() {
-    return RemoveStaleTemporaries(path_);
+    return system_ ? 0 : RemoveStaleTemporaries(path_);
 }
 
 LoadResult SettingsStore::LoadSettings(const std::string& keyPath, Settings& settings,
                                        ScreenSize screen) {
-    LoadResult result = temparix::LoadSettings(Read(true), keyPath, settings, screen);
+    LoadResult result = system_ ? temparix::LoadSettings(*system_, keyPath, settings, screen)
+                                : temparix::LoadSettings(Read(true), keyPath, settings, screen);
     loaded_[keyPath] = {settings, result};
     return result;
 }
 
 Settings SettingsStore::Peek(const std::string& keyPath) {
     Settings settings;
-    temparix::LoadSettings(Read(false), keyPath, settings, ScreenSize{});
+    if (system_)
+        temparix::LoadSettings(*system_, keyPath, settings, ScreenSize{});
+    else
+        temparix::LoadSettings(Read(false), keyPath, settings, ScreenSize{});
     return settings;
 }
 
 bool SettingsStore::SaveSettings(const std::string& keyPath, const Settings& settings) {
-    RegDocument hive = Read();
+    RegDocument document = system_ ? RegDocument(root_) : Read();
+    Hive& hive = system_ ? static_cast<Hive&>(*system_) : document;
     const auto it = loaded_.find(keyPath);
     if (it != loaded_.end())
         temparix::SaveSettings(hive, keyPath, settings, it->second.atLoad, it->second.result);
     else
         temparix::SaveSettings(hive, keyPath, settings);
-    if (auto error = Write(hive)) {
+    std::optional<std::string> error;
+    if (system_) {
+        if (!system_->lastError().empty()) error = system_->lastError();
+    } else {
+        error = Write(document);
+    }
+    if (error) {
         if (report_) {
             char text[1024];
             std::snprintf(text, sizeof text, "Error in writing the Registry (2): %s",
@@ -89,11 +107,21 @@ bool SettingsStore::SaveSettings(const std::string& keyPath, const Settings& set
     return true;
 }
 
+bool SettingsStore::ReadString(const std::string& keyPath, const std::string& name,
+                               std::string& out) {
+    if (system_) return system_->ReadString(keyPath, name, out) == Hive::Read::Ok;
+    return Read().ReadString(keyPath, name, out) == Hive::Read::Ok;
+}
+
 std::string SettingsStore::LoadLanguage() {
-    return temparix::LoadLanguage(Read());
+    return system_ ? temparix::LoadLanguage(*system_) : temparix::LoadLanguage(Read());
 }
 
 void SettingsStore::SaveLanguage(const std::string& language) {
+    if (system_) {
+        system_->WriteString(kVendorKey, "Language", language);
+        return;
+    }
     RegDocument hive = Read();
     hive.WriteString(kVendorKey, "Language", language);
     (void)Write(hive);

@@ -2,15 +2,19 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "settings/hive.h"
 #include "settings/regdocument.h"
 #include "settings/settings.h"
 
 namespace temparix {
 
-// The per-user registry file and the moments it is read and written.
+// The per-user registry file and the moments it is read and written; with
+// an empty path, the system's own store (the registry on Windows), read and
+// written value by value.
 //
 // Every operation reads the file afresh and every change is written back as a
 // whole through a temporary file and a rename, so values other programs wrote
@@ -23,7 +27,8 @@ class SettingsStore {
 
     SettingsStore(std::string path, Reporter report, std::string root = "HKEY_CURRENT_USER");
 
-    // $XDG_CONFIG_HOME/Brandolimex/user.reg, ~/.config/... when the variable is unset.
+    // $XDG_CONFIG_HOME/Brandolimex/user.reg, ~/.config/... when the variable
+    // is unset; empty on Windows, where the registry keeps the settings.
     static std::string DefaultPath();
 
     // The hive as it is on disk now (empty when there is no file).
@@ -44,6 +49,9 @@ class SettingsStore {
     // needs before the settings are loaded (the skin its widgets are made in).
     Settings Peek(const std::string& keyPath);
 
+    // One stored text (the update server's address), false when it is not there.
+    bool ReadString(const std::string& keyPath, const std::string& name, std::string& out);
+
     std::string LoadLanguage();
     void SaveLanguage(const std::string& language);  // a failure is ignored
 
@@ -61,6 +69,7 @@ class SettingsStore {
     };
     std::map<std::string, Loaded> loaded_;
     std::string path_;
+    std::unique_ptr<SystemHive> system_;  // when the system keeps the settings
     Reporter report_;
     std::string root_;
     bool reportedBadFile_ = false;

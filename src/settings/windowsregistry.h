@@ -17,7 +17,7 @@ namespace temparix {
 // A registry export file (.reg) carries settings between this backend and
 // the file the Linux build keeps: Export writes a key and everything under it
 // into a RegDocument, Import writes a document's values into the registry.
-class WindowsRegistry final : public Hive {
+class WindowsRegistry final : public SystemHive {
   public:
     bool HasKey(std::string_view path) const override;
     Read ReadDword(std::string_view path, std::string_view name, int32_t& out) const override;
@@ -38,8 +38,7 @@ class WindowsRegistry final : public Hive {
     // false when one could not be written (the rest are written all the same).
     bool Import(const RegDocument& document);
 
-    // The system's text for the last failed write, empty after a good one.
-    const std::string& lastError() const { return lastError_; }
+    const std::string& lastError() const override { return lastError_; }
 
   private:
     bool Set(std::string_view path, std::string_view name, unsigned long type, const void* data,

@@ -288,4 +288,8 @@ bool WindowsRegistry::Import(const RegDocument& document) {
     return all;
 }
 
+std::unique_ptr<SystemHive> OpenSystemHive() {
+    return std::make_unique<WindowsRegistry>();
+}
+
 }  // namespace temparix

@@ -256,7 +256,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         ShowInfo("Bitte zuerst die Geräusch-Steuerung deaktivieren!");
         return;
     }
-    const AutomationServer* automation = session_->automation();
+    const AutomationClients* automation = session_->automation();
     if (automation && automation->clientCount() > 0 &&
         Dialogs::AskCloseWhileClientsHold(this) != Dialogs::Yes) {
         event->ignore();

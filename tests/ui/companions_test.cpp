@@ -34,6 +34,7 @@
 #include "inputs/recorder.h"
 #include "outputs/mediaplayer.h"
 #include "session/language.h"
+#include "inputs/automation.h"
 #include "ui/aboutbox.h"
 #include "ui/captionbutton.h"
 #include "ui/desktopcover.h"

@@ -1,7 +1,5 @@
 #include "ui/settings/livepage.h"
 
-#include <qrencode.h>
-
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QHostAddress>
@@ -16,6 +14,7 @@
 
 #include "session/livetokens.h"
 #include "session/settingshost.h"
+#include "ui/qrcode.h"
 #include "ui/settings/pagekit.h"
 #include "ui/settings/settingsdialog.h"
 
@@ -30,23 +29,6 @@ QString ReachableAddress() {
     for (const QHostAddress& a : QNetworkInterface::allAddresses())
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback()) return a.toString();
     return QLatin1String(kThisMachine);
-}
-
-// The text as a QR code, a few pixels per module with the quiet zone around it.
-QPixmap QrCode(const QString& text, int size) {
-    const QByteArray data = text.toUtf8();
-    QRcode* code = QRcode_encodeString(data.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1);
-    if (!code) return {};
-    const int border = 4;
-    const int modules = code->width + 2 * border;
-    QImage image(modules, modules, QImage::Format_Mono);
-    image.fill(1);  // white
-    for (int y = 0; y < code->width; ++y)
-        for (int x = 0; x < code->width; ++x)
-            if (code->data[y * code->width + x] & 1) image.setPixel(x + border, y + border, 0);
-    QRcode_free(code);
-    return QPixmap::fromImage(
-        image.scaled(size, size, Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 
 }  // namespace

@@ -1,0 +1,9 @@
+#include "ui/qrcode.h"
+
+namespace temparix {
+
+QPixmap QrCode(const QString&, int) {
+    return {};
+}
+
+}  // namespace temparix
