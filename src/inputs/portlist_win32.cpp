@@ -31,9 +31,7 @@ std::vector<std::string> ListComPorts(const std::string&) {
         if (!port.empty()) ports.push_back(port);
     }
     RegCloseKey(key);
-    auto number = [](const std::string& p) {
-        return p.size() > 3 ? std::atoi(p.c_str() + 3) : 0;
-    };
+    auto number = [](const std::string& p) { return p.size() > 3 ? std::atoi(p.c_str() + 3) : 0; };
     std::sort(ports.begin(), ports.end(),
               [&](const std::string& a, const std::string& b) { return number(a) < number(b); });
     return ports;

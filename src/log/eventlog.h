@@ -51,7 +51,9 @@ class EventLog {
     static bool SystemInstalled(const std::string& programDir) {
         return programDir.rfind("/usr/", 0) == 0;
     }
-    std::string fallbackPath() const { return fallbackDir_ + "/Temparix.log"; }
+    std::string fallbackPath() const {
+        return fallbackDir_ + "/Temparix.log";
+    }
     // The file the next line would go to: the program folder's when it takes one.
     std::string WrittenPath() const;
 

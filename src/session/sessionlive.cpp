@@ -89,13 +89,10 @@ void ClockSession::LiveCommand(const LiveOffer& offer) {
 }
 
 void ClockSession::SaveLiveTokens() {
-    RegDocument hive = store_->Read();
-    const std::string key = ProfileKeyPath(profileSuffix_);
-    hive.CreateKey(key);
-    hive.WriteString(key, "LiveViewToken", settings_.liveViewToken);
-    hive.WriteString(key, "LiveControlToken", settings_.liveControlToken);
-    if (const auto failure = store_->Write(hive))
-        log_->LogEvent("Live view: the tokens were not stored: %s", failure->c_str());
+    const auto failure = store_->WriteStrings(ProfileKeyPath(profileSuffix_),
+                                              {{"LiveViewToken", settings_.liveViewToken},
+                                               {"LiveControlToken", settings_.liveControlToken}});
+    if (failure) log_->LogEvent("Live view: the tokens were not stored: %s", failure->c_str());
 }
 
 }  // namespace temparix

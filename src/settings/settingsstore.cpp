@@ -113,6 +113,18 @@ bool SettingsStore::ReadString(const std::string& keyPath, const std::string& na
     return Read().ReadString(keyPath, name, out) == Hive::Read::Ok;
 }
 
+std::optional<std::string> SettingsStore::WriteStrings(
+    const std::string& keyPath, const std::vector<std::pair<std::string, std::string>>& values) {
+    RegDocument document = system_ ? RegDocument(root_) : Read();
+    Hive& hive = system_ ? static_cast<Hive&>(*system_) : document;
+    bool written = hive.CreateKey(keyPath);
+    for (const auto& [name, value] : values)
+        written = hive.WriteString(keyPath, name, value) && written;
+    if (!system_) return Write(document);
+    if (written) return std::nullopt;
+    return system_->lastError().empty() ? std::string("not written") : system_->lastError();
+}
+
 std::string SettingsStore::LoadLanguage() {
     return system_ ? temparix::LoadLanguage(*system_) : temparix::LoadLanguage(Read());
 }

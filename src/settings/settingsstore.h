@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "settings/hive.h"
 #include "settings/regdocument.h"
@@ -51,6 +53,11 @@ class SettingsStore {
 
     // One stored text (the update server's address), false when it is not there.
     bool ReadString(const std::string& keyPath, const std::string& name, std::string& out);
+
+    // Text values written under a key on their own, the rest of the store as
+    // it is (the live view's tokens); the failure's text.
+    std::optional<std::string> WriteStrings(
+        const std::string& keyPath, const std::vector<std::pair<std::string, std::string>>& values);
 
     std::string LoadLanguage();
     void SaveLanguage(const std::string& language);  // a failure is ignored

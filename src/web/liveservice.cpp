@@ -76,9 +76,15 @@ void LiveService::Configure() {
     QMetaObject::invokeMethod(
         anchor_,
         [this, session, config, &failure] {
+            // The messages' counter is in nanoseconds, whatever the system's
+            // counter ticks at (100 ns on Windows).
             auto now = [] {
                 static MonotonicCounter counter;
-                return counter.read().value_or(0);
+                const int64_t reading = counter.read().value_or(0);
+                const int64_t frequency = counter.frequency();
+                if (frequency == 1000000000) return reading;
+                return static_cast<int64_t>(static_cast<long double>(reading) * 1e9L /
+                                            static_cast<long double>(frequency));
             };
             // In the journal before the client hears that it was taken.
             auto command = [session](const LiveCommandRequest& request) {
