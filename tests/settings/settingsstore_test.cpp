@@ -134,7 +134,11 @@ TEST_F(SettingsStoreTest, OneWrongValueCostsTheUserNoLaterOne) {
 
 TEST_F(SettingsStoreTest, FirstStartHasDefaultsAndTheFirstSaveWritesEveryValue) {
     SetEnv(ConfigHomeVariable(), dir.path());
+#ifdef _WIN32
+    EXPECT_EQ(SettingsStore::DefaultPath(), "");  // the registry keeps them (registry tests)
+#else
     EXPECT_EQ(SettingsStore::DefaultPath(), dir / "Brandolimex/user.reg");
+#endif
     SettingsStore store = Store();
     Settings s;
     store.LoadSettings(ProfileKeyPath(""), s, kScreen);

@@ -6,6 +6,7 @@
 
 #include "carriedsettings.h"
 #include "fakes/tempdir.h"
+#include "settings/settingsstore.h"
 #include "settings/windowsregistry.h"
 
 namespace temparix::test {
@@ -115,6 +116,46 @@ TEST_F(WindowsRegistryTest, AStoreWrittenOnLinuxLoadsHereAndGoesBack) {
               static_cast<int>(ChainedSettingCount()));
     EXPECT_EQ(again, CarriedSettings());
     EXPECT_EQ(LoadLanguage(*back), kCarriedLanguage);
+}
+
+// The program's store on Windows (no file named): a first start has the
+// defaults, a save writes every value into the profile's key, a failed load
+// of a value of another kind keeps the rest, the live tokens and the language
+// go beside them, and the store names no file.
+TEST_F(WindowsRegistryTest, TheProgramsStoreIsTheRegistry) {
+    EXPECT_EQ(SettingsStore::DefaultPath(), "");
+    std::vector<std::string> said;
+    SettingsStore store("", [&](const std::string& m) { said.push_back(m); });
+    Settings s;
+    store.LoadSettings(ProfileKeyPath(""), s, kScreen);
+    Settings defaults;
+    LoadSettings(RegDocument("HKEY_CURRENT_USER"), ProfileKeyPath(""), defaults, kScreen);
+    EXPECT_EQ(s, defaults);
+    EXPECT_EQ(store.LoadLanguage(), "deutsch");
+    s.presetMinutes = 25;
+    s.lapFileName = "C:\\L\u00e4ufe\\Run.TXT";
+    ASSERT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    size_t count = 0;
+    const SettingField* fields = SettingFields(count);
+    const RegDocument saved = registry.Export(ProfileKeyPath(""));
+    ASSERT_FALSE(saved.keys().empty());
+    EXPECT_EQ(saved.keys()[0].entries.size(), count);
+    EXPECT_EQ(std::string(saved.keys()[0].entries[0].name), fields[0].name);
+
+    EXPECT_FALSE(store.WriteStrings(ProfileKeyPath(""), {{"LiveViewToken", "v-1"}}));
+    store.SaveLanguage("english");
+    Settings again;
+    store.LoadSettings(ProfileKeyPath(""), again, kScreen);
+    EXPECT_EQ(again.presetMinutes, 25);
+    EXPECT_EQ(again.lapFileName, s.lapFileName);
+    EXPECT_EQ(again.liveViewToken, "v-1");
+    EXPECT_EQ(store.LoadLanguage(), "english");
+    EXPECT_EQ(store.Peek(ProfileKeyPath("")).presetMinutes, 25);
+    std::string token;
+    EXPECT_TRUE(store.ReadString(ProfileKeyPath(""), "LiveViewToken", token));
+    EXPECT_EQ(token, "v-1");
+    EXPECT_EQ(store.RemoveLeftovers(), 0);
+    EXPECT_TRUE(said.empty()) << said.front();
 }
 
 // What an export can hold comes back from the registry as it went in: the
