@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// The window's own PostAppMessage, not the system's macro of that name.
+#undef PostAppMessage
 #else
 #include <fcntl.h>
 #include <sys/file.h>

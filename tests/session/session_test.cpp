@@ -73,8 +73,7 @@ class SessionTest : public ::testing::Test {
 TEST_F(SessionTest, SaveFailingAtTheSessionEndIsSaidAtTheNextStart) {
     session->Finish("deutsch");
     session.reset();
-    std::filesystem::create_symlink(dir / "loop", dir / "store");
-    std::filesystem::create_symlink(dir / "store", dir / "loop");
+    std::ofstream(dir / "store") << "a file where the store's folder would be";
     auto make = [&] {
         auto s = std::make_unique<ClockSession>(
             ClockSession::StartOptions{.logging = false,
@@ -152,6 +151,11 @@ TEST_F(SessionTest, RunsTheClockAndTellsItsViewWithoutAnyWidget) {
 // not in the log's English.
 TEST_F(SessionTest, HotkeysNoteSaysWhyInTheProgramsLanguage) {
     const QString note = session->HotkeysNote();
+#ifdef _WIN32
+    // The system's own hotkeys are there: nothing to say.
+    EXPECT_TRUE(note.isEmpty()) << note.toStdString();
+    return;
+#endif
     EXPECT_TRUE(note.startsWith(QStringLiteral("Systemweite Tasten sind hier nicht verfügbar (")))
         << note.toStdString();
     for (const char* english : {"display", "the ", "no ", "build"})
@@ -399,9 +403,14 @@ TEST_F(SessionTest, DeclinedSessionIsSetAsideAcceptedOneComesBack) {
             << view.questions[0];
         EXPECT_NE(view.questions[0].find("Die Uhr stand bei 00:00:02,50."), std::string::npos)
             << view.questions[0];
-        // The copy's path, whose leading "/" no line break leaves alone.
+        // The copy's path, whose leading "/" no line break leaves alone
+        // (a Windows path begins with its drive).
+#ifdef _WIN32
+        EXPECT_NE(view.questions[0].find(dir.path()), std::string::npos) << view.questions[0];
+#else
         EXPECT_NE(view.questions[0].find("/\u2060" + dir.path().substr(1)), std::string::npos)
             << view.questions[0];
+#endif
         std::vector<std::string> aside;
         for (const auto& e : std::filesystem::directory_iterator(dir / "state"))
             if (e.path().filename() != "session.journal" &&
@@ -432,9 +441,12 @@ TEST_F(SessionTest, UnwritableJournalIsSaidOnceAndTheClockRunsOn) {
     EXPECT_EQ(view.boxes.size(), 1u);
     EXPECT_NE(view.boxes[0].find("Das Journal kann nicht geschrieben werden"), std::string::npos)
         << view.boxes[0];
-    // The system's reason in the program's language, not in English.
+    // The system's reason in the program's language, not in English (Windows
+    // gives its reasons in the language of the system).
+#ifndef _WIN32
     EXPECT_NE(view.boxes[0].find("Ist ein Ordner"), std::string::npos) << view.boxes[0];
     EXPECT_EQ(view.boxes[0].find("Is a directory"), std::string::npos) << view.boxes[0];
+#endif
     session->commands().StartStop();
     Pass(1, "00:00:01,00");
 }

@@ -67,7 +67,9 @@ TEST_F(BoxWhileRunningTest, ClockAndLaterTargetsRunOnWhileAFailureIsShown) {
     };
     const Case cases[] = {
         {"program", [](Settings& s) { s.actionProgram = "/nonexistent"; }},
+#ifndef _WIN32  // Windows would really shut down; its steps are tested behind their seam
         {"shutdown", [](Settings& s) { s.actionShutdown = true; }},
+#endif
         {"sound", [](Settings& s) { s.actionSound = "/nonexistent.wav"; }},
         {"message", [](Settings& s) { s.actionMessage = true; }},
         {"serial output",

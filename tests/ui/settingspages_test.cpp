@@ -145,6 +145,11 @@ TEST_F(SettingsDialogTest, HotkeyPageSaysHowTheKeysStand) {
         d.ShowPage(SettingsDialog::kHotkeys);
         auto* note = d.findChild<QLabel*>(QStringLiteral("hotkeyNote"));
         ASSERT_NE(note, nullptr);
+#ifdef _WIN32
+        // The system's own hotkeys are there: nothing to say.
+        EXPECT_TRUE(note->isHidden()) << note->text().toStdString();
+        return;
+#endif
         EXPECT_FALSE(note->isHidden());
         EXPECT_TRUE(note->text().contains(QStringLiteral("offscreen")))
             << note->text().toStdString();
@@ -158,6 +163,9 @@ TEST_F(SettingsDialogTest, HotkeyPageSaysHowTheKeysStand) {
 
 // --- autostart and ports ------------------------------------------------------------
 
+// The desktop's autostart file and the kernel's tty class are Linux's; the
+// Run value and the system's port list are Windows' (tested with the core).
+#ifndef _WIN32
 TEST_F(SettingsDialogTest, AutostartEntryIsWrittenThenHiddenNeverDeleted) {
     MainWindow& w = Open();
     const std::string entry = dir / "xdg/autostart/Temparix.desktop";
@@ -227,6 +235,7 @@ TEST(PortListTest, PortsFromTheKernelsTtyClassWithoutOpeningAny) {
                                         "/dev/serial/by-id/usb-Gate_123-if00"}));
     EXPECT_TRUE(ListComPorts(root / "nowhere").empty());
 }
+#endif
 
 // --- one row per binding: stored value, the user's change, the applied value ----
 
@@ -431,7 +440,12 @@ TEST_F(SettingsDialogTest, LivePageShowsTheLinksAndAppliesItsValues) {
                   QStringLiteral("http://127.0.0.1:8080/?token=view-abc"));
         EXPECT_EQ(In<QLineEdit>(d, "LiveControlLink")->text(),
                   QStringLiteral("http://127.0.0.1:8080/?token=control-def"));
+#ifdef _WIN32
+        // No QR encoder in the Windows build yet: the links stand alone.
+        EXPECT_TRUE(In<QLabel>(d, "LiveQrCode")->pixmap().isNull());
+#else
         EXPECT_FALSE(In<QLabel>(d, "LiveQrCode")->pixmap().isNull());
+#endif
         Click(d, "LiveControlRenew");
         EXPECT_FALSE(In<QLineEdit>(d, "LiveControlLink")->text().contains("control-def"));
         EXPECT_TRUE(d.applyButton()->isEnabled());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/commandline.h"
+#include "fakes/portable.h"
 #include "fakes/sessionwindow.h"
 #include "fakes/tempdir.h"
 #include "log/eventlog.h"
@@ -34,12 +35,12 @@ class WindowTest : public ::testing::Test {
         // The desktop's own places (the autostart folder) lie in the test's folder too, and
         // so does the state folder: the adapter's start marker there must not be another
         // test's, running beside this one.
-        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* config = std::getenv(ConfigHomeVariable());
         if (config) savedConfigHome = config;
-        setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
-        const char* state = std::getenv("XDG_STATE_HOME");
+        SetEnv(ConfigHomeVariable(), dir / "xdg");
+        const char* state = std::getenv(StateHomeVariable());
         if (state) savedStateHome = state;
-        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+        SetEnv(StateHomeVariable(), dir / "state");
         for (const char* font : {"DIGIRU__.TTF", "DIGITALDREAM.TTF"})
             std::filesystem::copy_file(std::string(TEMPARIX_SOURCE_DIR "/data/fonts/") + font,
                                        dir / font);
@@ -66,13 +67,13 @@ class WindowTest : public ::testing::Test {
         Dialogs::SetPicker({});
         Language::Set("deutsch");
         if (savedConfigHome)
-            setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
+            SetEnv(ConfigHomeVariable(), *savedConfigHome);
         else
-            unsetenv("XDG_CONFIG_HOME");
+            UnsetEnv(ConfigHomeVariable());
         if (savedStateHome)
-            setenv("XDG_STATE_HOME", savedStateHome->c_str(), 1);
+            SetEnv(StateHomeVariable(), *savedStateHome);
         else
-            unsetenv("XDG_STATE_HOME");
+            UnsetEnv(StateHomeVariable());
     }
 
     MainWindow& Open(std::vector<std::string> arguments = {"-log"}) {
