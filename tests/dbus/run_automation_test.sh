@@ -13,4 +13,5 @@ export XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$work/data XDG_CONFIG_HOME=$work/c
 export QT_QPA_PLATFORM=offscreen
 unset DISPLAY
 export TEST_BUS_SERVICES=$work/data/dbus-1/services
-exec bash "$here/../private_bus.sh" /usr/bin/python3 "$here/automation_test.py" "$1" "$work"
+# A child, not exec: the trap removes the work folder when it ends.
+bash "$here/../private_bus.sh" /usr/bin/python3 "$here/automation_test.py" "$1" "$work"

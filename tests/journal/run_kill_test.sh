@@ -11,5 +11,6 @@ chmod 700 "$work/runtime"
 unset QT_QPA_PLATFORM  # the question is a real window on the X server
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state \
     HOME=$work/home
-exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+# A child, not exec: the trap removes the work folder when it ends.
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     bash "$here/../private_bus.sh" /usr/bin/python3 "$here/kill_test.py" "$1" "$work" "$2" "${3:-12}"

@@ -12,4 +12,5 @@ export XDG_RUNTIME_DIR=$work/runtime XDG_DATA_HOME=$work/data XDG_DATA_DIRS=$wor
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 if [ -n "${KEEP_WORK:-}" ]; then trap - EXIT; echo "work folder: $work" >&2; fi
 export TEST_BUS_SERVICES=$work/data/dbus-1/services
-exec bash "$here/../private_bus.sh" /usr/bin/python3 "$here/${2:-wayland_test.py}" "$1" "$work"
+# A child, not exec: the trap removes the work folder when it ends.
+bash "$here/../private_bus.sh" /usr/bin/python3 "$here/${2:-wayland_test.py}" "$1" "$work"

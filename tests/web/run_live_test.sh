@@ -9,5 +9,6 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config HOME=$work/home
-exec xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+# A child, not exec: the trap removes the work folder when it ends.
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
     bash "$here/../private_bus.sh" /usr/bin/python3 "$here/live_test.py" "$1" "$work"
