@@ -9,6 +9,7 @@
 # clock back.
 #   on_xvfb.sh program_under_wine.sh <folder with temparix.exe> <lapping adapter DLL>
 set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
 bin=$1 adapter=$2
 work=$(mktemp -d)
 pids=()
@@ -23,17 +24,11 @@ fail() {
     echo "FAIL: $*" >&2
     [ -s "$work/program.err" ] && tail -n 20 "$work/program.err" >&2
     [ -s "$log" ] && tail -n 20 "$log" | tr -d '\r' >&2
-    xwininfo -root -tree 2>/dev/null | grep -E '^ +0x[0-9a-f]+ "' | head -n 20 >&2 || true
+    server_windows
     exit 1
 }
 [ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
 
-# wait_for CONDITION [TENTHS]: polls what the server, the log or the program reports.
-wait_for() {
-    local limit=${2:-600}
-    for _ in $(seq "$limit"); do eval "$1" && return 0; sleep 0.1; done
-    return 1
-}
 window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
 viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 picture() { xwd -silent -id "$main" | md5sum; }

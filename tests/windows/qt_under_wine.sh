@@ -5,6 +5,7 @@
 # changes while it runs.
 #   on_xvfb.sh qt_under_wine.sh PROGRAM.exe TITLE
 set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
 program=$1 title=$2
 work=$(mktemp -d)
 pids=()
@@ -21,17 +22,11 @@ fail() {
         kill -0 "$app" 2>/dev/null && echo "the program still runs" >&2 ||
             { wait "$app" && echo "the program ended (0)" >&2 || echo "the program ended ($?)" >&2; }
     fi
-    xwininfo -root -tree 2>/dev/null | grep -E '^ +0x[0-9a-f]+ "' | head -n 20 >&2 || true
+    server_windows
     exit 1
 }
 [ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
 
-# wait_for CONDITION [TENTHS]: polls what the server reports, with a limit.
-wait_for() {
-    local limit=${2:-600}
-    for _ in $(seq "$limit"); do eval "$1" && return 0; sleep 0.1; done
-    return 1
-}
 window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\"" 'index($0, t) {print $1; exit}'; }
 
 started=$(date +%s%N)
