@@ -10,29 +10,24 @@
 // unloading works a second time. Each round runs in a process of its own, so
 // a crash is reported too. Exit status 0 only when everything holds.
 
-#include <dirent.h>
-#include <dlfcn.h>
-#include <spawn.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "app/adaptercheckprocess.h"
 #include "inputs/adapter.h"
+#include "inputs/adapterloader.h"
 #include "inputs/adapterqueue.h"
-
-extern char** environ;
+#include "platform/files.h"
 
 namespace {
 
@@ -93,16 +88,6 @@ int32_t Callback(intptr_t info, int32_t code) {
     return taken;
 }
 
-int Tasks() {
-    int n = 0;
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
-        closedir(d);
-    }
-    return n;
-}
-
 // Runs `call` on a thread of its own; false when it has not returned in time
 // (the thread is then left to the process's end).
 template <class F>
@@ -119,21 +104,10 @@ bool Within(std::chrono::milliseconds limit, F call, std::chrono::milliseconds* 
 }
 
 bool MangledStart(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(temparix::PathOf(path), std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str().find("_Z5StartPKc") != std::string::npos;
-}
-
-int RunProgram(const std::vector<std::string>& program) {
-    std::vector<char*> argv;
-    for (const std::string& a : program) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 const char* CommandName(int command) {
@@ -141,14 +115,19 @@ const char* CommandName(int command) {
     return names[command >= 1 && command <= 4 ? command : 0];
 }
 
+// What the rounds check: the options and the library's path.
+Options options;
+std::string libraryPath;
+
 // The first round: every check in order. Its exit status is the failures.
-int FirstRound(const Options& o, const std::string& path) {
+int FirstRound() {
+    const Options& o = options;
+    const std::string& path = libraryPath;
     Step("loading");
-    dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    void* handle = temparix::OpenAdapterLibrary(path, error);
     if (!handle) {
-        const char* text = dlerror();
-        Say(false, std::string("loads: ") + (text ? text : "unknown error"));
+        Say(false, "loads: " + (error.empty() ? std::string("unknown error") : error));
         return failures;
     }
     Say(true, "loads");
@@ -179,7 +158,7 @@ int FirstRound(const Options& o, const std::string& path) {
             if (c) rec.drained.push_back(*c);
         }
     });
-    const int tasksBefore = Tasks();
+    const int tasksBefore = temparix::check::ThreadCount();
 
     Step("Start");
     int32_t result = 0;
@@ -194,7 +173,7 @@ int FirstRound(const Options& o, const std::string& path) {
 
     Step("the program feeding the adapter");
     if (!o.program.empty()) {
-        const int status = RunProgram(o.program);
+        const int status = temparix::check::RunProgram(o.program);
         Say(status == 0, o.program[0] + " ends with " + std::to_string(status));
     }
     // Until the callbacks have settled: 300 ms without one, 10 s at most.
@@ -240,13 +219,13 @@ int FirstRound(const Options& o, const std::string& path) {
     }
     // The helper threads of Within have ended by now; what is left is the adapter's.
     std::this_thread::sleep_for(50ms);
-    const int left = Tasks() - tasksBefore;
+    const int left = temparix::check::ThreadCount() - tasksBefore;
     Say(left <= 0, "threads of the adapter left after the stop request: " +
                        std::to_string(left > 0 ? left : 0));
     if (left > 0) std::_Exit(failures);  // unloading under a running thread would crash
 
     Step("unloading");
-    dlclose(handle);
+    temparix::CloseAdapterLibrary(handle);
     {
         std::lock_guard<std::mutex> lock(rec.mutex);
         rec.ending = true;
@@ -258,11 +237,13 @@ int FirstRound(const Options& o, const std::string& path) {
 }
 
 // The second round: load, start, stop, unload, twice, in a fresh process.
-int SecondRound(const Options& o, const std::string& path) {
+int SecondRound() {
+    const Options& o = options;
     AdapterQueue::Process().Open(nullptr);
     for (int round = 1; round <= 2; ++round) {
         Step(round == 1 ? "loading again" : "loading a third time");
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string error;
+        void* handle = temparix::OpenAdapterLibrary(libraryPath, error);
         auto start =
             handle ? reinterpret_cast<TemparixAdapterStart>(temparix::OwnSymbol(handle, "Start"))
                    : nullptr;
@@ -277,31 +258,30 @@ int SecondRound(const Options& o, const std::string& path) {
             std::_Exit(failures);
         }
         Step("unloading again");
-        dlclose(handle);
+        temparix::CloseAdapterLibrary(handle);
     }
     Say(true, "a second load-start-stop-unload cycle");
     return failures;
 }
 
-int InChild(int (*round)(const Options&, const std::string&), const Options& o,
-            const std::string& path) {
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    if (pid == 0) std::_Exit(round(o, path));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) {
-        Say(false,
-            std::string("crashed (") + strsignal(WTERMSIG(status)) + ") during " + shared->step);
+int Round(int number) {
+    return number == 1 ? FirstRound() : SecondRound();
+}
+
+int InOwnProcess(int number) {
+    std::string crash;
+    const int status = temparix::check::RunRound(Round, number, crash);
+    if (status < 0) {
+        Say(false, "crashed (" + crash + ") during " + shared->step);
         return 1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
+    Options& o = options;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string a = argv[i];
@@ -323,22 +303,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: adapter-check LIBRARY [--profile N] [-- PROGRAM ARGS...]\n");
         return 2;
     }
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string dir = n > 0 ? std::string(self, static_cast<size_t>(n)) : ".";
-    dir = dir.substr(0, dir.rfind('/'));
-    // A name with a slash is a path as the user typed it, from the working
+    // A name with a folder is a path as the user typed it, from the working
     // folder; a bare name is looked for beside this program, then by the loader.
-    const std::string path = o.library.find('/') != std::string::npos
-                                 ? o.library
-                                 : temparix::AdapterPath(o.library, dir);
+    std::error_code error;
+    libraryPath =
+        temparix::check::HasFolder(o.library)
+            ? temparix::Utf8Of(std::filesystem::absolute(temparix::PathOf(o.library), error))
+            : temparix::AdapterPath(o.library, temparix::check::OwnFolder());
 
-    shared = static_cast<Shared*>(
-        mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    if (shared == MAP_FAILED) return 2;
-    std::printf("checking %s\n", path.c_str());
-    int failed = InChild(FirstRound, o, path);
-    if (failed == 0) failed = InChild(SecondRound, o, path);
+    shared = static_cast<Shared*>(temparix::check::SharedBlock(sizeof(Shared)));
+    if (!shared) return 2;
+    if (const int round = temparix::check::RoundOfThisProcess()) return Round(round);
+    std::printf("checking %s\n", libraryPath.c_str());
+    int failed = InOwnProcess(1);
+    if (failed == 0) failed = InOwnProcess(2);
     std::printf("%s\n", failed == 0 ? "all checks hold" : "the adapter breaks the contract");
     return failed == 0 ? 0 : 1;
 }

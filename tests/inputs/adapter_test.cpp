@@ -9,6 +9,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -335,8 +336,6 @@ TEST(AdapterQueueTest, HoldsTenThousandAndNothingWhenClosed) {
     EXPECT_FALSE(queue.Take());
 }
 
-// adapter-check and the FIFO sample adapter are POSIX programs (fork, FIFOs).
-#ifndef _WIN32
 // --- adapter-check and the sample adapter ------------------------------------
 
 struct Checked {
@@ -344,16 +343,32 @@ struct Checked {
     std::string out;
 };
 
+// adapter-check run from `folder` by the system's shell, its output and status.
 Checked Check(const std::string& arguments, const std::string& folder = ".") {
     std::string out;
+#ifdef _WIN32
+    auto native = [](std::string path) {
+        std::replace(path.begin(), path.end(), '/', '\\');
+        return path;
+    };
+    FILE* p = _popen(("cd /d \"" + native(folder) + "\" && \"" + native(ADAPTER_CHECK) + "\" " +
+                      arguments + " 2>&1")
+                         .c_str(),
+                     "rb");
+#else
     FILE* p =
         popen(("cd '" + folder + "' && " + std::string(ADAPTER_CHECK) + " " + arguments + " 2>&1")
                   .c_str(),
               "r");
+#endif
     char buffer[512];
     while (size_t n = fread(buffer, 1, sizeof buffer, p)) out.append(buffer, n);
+#ifdef _WIN32
+    return {_pclose(p), out};
+#else
     const int status = pclose(p);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+#endif
 }
 
 TEST(AdapterCheckTest, PassesAGoodAdapterAndNamesWhatABrokenOneBreaks) {
@@ -365,7 +380,7 @@ TEST(AdapterCheckTest, PassesAGoodAdapterAndNamesWhatABrokenOneBreaks) {
     const Checked good = Check(Adapter("good_adapter") + " --profile 3");
     EXPECT_EQ(good.status, 0) << good.out;
     // A path as a user types it, from the folder the adapter is in.
-    const Checked here = Check("./good_adapter.so", TEST_ADAPTER_DIR);
+    const Checked here = Check("./good_adapter" + kSuffix, TEST_ADAPTER_DIR);
     EXPECT_EQ(here.status, 0) << here.out;
     EXPECT_NE(good.out.find("callbacks: 3201 accepted (start 800, stop 800, reset 800, lap 801), "
                             "800 refused; each arrived once, in order"),
@@ -400,6 +415,8 @@ TEST(AdapterCheckTest, PassesAGoodAdapterAndNamesWhatABrokenOneBreaks) {
     }
 }
 
+// The FIFO sample adapter is a POSIX library (FIFOs, the runtime folder).
+#ifndef _WIN32
 class FifoAdapterTest : public ::testing::Test {
   protected:
     FifoAdapterTest() {
