@@ -5,8 +5,9 @@
 # registry; then, with hotkeys, the log, the live view and an adapter set
 # there: Space starts and stops (the digits change between two pictures),
 # Ctrl+F9 from another X window starts, the adapter DLL laps, a kill leaves
-# the journal in %LOCALAPPDATA%, and -restore brings the laps and the running
-# clock back.
+# the journal in %LOCALAPPDATA%, -restore brings the laps and the running
+# clock back, and the end of the desktop session saves the settings with
+# the noise control on.
 #   on_xvfb.sh program_under_wine.sh <folder with temparix.exe> <lapping adapter DLL>
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
@@ -132,6 +133,8 @@ kill -9 "$app"
 wait "$app" 2>/dev/null || true
 said=$(count 'Live view on')
 unset TEST_ADAPTER_GO TEST_ADAPTER_THREADS
+# With the noise control on, an ordinary close is refused; the session's end saves anyway.
+set_value i71 REG_DWORD 1
 start -restore
 wait_for "[ \$(count 'Live view on') -gt $said ]" || fail "the live view did not start again"
 live_up
@@ -145,6 +148,16 @@ away = (s["now"] - b["now"]) / 1e9
 sys.exit(0 if s["laps"] == 4 and s["running"] and abs(s["seconds"] - b["seconds"] - away) < 0.5
          and b["seconds"] > 0 else 1)
 EOF
-key_to "$main" ctrl+q
-ends "Ctrl+Q after the restore"
+# The end of the desktop session (wine's own, as a logout sends it):
+# WM_QUERYENDSESSION and WM_ENDSESSION save the settings, although the noise
+# control would refuse a close, and end the program before the system does.
+wine reg delete "$key" /v i1 /f >/dev/null 2>&1 || fail "reg delete i1"
+wine wineboot -e >/dev/null 2>&1 &
+wait_for "! kill -0 $app 2>/dev/null" || fail "the session's end did not end the program"
+# After WM_ENDSESSION the system may end the process itself (wine kills it).
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || [ "$status" -eq 137 ] || fail "the program ended with status $status"
+wine reg query "$key" /v i1 2>/dev/null | grep -q REG_DWORD || fail "the session's end did not save the settings"
+wine reg query "$key" /v i71 2>/dev/null | grep -qi '0x1' || fail "the noise control was not kept"
 echo "PASS: temparix.exe under wine"
