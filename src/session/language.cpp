@@ -1,6 +1,7 @@
 #include "session/language.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -37,9 +38,15 @@ void Language::Set(const QString& name) {
     Replace(Translator(), german ? QStringLiteral("temparix_de") : QStringLiteral("temparix_en"),
             QStringLiteral(":/i18n"));
     // The toolkit's own dialogs and buttons (file and colour choosers, Yes and
-    // No) speak the same language; English is their own.
-    Replace(ToolkitTranslator(), german ? QStringLiteral("qt_de") : QString(),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    // No) speak the same language; English is their own. A program with the
+    // toolkit linked in carries its catalogue; elsewhere it is the system's.
+    const bool carried = QFile::exists(QStringLiteral(":/i18n/qtbase_de.qm"));
+    Replace(
+        ToolkitTranslator(),
+        !german   ? QString()
+        : carried ? QStringLiteral("qtbase_de")
+                  : QStringLiteral("qt_de"),
+        carried ? QStringLiteral(":/i18n") : QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QString Language::Name() {

@@ -9,8 +9,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
-// The window's own PostAppMessage, not the system's macro of that name.
+// The window's own PostAppMessage and the session's PlaySound, not the
+// system's macros of those names.
 #undef PostAppMessage
+#undef PlaySound
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,6 +36,17 @@ inline void UnsetEnv(const char* name) {
     unsetenv(name);
 #endif
 }
+
+#ifdef TEST_ADAPTER_DIR
+// One of the tests' adapter libraries, by its name without the system's suffix.
+inline std::string TestAdapter(const std::string& name) {
+#ifdef _WIN32
+    return std::string(TEST_ADAPTER_DIR) + "/" + name + ".dll";
+#else
+    return std::string(TEST_ADAPTER_DIR) + "/" + name + ".so";
+#endif
+}
+#endif
 
 // The variable that names the user's folder for settings, and the one for state.
 inline const char* ConfigHomeVariable() {

@@ -26,12 +26,16 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "app/commandline.h"
+#include "clock/counter.h"
 #include "fakes/tempdir.h"
 #include "inputs/adapterqueue.h"
+#ifndef _WIN32
 #include "inputs/automation.h"
+#endif
 #include "inputs/recorder.h"
 #include "outputs/mediaplayer.h"
 #include "session/language.h"
@@ -136,8 +140,12 @@ TEST_F(WindowTest, SaveDialogOffersTheRememberedFileAsItIs) {
         EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
         EXPECT_EQ(w.settings().lapFileName, dir / name);
     }
-    EXPECT_FALSE(std::filesystem::exists(dir / "Run.txt"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "a.csv.csv"));
+    // The names as written, case and all (a file system may not tell "Run.txt" from "Run.TXT").
+    std::set<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        written.insert(entry.path().filename().string());
+    EXPECT_FALSE(written.count("Run.txt"));
+    EXPECT_FALSE(written.count("a.csv.csv"));
 }
 
 TEST_F(WindowTest, PresetDialogSetsTheResetValueOrLeavesItOnCancel) {
@@ -200,12 +208,20 @@ TEST_F(WindowTest, AboutBoxShowsTheCounterFrequency) {
     };
     ASSERT_TRUE(Entry(QStringLiteral("&Info")));
     Entry(QStringLiteral("&Info"))->trigger();
-    EXPECT_EQ(line, QStringLiteral("Frequenz: 1000000000 Ticks/Sekunde"));
+    // The system's counter: nanoseconds on Linux, the performance counter's ticks on Windows.
+    const QString frequency = QString::number(MonotonicCounter().frequency());
+    EXPECT_EQ(line, QStringLiteral("Frequenz: %1 Ticks/Sekunde").arg(frequency));
+#ifdef _WIN32
+    // The display it runs on; Windows' hotkeys are the system's whatever Qt draws with.
+    EXPECT_EQ(platform, QStringLiteral("Anzeige: offscreen, systemweite Tasten in Kraft"));
+#else
     // The display it runs on, and that offscreen has no hotkeys.
     EXPECT_EQ(platform, QStringLiteral("Anzeige: offscreen, systemweite Tasten nicht in Kraft"));
+#endif
     EXPECT_FALSE(w.session().commands().modalOpen());
     w.SetLanguage("english");
-    EXPECT_EQ(w.aboutBox()->frequencyLine(), QStringLiteral("Frequency: 1000000000 ticks/second"));
+    EXPECT_EQ(w.aboutBox()->frequencyLine(),
+              QStringLiteral("Frequency: %1 ticks/second").arg(frequency));
 }
 
 TEST_F(WindowTest, TransparencySwapsTheMainWindowAndTheOverlay) {
@@ -282,6 +298,8 @@ TEST_F(WindowTest, DesktopCoverShowsItsColourOrReportsABadPicture) {
     }
 }
 
+// The automation server over D-Bus; Windows' server over COM is not in the build yet.
+#ifndef _WIN32
 TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     MainWindow& w = Open();
     AutomationServer server(w.settings(), w.session().engine(), w.session().commands(),
@@ -313,6 +331,7 @@ TEST_F(WindowTest, ClosingWhileAutomationClientsHoldTheObjectAsksFirst) {
     EXPECT_EQ(asked.size(), 1u);
     w.session().SetAutomation(nullptr);
 }
+#endif
 
 // In German two fields of Qt's colour chooser answer Alt+H; the HTML field keeps it.
 TEST_F(WindowTest, ColourChooserGivesEveryFieldItsOwnAccessKey) {

@@ -24,6 +24,7 @@
 #include "inputs/adapterqueue.h"
 #include "inputs/recorder.h"
 #include "outputs/mediaplayer.h"
+#include "platform/files.h"
 #include "session/language.h"
 #include "ui/aboutbox.h"
 #include "ui/captionbutton.h"
@@ -38,13 +39,19 @@
 namespace temparix::test {
 namespace {
 
+// The log's first lines: on Linux without an X display the hotkeys say once
+// that they are not there (Windows takes them whatever Qt draws with).
+std::vector<std::string> StartLines(std::vector<std::string> lines) {
+#ifndef _WIN32
+    lines.insert(lines.begin(), "Hotkeys not available: the display is not X11 (offscreen).");
+#endif
+    return lines;
+}
+
 TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
     MainWindow& w = Open({"-log", "-3"});
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Temparix V 8.15.4 - Profil <3> "));
-    // Without an X display the hotkeys say once that they are not there; all else runs.
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              "Hotkeys not available: the display is not X11 (offscreen).",
-                              "Form1 created.", "StopWatch started."}));
+    EXPECT_EQ(LogLines(), StartLines({"Form1 created.", "StopWatch started."}));
     EXPECT_EQ(w.clockBox()->label()->text(), QStringLiteral("00:00:00,00"));
     EXPECT_TRUE(w.clockBox()->label()->clockFont().valid()) << "fitted when shown";
     EXPECT_TRUE(boxes.empty());
@@ -59,17 +66,17 @@ TEST_F(WindowTest, StartsInItsOrderWithTheProfileInTheCaption) {
 // on the window's thread; at the end it gets its stop request, and a late
 // callback finds the queue closed.
 TEST_F(WindowTest, AdapterDrivesTheClockUntilTheWindowGoes) {
-    setenv("TEST_ADAPTER_LOG", (dir / "calls").c_str(), 1);
-    setenv("TEST_ADAPTER_INSIDE", "-1", 1);
+    SetEnv("TEST_ADAPTER_LOG", Utf8Of(dir / "calls"));
+    SetEnv("TEST_ADAPTER_INSIDE", "-1");
     MainWindow& w = Open({"-log", "-3"});
-    w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    w.settings().adapterPath = TestAdapter("good_adapter");
     w.session().ReloadAdapter(false);
     EXPECT_FALSE(w.session().engine().state().running) << "queued, not run inside Start";
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.session().engine().state().running);
     window.reset();
-    unsetenv("TEST_ADAPTER_INSIDE");
-    unsetenv("TEST_ADAPTER_LOG");
+    UnsetEnv("TEST_ADAPTER_INSIDE");
+    UnsetEnv("TEST_ADAPTER_LOG");
     EXPECT_EQ(ReadFile(dir / "calls"), "start '3' 0\nstop '3'\n");
     EXPECT_EQ(AdapterCallback(0, -2), 0);
     EXPECT_TRUE(boxes.empty());
@@ -83,7 +90,7 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
                                                        {"TEST_ADAPTER_THREADS", "8"},
                                                        {"TEST_ADAPTER_CALLS", "50"},
                                                        {"TEST_ADAPTER_CODES", "-4"}};
-    for (const auto& [name, value] : env) setenv(name, value, 1);
+    for (const auto& [name, value] : env) SetEnv(name, value);
     MainWindow& w = Open();
     auto laps = [this] {
         const auto lines = LogLines();
@@ -97,9 +104,9 @@ TEST_F(WindowTest, AdapterCommandsRunUnderTheBoxOfAFailedStart) {
         underTheBox = laps();
         return Dialogs::Ok;
     });
-    w.settings().adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    w.settings().adapterPath = TestAdapter("good_adapter");
     w.session().ReloadAdapter(false);
-    for (const auto& [name, value] : env) unsetenv(name);
+    for (const auto& [name, value] : env) UnsetEnv(name);
     ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
     EXPECT_EQ(underTheBox, 400);
     QCoreApplication::processEvents();
@@ -120,10 +127,10 @@ TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
                                                        {"TEST_ADAPTER_THREADS", "1"},
                                                        {"TEST_ADAPTER_CALLS", "1"},
                                                        {"TEST_ADAPTER_CODES", "-4"}};
-    for (const auto& [name, value] : env) setenv(name, value, 1);
+    for (const auto& [name, value] : env) SetEnv(name, value);
     RegDocument hive;
     Settings stored;
-    stored.adapterPath = std::string(TEST_ADAPTER_DIR) + "/good_adapter.so";
+    stored.adapterPath = TestAdapter("good_adapter");
     stored.eventLogging = true;
     SaveSettings(hive, kBaseKey, stored);
     WriteFile(settingsPath(), hive.Serialize());
@@ -135,7 +142,7 @@ TEST_F(WindowTest, AdapterCommandsDuringTheStartWaitForTheCompleteWindow) {
         return Dialogs::Ok;
     });
     MainWindow& w = Open();
-    for (const auto& [name, value] : env) unsetenv(name);
+    for (const auto& [name, value] : env) UnsetEnv(name);
     ASSERT_EQ(boxes, std::vector<QString>{QStringLiteral("DllStart-Funktion gibt -1 zurück.")});
     EXPECT_TRUE(windowComplete) << "the start's box opened inside the window's making";
     EXPECT_TRUE(w.session().engine().state().running);
@@ -352,6 +359,10 @@ TEST_F(WindowTest, LanguageAndSkinSwitchFromTheMenu) {
 }
 
 TEST_F(WindowTest, ButtonCaptionsFitInsideTheirBordersInEverySkinAndLanguage) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Qt's offscreen platform under wine measures text without the system's "
+                    "fonts: a caption does not narrow with its font";
+#endif
     MainWindow& w = Open();
     for (const char* language : {"Deutsch", "English"}) {
         Entry(QString::fromLatin1(language))->trigger();
@@ -417,12 +428,11 @@ TEST_F(WindowTest, AutostartCountsDownFromTheStartTime) {
     MainWindow& w = Open();
     EXPECT_TRUE(w.session().engine().state().running);
     EXPECT_FALSE(w.session().engine().countUp());
+    const std::vector<std::string> expected = StartLines(
+        {"Form1 created.", "StopWatch started.", "AutoStart.", "Minus", "StartStop(Start)"});
     auto log = LogLines();
-    log.resize(6);
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"Hotkeys not available: the display is not X11 (offscreen).",
-                                       "Form1 created.", "StopWatch started.", "AutoStart.",
-                                       "Minus", "StartStop(Start)"}));
+    log.resize(expected.size());
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(WindowTest, HelpOpensThePageOfTheLanguageWhenItExists) {

@@ -128,6 +128,9 @@ TEST_F(WindowTest, ActionMessageIsWrittenInTheLanguageOfTheMomentItShows) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "ShowActionMessage()"), 5);
 }
 
+// Linux's way to a program or document: run when executable, else opened by
+// the desktop. Windows hands both to the shell (its own tests).
+#ifndef _WIN32
 // A script that notes how it was started, under a name a shell would take apart.
 std::string WriteProbe(const std::string& path, const std::string& note, bool executable) {
     WriteFile(path, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >>'" + note + "'\n");
@@ -203,8 +206,12 @@ TEST_F(WindowTest, ProgramPathIsOnePathNeverACommandLine) {
     EXPECT_NE(std::find(log.begin(), log.end(), "RunProgram(/bin/echo \"a b\")"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "RunProgram: no such file or folder"), log.end());
 }
+#endif
 
-// The version server of tests/outputs/update_server.py, for one test.
+// The version server of tests/outputs/update_server.py, for one test. It is
+// a Python program of the host, which a test under wine cannot start: the
+// tests of the update check are Linux's.
+#ifndef _WIN32
 class VersionServer {
   public:
     VersionServer() {
@@ -399,6 +406,7 @@ TEST(UpdateCheckTest, DestroyingACheckEndsItQuietly) {
     QTest::qWait(50);
     EXPECT_EQ(results, 0);
 }
+#endif
 
 }  // namespace
 }  // namespace temparix::test

@@ -8,7 +8,7 @@
 # the journal in %LOCALAPPDATA%, -restore brings the laps and the running
 # clock back, and the end of the desktop session saves the settings with
 # the noise control on.
-#   on_xvfb.sh program_under_wine.sh <folder with temparix.exe> <lapping adapter DLL>
+#   on_xvfb.sh program_under_wine.sh <folder with temparix.exe> <the tests' adapter DLL>
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 bin=$1 adapter=$2
