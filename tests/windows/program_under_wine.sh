@@ -4,7 +4,8 @@
 # start maps the main window with its notice and keeps its settings in wine's
 # registry; then, with hotkeys, the log, the live view and an adapter set
 # there: Space starts and stops (the digits change between two pictures),
-# Ctrl+F9 from another X window starts, the adapter DLL laps, a kill leaves
+# F1 opens the help page, Ctrl+F9 from another X window starts, the adapter
+# DLL laps, a kill leaves
 # the journal in %LOCALAPPDATA%, -restore brings the laps and the running
 # clock back, and the end of the desktop session saves the settings with
 # the noise control on.
@@ -112,6 +113,18 @@ wait_for '[ "$(api /api/state | python3 -c "import json,sys; print(json.load(sys
     fail "the adapter's three laps did not arrive: $(api /api/state)"
 key_to "$main" space
 wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "Space did not stop"
+
+# F1 opens the help page of the language through the shell: wine's browser
+# runs the one its registry names, here a script of the test's own.
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"$(dirname "$0")/opened"\n' >"$work/browser"
+chmod +x "$work/browser"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$work/browser" /f >/dev/null 2>&1 ||
+    fail "reg add Browsers"
+key_to "$main" F1
+wait_for "grep -qs 'Temparix-de.html' '$work/opened'" || fail "F1 opened no help page: $(cat "$work/opened" 2>/dev/null)"
+# The program's own page at the section (wine's shell hands it on as a Windows path).
+grep -Eq '^file://.*[/\\]program[/\\]Temparix-de\.html#bedienung$' "$work/opened" ||
+    fail "not the program's page at its section: $(cat "$work/opened")"
 
 # Ctrl+F9 while another program has the focus: wine's RegisterHotKey
 # (wine sees the keys its own windows get).
