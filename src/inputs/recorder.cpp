@@ -5,6 +5,10 @@
 
 namespace temparix {
 
+#ifdef TEMPARIX_AUDIO_LINKED
+extern "C" Recorder* temparix_audio_recorder(const RecorderModuleArguments* arguments);
+#endif
+
 namespace {
 Recorder::Factory& TheFactory() {
     static Recorder::Factory factory;
@@ -68,21 +72,28 @@ std::unique_ptr<Recorder> Recorder::Create(QObject* context,
                                            std::function<std::optional<int64_t>()> now,
                                            int64_t countsPerSecond, Hooks hooks) {
     if (TheFactory()) return TheFactory()(std::move(hooks));
-    return std::make_unique<LazyRecorder>([context, now = std::move(now), countsPerSecond,
-                                           hooks = std::move(hooks)] {
-        // The sound system's recorder, from a module of its own beside the
-        // program: the program does not load the media libraries before it is needed.
-        QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/temparix-audio"));
-        using Make = Recorder* (*)(const RecorderModuleArguments*);
-        auto make = reinterpret_cast<Make>(module.resolve("temparix_audio_recorder"));
-        const RecorderModuleArguments arguments{context, now, countsPerSecond, hooks};
-        std::unique_ptr<Recorder> real(make ? make(&arguments) : nullptr);
-        if (!real) {
-            if (hooks.log) hooks.log("Recording: the sound module (temparix-audio) is missing.");
-            real = std::make_unique<NoRecorder>();
-        }
-        return real;
-    });
+    return std::make_unique<LazyRecorder>(
+        [context, now = std::move(now), countsPerSecond, hooks = std::move(hooks)] {
+    // The sound system's recorder, from a module of its own beside the
+    // program: the program does not load the media libraries before it is needed.
+    // Where the toolkit is linked into the program, so is its media system.
+#ifdef TEMPARIX_AUDIO_LINKED
+            auto make = &temparix_audio_recorder;
+#else
+            QLibrary module(QCoreApplication::applicationDirPath() +
+                            QStringLiteral("/temparix-audio"));
+            using Make = Recorder* (*)(const RecorderModuleArguments*);
+            auto make = reinterpret_cast<Make>(module.resolve("temparix_audio_recorder"));
+#endif
+            const RecorderModuleArguments arguments{context, now, countsPerSecond, hooks};
+            std::unique_ptr<Recorder> real(make ? make(&arguments) : nullptr);
+            if (!real) {
+                if (hooks.log)
+                    hooks.log("Recording: the sound module (temparix-audio) is missing.");
+                real = std::make_unique<NoRecorder>();
+            }
+            return real;
+        });
 }
 
 }  // namespace temparix

@@ -236,8 +236,9 @@ class QtRecorder final : public Recorder {
 
 }  // namespace
 
-// The module's entry: the program loads this library when it first records.
-extern "C" __attribute__((visibility("default"))) Recorder* temparix_audio_recorder(
+// The module's entry: the program loads this library when it first records
+// (or, where the media system is linked into the program, calls it then).
+extern "C" TEMPARIX_AUDIO_ENTRY Recorder* temparix_audio_recorder(
     const RecorderModuleArguments* a) {
     return new QtRecorder(a->context, a->now, a->countsPerSecond, a->hooks);
 }

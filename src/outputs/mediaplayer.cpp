@@ -5,6 +5,10 @@
 
 namespace temparix {
 
+#ifdef TEMPARIX_AUDIO_LINKED
+extern "C" MediaPlayer* temparix_audio_player();
+#endif
+
 namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(temparix::MediaPlayer)
@@ -51,12 +55,17 @@ class LazyMediaPlayer final : public MediaPlayer {
 
   private:
     // The media system's player, from a module of its own beside the
-    // program: the program does not load the media libraries before it is needed.
+    // program: the program does not load the media libraries before it is
+    // needed. Where the toolkit is linked into the program, so is its media system.
     static std::unique_ptr<MediaPlayer> FromModule() {
+#ifdef TEMPARIX_AUDIO_LINKED
+        return std::unique_ptr<MediaPlayer>(temparix_audio_player());
+#else
         QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/temparix-audio"));
         using Make = MediaPlayer* (*)();
         auto make = reinterpret_cast<Make>(module.resolve("temparix_audio_player"));
         return std::unique_ptr<MediaPlayer>(make ? make() : nullptr);
+#endif
     }
     std::unique_ptr<MediaPlayer> real_;
 };

@@ -125,6 +125,13 @@ class QtMediaPlayer final : public MediaPlayer {
         // Written as the output has room, a few milliseconds at a time.
         written_ = 0;
         io_ = sink_->start();
+        // An output that does not start says so now, not by a state change
+        // that never comes: the clip's timer would report it heard.
+        if (!io_ || sink_->error() != QAudio::NoError) {
+            StopSink();
+            Fail(QStringLiteral("the sound output does not play"));
+            return;
+        }
         Feed();
         feed_.start(5);
     }
@@ -175,8 +182,9 @@ class QtMediaPlayer final : public MediaPlayer {
 
 }  // namespace
 
-// The module's entry: the program loads this library at its first sound.
-extern "C" __attribute__((visibility("default"))) MediaPlayer* temparix_audio_player() {
+// The module's entry: the program loads this library at its first sound
+// (or, where the media system is linked into the program, calls it then).
+extern "C" TEMPARIX_AUDIO_ENTRY MediaPlayer* temparix_audio_player() {
     return new QtMediaPlayer();
 }
 

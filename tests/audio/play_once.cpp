@@ -27,7 +27,8 @@ int Run(int argc, char** argv) {
     player->onError = [&](const std::string& text) {
         std::printf("error: %s\n", text.c_str());
         status = 1;
-        QCoreApplication::quit();
+        // Said from inside Play too, before the loop runs.
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
     };
     // The output goes with the loop's last deferred deletions, as the program's do.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [&] { player->Stop(); });

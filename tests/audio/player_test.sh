@@ -2,7 +2,8 @@
 # The program's media player on a PulseAudio server of the test's own: a
 # speech clip (WAV, straight to the output) and an MP3 (through the media
 # pipeline) are heard on the speakers about as long as their files, the end
-# is reported about then, and a file that is not audio is an error.
+# is reported about then, and a file that is not audio or an output that
+# does not play is an error.
 #   player_test.sh <play_once> <folder with the program's data files>
 set -euo pipefail
 play_once=$1
@@ -39,6 +40,11 @@ heard "$work/clip.mp3" "$(soxi -D "$bin/speaker/1-55.wav")"
 echo "not audio" >"$work/text.wav"
 said=$("$play_once" "$work/text.wav") && fail "a text file played: $said"
 grep -q '^error: ' <<<"$said" || fail "a text file: $said"
+# With no sound server there is no output: the player says so, never that
+# the clip was heard.
+said=$(PULSE_SERVER=unix:$work/no-server "$play_once" "$bin/speaker/1-55.wav" 2>/dev/null) &&
+    fail "played without an output: $said"
+[ "$said" = "error: the sound output does not play" ] || fail "without an output: $said"
 # The player ends cleanly after each clip, every time: its sink goes before
 # the sound library's own connection does.
 for run in $(seq 6); do
