@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -11,10 +12,16 @@ namespace temparix {
 constexpr int kLineDtr = 0x002;
 constexpr int kLineRts = 0x004;
 
-// The device a stored port name stands for: a path starting with "/" as it
-// stands, "COMn" (any case, n >= 1) the n-th built-in port /dev/ttyS<n-1>, a
-// bare name ("ttyUSB0") the device of that name in /dev. Empty for a name
-// that is none of these ("COM0", a relative path, an empty text).
+// The modem lines as Lines reports them (the values of TIOCM_CTS and TIOCM_DSR).
+constexpr int kLineCts = 0x020;
+constexpr int kLineDsr = 0x100;
+
+// The device a stored port name stands for. On Linux: a path starting with
+// "/" as it stands, "COMn" (any case, n >= 1) the n-th built-in port
+// /dev/ttyS<n-1>, a bare name ("ttyUSB0") the device of that name in /dev.
+// On Windows: "COMn" the device \\.\COMn, a device path (\\.\…) as it
+// stands. Empty for a name that is none of these ("COM0", a relative path,
+// an empty text).
 std::string SerialDevicePath(const std::string& stored);
 
 // One serial port opened for its modem lines: exclusive, raw, 19200 8N1,
@@ -44,14 +51,16 @@ class SerialPort {
     // Turns the output lines in `on` on and those in `off` off; false with errno set.
     bool SetLines(int on, int off);
 
-    bool isOpen() const { return fd_ >= 0; }
-    // For waiting on the lines; valid until Close.
-    int fd() const { return fd_; }
+    bool isOpen() const { return handle_ != kClosed; }
+    // For waiting on the lines, valid until Close: the descriptor on Linux,
+    // the HANDLE on Windows.
+    intptr_t handle() const { return handle_; }
     const std::string& path() const { return path_; }
 
   private:
-    std::mutex mutex_;  // Close against Lines and SetLines
-    std::atomic<int> fd_{-1};
+    static constexpr intptr_t kClosed = -1;  // no descriptor, INVALID_HANDLE_VALUE
+    std::mutex mutex_;                       // Close against Lines and SetLines
+    std::atomic<intptr_t> handle_{kClosed};
     std::string path_;
     std::string deniedGroup_;
 };

@@ -14,7 +14,8 @@
 
 namespace temparix {
 
-static_assert(kLineDtr == TIOCM_DTR && kLineRts == TIOCM_RTS);
+static_assert(kLineDtr == TIOCM_DTR && kLineRts == TIOCM_RTS && kLineCts == TIOCM_CTS &&
+              kLineDsr == TIOCM_DSR);
 
 std::string SerialDevicePath(const std::string& stored) {
     if (stored.empty()) return {};
@@ -39,27 +40,27 @@ SerialPort::~SerialPort() {
 
 void SerialPort::Close() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (fd_ >= 0) ::close(fd_);  // the lock and the exclusive mode end with the descriptor
-    fd_ = -1;
+    if (handle_ >= 0) ::close(handle_);  // the lock and the exclusive mode end with the descriptor
+    handle_ = -1;
 }
 
 bool SerialPort::Lines(int& lines) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (fd_ < 0) {
+    if (handle_ < 0) {
         errno = EBADF;
         return false;
     }
-    return ::ioctl(fd_, TIOCMGET, &lines) == 0;
+    return ::ioctl(handle_, TIOCMGET, &lines) == 0;
 }
 
 bool SerialPort::SetLines(int on, int off) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (fd_ < 0) {
+    if (handle_ < 0) {
         errno = EBADF;
         return false;
     }
-    return (on == 0 || ::ioctl(fd_, TIOCMBIS, &on) == 0) &&
-           (off == 0 || ::ioctl(fd_, TIOCMBIC, &off) == 0);
+    return (on == 0 || ::ioctl(handle_, TIOCMBIS, &on) == 0) &&
+           (off == 0 || ::ioctl(handle_, TIOCMBIC, &off) == 0);
 }
 
 bool SerialPort::Open(const std::string& stored, std::string& message) {
@@ -92,13 +93,13 @@ bool SerialPort::Open(const std::string& stored, std::string& message) {
     };
     if (path_.empty()) return fail(ENOENT);
     // Not blocking: a port without carrier would wait for one in open().
-    fd_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) return fail(errno);
-    if (!::isatty(fd_)) return fail(ENOTTY);
+    handle_ = ::open(path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (handle_ < 0) return fail(errno);
+    if (!::isatty(handle_)) return fail(ENOTTY);
     // Exclusive twice over: the kernel's for other openers, a lock for other
     // programs that lock (root passes the first).
-    if (::ioctl(fd_, TIOCEXCL) != 0) return fail(errno);
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+    if (::ioctl(handle_, TIOCEXCL) != 0) return fail(errno);
+    if (::flock(handle_, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
     message.clear();
     return true;
 }
@@ -109,7 +110,8 @@ bool SerialPort::Configure(int linesOn, std::string& message) {
     cfsetispeed(&t, B19200);
     cfsetospeed(&t, B19200);
     const int outputs = TIOCM_DTR | TIOCM_RTS;
-    if (::tcsetattr(fd_, TCSANOW, &t) != 0 || !SetLines(linesOn & outputs, outputs & ~linesOn)) {
+    if (::tcsetattr(handle_, TCSANOW, &t) != 0 ||
+        !SetLines(linesOn & outputs, outputs & ~linesOn)) {
         message = std::string("comPort configuration: ") + std::strerror(errno);
         return false;
     }

@@ -66,7 +66,7 @@ void SerialWatcher::Stop() {
 }
 
 void SerialWatcher::Run(SerialPort& port) {
-    const int fd = port.fd();
+    const int fd = static_cast<int>(port.handle());
     // Only the wake signal reaches this thread.
     sigset_t all;
     sigfillset(&all);

@@ -14,8 +14,9 @@ namespace temparix {
 
 class EventLog;
 
-// The thread that waits on a port's DSR and CTS lines (TIOCMIWAIT) and hands
-// each reading, with the moment its edge was seen, to the clock's thread.
+// The thread that waits on a port's DSR and CTS lines (TIOCMIWAIT on Linux,
+// WaitCommEvent on Windows) and hands each reading, with the moment its edge
+// was seen, to the clock's thread.
 // It closes the port when it ends, also when the port fails under it.
 class SerialWatcher {
   public:
@@ -45,6 +46,7 @@ class SerialWatcher {
     std::thread thread_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> ended_{false};
+    intptr_t port_ = -1;  // the port's handle while the thread runs (Windows: for Stop)
 };
 
 }  // namespace temparix

@@ -85,7 +85,7 @@ TEST(SerialPortTest, PseudoTerminalOpensExclusivelyWithTheLineSettingsFromZero) 
     EXPECT_EQ(message, std::string("comPort configuration: ") + std::strerror(ENOTTY));
     EXPECT_TRUE(port.isOpen()) << "the port stays open";
     termios t{};
-    ASSERT_EQ(tcgetattr(port.fd(), &t), 0);
+    ASSERT_EQ(tcgetattr(static_cast<int>(port.handle()), &t), 0);
     EXPECT_EQ(cfgetospeed(&t), B19200);
     EXPECT_EQ(cfgetispeed(&t), B19200);
     EXPECT_EQ(t.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS | CLOCAL | CREAD | HUPCL),

@@ -105,7 +105,7 @@ TEST_F(SerialWatcherTest, FlipsBecomeReadingsInOrderWithTheirEdgesMoment) {
 }
 
 TEST_F(SerialWatcherTest, StopInterruptsTheWaitAndClosesThePort) {
-    const int fd = Open().fd();
+    const int fd = static_cast<int>(Open().handle());
     watcher.Start(port);
     ASSERT_TRUE(Eventually([&] { return state->waiting.load() == 1; }));
     watcher.Stop();

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The real temparix.exe on a serial port under wine: wine's COM5 is a
+# pseudo-terminal whose modem lines the Linux tests' preloaded library serves
+# (wine reads and sets them with the same calls a Linux program makes). A
+# rising DSR starts and the next rising one stops the clock, the falling
+# edge between does nothing, DTR follows the clock, a rising CTS resets, and
+# Ctrl+Q ends the watcher with the program.
+#   on_xvfb.sh serial_under_wine.sh <folder with temparix.exe> <modem-line library> <modemctl>
+set -euo pipefail
+source "$(dirname "$0")/wine_lib.sh"
+bin=$1 lines_lib=$2 modemctl=$3
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+log=$work/program/Temparix.log
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$log" ] && tail -n 20 "$log" | tr -d '\r' >&2
+    exit 1
+}
+for f in "$lines_lib" "$modemctl"; do
+    [ -e "$f" ] || { echo "SKIP: $f is built by the Linux tree (./tools/test builds it first)"; exit 0; }
+done
+lines() { [ -f "$log" ] && sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
+count() { lines | grep -c "^$1" || true; }
+window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
+
+state=$work/modemlines
+"$modemctl" hold "$state" >"$work/tty" &
+pids+=($!)
+wait_for "[ -s '$work/tty' ]" || fail "no pseudo-terminal"
+tty=$(cat "$work/tty")
+
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+wine wineboot -i >/dev/null 2>&1
+wineserver -w
+ln -s "$tty" "$WINEPREFIX/dosdevices/com5"
+cp -r "$bin" "$work/program"
+# A first start makes the store; its notice is closed and the program ended.
+wine "$work/program/temparix.exe" >/dev/null 2>&1 &
+app=$!
+pids+=("$app")
+viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+wait_for 'viewable "$(window_id Hinweis)"' || fail "no first start"
+xdotool windowfocus "$(window_id Hinweis)"
+sleep 0.2
+xdotool key Return
+wait_for '! viewable "$(window_id Hinweis)"' || fail "the notice did not close"
+xdotool windowfocus "$(window_id "Temparix V 8.15.4")"
+sleep 0.2
+xdotool key ctrl+q
+wait_for "! kill -0 $app 2>/dev/null" || fail "the first start did not end"
+key='HKCU\Software\Brandolimex\Temparix'
+set_value() { wine reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1 || fail "reg add $1"; }
+set_value i40 REG_SZ COM5
+set_value i41 REG_DWORD 1  # serial input on
+set_value i42 REG_DWORD 3  # Start/Stop on a rising DSR
+set_value i51 REG_DWORD 1  # reset on a rising CTS
+set_value i66 REG_DWORD 1; set_value i67 REG_DWORD 1; set_value i68 REG_DWORD 1  # DTR on while running
+set_value i53 REG_DWORD 1  # logging on
+set_value i50 REG_DWORD 1  # no notice
+
+LD_PRELOAD=$lines_lib MODEMLINES_TTY=$tty MODEMLINES_STATE=$state \
+    wine "$work/program/temparix.exe" >/dev/null 2>"$work/program.err" &
+app=$!
+pids+=("$app")
+get() { "$modemctl" get "$state" "$1"; }
+dtr() { [ $(( $(get outputs) & 2 )) -ne 0 ]; }
+waiting() { [ "$(count 'IO pending...')" -gt "$1" ]; }
+
+wait_for "[ \$(count 'COM-Thread-Start.') -eq 1 ]" || fail "no watcher on COM5: $(lines | tail -n 3)"
+wait_for "waiting 0" || fail "the watcher does not wait on the lines"
+dtr && fail "DTR is on before the first start"
+"$modemctl" flip "$state" dsr >/dev/null
+wait_for "[ \$(count 'StartStop(Start)') -eq 1 ]" || fail "the rising DSR did not start"
+wait_for dtr || fail "DTR is not on while running"
+pending=$(count 'IO pending...')
+"$modemctl" flip "$state" dsr >/dev/null  # falls: nothing
+wait_for "waiting $pending" || fail "the watcher did not wait again"
+"$modemctl" flip "$state" dsr >/dev/null
+wait_for "[ \$(count 'StartStop(Stop)') -eq 1 ]" || fail "the second rising DSR did not stop"
+[ "$(count 'StartStop(')" -eq 2 ] || fail "the falling DSR acted: $(lines | grep StartStop)"
+wait_for "! dtr" || fail "DTR is still on after the stop"
+"$modemctl" flip "$state" cts >/dev/null
+wait_for "[ \$(count 'Reset()') -eq 1 ]" || fail "the rising CTS did not reset"
+
+xdotool windowfocus "$(window_id "Temparix V 8.15.4")"
+sleep 0.2
+xdotool key ctrl+q
+wait_for "! kill -0 $app 2>/dev/null" || fail "Ctrl+Q did not end the program"
+wait "$app" || fail "the program ended with status $?"
+[ "$(count 'COM-Thread-Exit.')" -eq 1 ] || fail "the watcher did not end with the program"
+echo "PASS: the serial port under wine"
