@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -46,7 +47,11 @@ class SerialWatcher {
     std::thread thread_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> ended_{false};
-    intptr_t port_ = -1;  // the port's handle while the thread runs (Windows: for Stop)
+    // Windows: the port's handle while the thread may wait on it, for Stop to
+    // end the wait; none once the thread closes the port (a closed handle's
+    // value may already name another object).
+    std::mutex portLock_;
+    intptr_t port_ = -1;
 };
 
 }  // namespace temparix

@@ -16,7 +16,6 @@ namespace {
 
 constexpr DWORD kEvents = EV_CTS | EV_DSR | EV_RING | EV_RLSD;  // 0xD8
 
-// The port's handle, which Stop empties the event mask of while the thread waits.
 HANDLE Native(intptr_t handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
@@ -35,7 +34,10 @@ void SerialWatcher::Start(SerialPort& port) {
     Stop();
     cancel_ = false;
     ended_ = false;
-    port_ = port.handle();
+    {
+        std::lock_guard<std::mutex> lock(portLock_);
+        port_ = port.handle();
+    }
     thread_ = std::thread([this, &port] { Run(port); });
 }
 
@@ -46,8 +48,13 @@ void SerialWatcher::Stop() {
     // next wait began would be lost, so it is repeated until the thread has
     // ended, and a wait the mask does not end is cancelled.
     for (int tries = 0; !ended_; ++tries) {
-        SetCommMask(Native(port_), 0);
-        if (tries >= 50) CancelIoEx(Native(port_), nullptr);
+        {
+            std::lock_guard<std::mutex> lock(portLock_);
+            if (port_ != -1) {
+                SetCommMask(Native(port_), 0);
+                if (tries >= 50) CancelIoEx(Native(port_), nullptr);
+            }
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     thread_.join();
@@ -58,9 +65,16 @@ void SerialWatcher::Run(SerialPort& port) {
     log_.LogEvent("COM-Thread-Start.");
     OVERLAPPED wait{};
     wait.hEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    auto closePort = [&] {
+        {
+            std::lock_guard<std::mutex> lock(portLock_);
+            port_ = -1;
+        }
+        port.Close();
+    };
     if (!wait.hEvent) {
         report_("CreateEvent failed: " + SerialSystemText(GetLastError()));
-        port.Close();
+        closePort();
         log_.LogEvent("COM-Thread-Exit.");
         ended_ = true;
         return;
@@ -120,7 +134,7 @@ void SerialWatcher::Run(SerialPort& port) {
         if (cancel_ || (done && events == 0)) break;
     }
     CloseHandle(wait.hEvent);
-    port.Close();
+    closePort();
     log_.LogEvent("COM-Thread-Exit.");
     ended_ = true;
 }
