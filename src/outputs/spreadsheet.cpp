@@ -264,6 +264,8 @@ Spreadsheet::Outcome Spreadsheet::Enter(SheetBackend* backend, const Entry& entr
     return out;
 }
 
+#ifndef _WIN32
+// Windows drives its spreadsheet program over COM (spreadsheet_com_win32.cpp).
 std::unique_ptr<SheetBackend> Spreadsheet::LoadBackend(const std::string& programDir) {
     // The module links the spreadsheet program's libraries; loading it only
     // here keeps the stopwatch running on systems without them.
@@ -273,5 +275,6 @@ std::unique_ptr<SheetBackend> Spreadsheet::LoadBackend(const std::string& progra
     if (!create) return nullptr;
     return std::unique_ptr<SheetBackend>(create());
 }
+#endif
 
 }  // namespace temparix

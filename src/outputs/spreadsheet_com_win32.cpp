@@ -1,0 +1,214 @@
+// The spreadsheet backend on Windows: the running spreadsheet program found
+// by its class ("Excel.Application", GetActiveObject) and driven late-bound
+// through IDispatch: its active workbook, sheet, selection and cell, the
+// cell's value, row and column, and a cell of the sheet selected. Every
+// entry runs on the spreadsheet's own thread (never the clock's); the
+// objects are let go at the end of each entry.
+
+#include <windows.h>
+// After windows.h:
+#include <oleauto.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "outputs/spreadsheet.h"
+#include "platform/files.h"
+
+namespace temparix {
+namespace {
+
+// A reference to a COM object, let go when it goes.
+template <class T>
+class Held {
+  public:
+    Held() = default;
+    ~Held() { Reset(); }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    void Reset(T* next = nullptr) {
+        if (object_) object_->Release();
+        object_ = next;
+    }
+    T* get() const { return object_; }
+    T** out() {
+        Reset();
+        return &object_;
+    }
+
+  private:
+    T* object_ = nullptr;
+};
+
+std::string SystemText(HRESULT result) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string utf8 = n ? Utf8Of(std::filesystem::path(std::wstring(text, n))) : std::string();
+    if (text) LocalFree(text);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
+        utf8.pop_back();
+    char code[48];
+    std::snprintf(code, sizeof code, "Error 0x%08lx", static_cast<unsigned long>(result));
+    return utf8.empty() ? code : std::string(code) + ": " + utf8;
+}
+
+// One late-bound call: a property read (`kind` DISPATCH_PROPERTYGET, with
+// `arguments` for an indexed one), written, or a method; `result` may be null.
+bool Call(IDispatch* on, const wchar_t* name, WORD kind, std::vector<VARIANT> arguments,
+          VARIANT* result, std::string& error) {
+    DISPID id = 0;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    HRESULT hr = on->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) {
+        error = Utf8Of(std::filesystem::path(name)) + ": " + SystemText(hr);
+        return false;
+    }
+    // Arguments go last to first.
+    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    if (kind == DISPATCH_PROPERTYPUT) {
+        parameters.rgdispidNamedArgs = &put;
+        parameters.cNamedArgs = 1;
+    }
+    if (result) VariantInit(result);
+    EXCEPINFO exception{};
+    hr = on->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, &exception,
+                    nullptr);
+    if (FAILED(hr)) {
+        std::string detail = SystemText(hr);
+        if (hr == DISP_E_EXCEPTION && exception.bstrDescription)
+            detail = Utf8Of(std::filesystem::path(std::wstring(exception.bstrDescription)));
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+        error = Utf8Of(std::filesystem::path(name)) + ": " + detail;
+        return false;
+    }
+    return true;
+}
+
+// A property that is an object.
+bool Object(IDispatch* on, const wchar_t* name, Held<IDispatch>& into, std::string& error,
+            std::vector<VARIANT> arguments = {}) {
+    VARIANT value;
+    if (!Call(on, name, DISPATCH_PROPERTYGET | DISPATCH_METHOD, std::move(arguments), &value,
+              error))
+        return false;
+    if (value.vt != VT_DISPATCH || !value.pdispVal) {
+        VariantClear(&value);
+        error = Utf8Of(std::filesystem::path(name)) + ": none";
+        return false;
+    }
+    into.Reset(value.pdispVal);  // the reference the variant held
+    return true;
+}
+
+bool Number(IDispatch* on, const wchar_t* name, int& into, std::string& error) {
+    VARIANT value;
+    if (!Call(on, name, DISPATCH_PROPERTYGET, {}, &value, error)) return false;
+    const HRESULT hr = VariantChangeType(&value, &value, 0, VT_I4);
+    if (FAILED(hr)) {
+        VariantClear(&value);
+        error = Utf8Of(std::filesystem::path(name)) + ": " + SystemText(hr);
+        return false;
+    }
+    into = value.lVal;
+    return true;
+}
+
+VARIANT Int(int n) {
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_I4;
+    v.lVal = n;
+    return v;
+}
+
+class ComSheetBackend final : public SheetBackend {
+  public:
+    ~ComSheetBackend() override {
+        Release();
+        if (initialised_) CoUninitialize();
+    }
+
+    bool Connect(std::string& error) override {
+        // The entries' thread is an apartment of its own, for all entries.
+        if (!initialised_) {
+            const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            if (FAILED(hr)) {
+                error = "CoInitializeEx: " + SystemText(hr);
+                return false;
+            }
+            initialised_ = true;
+        }
+        CLSID program{};
+        HRESULT hr = CLSIDFromProgID(L"Excel.Application", &program);
+        if (FAILED(hr)) {
+            error = "Excel.Application: " + SystemText(hr);
+            return false;
+        }
+        Held<IUnknown> running;
+        hr = GetActiveObject(program, nullptr, running.out());
+        if (FAILED(hr)) {
+            error = "GetActiveObject: " + SystemText(hr);
+            return false;
+        }
+        hr = running.get()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(app_.out()));
+        if (FAILED(hr)) {
+            error = "IDispatch: " + SystemText(hr);
+            return false;
+        }
+        return true;
+    }
+    bool CurrentSpreadsheet(std::string& error) override {
+        return Object(app_.get(), L"ActiveWorkbook", workbook_, error);
+    }
+    bool ActiveSheet(std::string& error) override {
+        return Object(app_.get(), L"ActiveSheet", sheet_, error);
+    }
+    bool Selection(std::string& error) override {
+        return Object(app_.get(), L"Selection", selection_, error);
+    }
+    bool ActiveCell(std::string& error) override {
+        return Object(app_.get(), L"ActiveCell", cell_, error);
+    }
+    bool SetValue(double value, std::string& error) override {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_R8;
+        v.dblVal = value;
+        return Call(cell_.get(), L"Value", DISPATCH_PROPERTYPUT, {v}, nullptr, error);
+    }
+    bool Position(SheetCell& cell, std::string& error) override {
+        return Number(cell_.get(), L"Row", cell.row, error) &&
+               Number(cell_.get(), L"Column", cell.column, error);
+    }
+    bool Select(SheetCell cell, std::string& error) override {
+        Held<IDispatch> target;
+        return Object(sheet_.get(), L"Cells", target, error, {Int(cell.row), Int(cell.column)}) &&
+               Call(target.get(), L"Select", DISPATCH_METHOD, {}, nullptr, error);
+    }
+    void Release() override {
+        cell_.Reset();
+        selection_.Reset();
+        sheet_.Reset();
+        workbook_.Reset();
+        app_.Reset();
+    }
+
+  private:
+    bool initialised_ = false;
+    Held<IDispatch> app_, workbook_, sheet_, selection_, cell_;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetBackend> Spreadsheet::LoadBackend(const std::string&) {
+    return std::make_unique<ComSheetBackend>();
+}
+
+}  // namespace temparix
