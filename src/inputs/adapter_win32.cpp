@@ -7,6 +7,7 @@
 #include "inputs/adapter.h"
 #include "inputs/adapterloader.h"
 #include "platform/files.h"
+#include "platform/systemtext.h"
 
 namespace temparix {
 namespace {
@@ -17,18 +18,11 @@ bool IsAbsolute(const std::string& name) {
            (!name.empty() && (name[0] == '\\' || name[0] == '/'));
 }
 
-std::string SystemText(DWORD error) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string utf8 = n ? Utf8Of(std::filesystem::path(std::wstring(text, n))) : std::string();
-    if (text) LocalFree(text);
-    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
-        utf8.pop_back();
+std::string ErrorText(DWORD error) {
     char number[32];
     std::snprintf(number, sizeof number, "Error %lu", static_cast<unsigned long>(error));
-    return utf8.empty() ? number : std::string(number) + ": " + utf8;
+    const std::string text = SystemText(error);
+    return text.empty() ? number : std::string(number) + ": " + text;
 }
 
 }  // namespace
@@ -59,7 +53,7 @@ void* OpenAdapterLibrary(const std::string& path, std::string& error) {
     HMODULE module = LoadLibraryExW(PathOf(path).c_str(), nullptr, search);
     const DWORD failure = module ? 0 : GetLastError();
     SetErrorMode(previous);
-    if (!module) error = path + ": " + SystemText(failure);
+    if (!module) error = path + ": " + ErrorText(failure);
     return module;
 }
 

@@ -23,6 +23,9 @@ constexpr int kLineDsr = 0x100;
 // stands. Empty for a name that is none of these ("COM0", a relative path,
 // an empty text).
 std::string SerialDevicePath(const std::string& stored);
+// The n of a stored "COMn" (any case, up to six digits, n >= 1); 0 for a
+// name of that form that names no port ("COM0", "COMx"); -1 for any other name.
+int ComPortNumber(const std::string& stored);
 
 // One serial port opened for its modem lines: exclusive, raw, 19200 8N1,
 // no flow control. What fails is said in the texts the program shows.

@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -20,15 +19,8 @@ static_assert(kLineDtr == TIOCM_DTR && kLineRts == TIOCM_RTS && kLineCts == TIOC
 std::string SerialDevicePath(const std::string& stored) {
     if (stored.empty()) return {};
     if (stored[0] == '/') return stored;
-    if (stored.size() > 3 && std::toupper(static_cast<unsigned char>(stored[0])) == 'C' &&
-        std::toupper(static_cast<unsigned char>(stored[1])) == 'O' &&
-        std::toupper(static_cast<unsigned char>(stored[2])) == 'M') {
-        const std::string digits = stored.substr(3);
-        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return {};
-        const long n = std::stol(digits);
+    if (const int n = ComPortNumber(stored); n >= 0)
         return n >= 1 ? "/dev/ttyS" + std::to_string(n - 1) : std::string();
-    }
     // A bare device name; anything with a path in it is no name of /dev.
     if (stored.find('/') != std::string::npos || stored == "." || stored == "..") return {};
     return "/dev/" + stored;

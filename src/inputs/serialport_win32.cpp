@@ -4,26 +4,19 @@
 
 #include <windows.h>
 
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 
 #include "inputs/serialport.h"
 #include "inputs/serialsystem_win32.h"
 #include "platform/files.h"
+#include "platform/systemtext.h"
 
 namespace temparix {
 
 std::string SerialSystemText(unsigned long error) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string utf8 = n ? Utf8Of(std::filesystem::path(std::wstring(text, n))) : std::string();
-    if (text) LocalFree(text);
-    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
-        utf8.pop_back();
-    return utf8.empty() ? "Error " + std::to_string(error) : utf8;
+    const std::string text = SystemText(error);
+    return text.empty() ? "Error " + std::to_string(error) : text;
 }
 
 namespace {
@@ -36,16 +29,8 @@ HANDLE Native(intptr_t handle) {
 
 std::string SerialDevicePath(const std::string& stored) {
     if (stored.rfind("\\\\.\\", 0) == 0) return stored.size() > 4 ? stored : std::string();
-    if (stored.size() > 3 && std::toupper(static_cast<unsigned char>(stored[0])) == 'C' &&
-        std::toupper(static_cast<unsigned char>(stored[1])) == 'O' &&
-        std::toupper(static_cast<unsigned char>(stored[2])) == 'M') {
-        const std::string digits = stored.substr(3);
-        if (digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return {};
-        const long n = std::stol(digits);
-        return n >= 1 ? "\\\\.\\COM" + std::to_string(n) : std::string();
-    }
-    return {};
+    const int n = ComPortNumber(stored);
+    return n >= 1 ? "\\\\.\\COM" + std::to_string(n) : std::string();
 }
 
 SerialPort::~SerialPort() {

@@ -15,6 +15,7 @@
 
 #include "outputs/spreadsheet.h"
 #include "platform/files.h"
+#include "platform/systemtext.h"
 
 namespace temparix {
 namespace {
@@ -41,18 +42,12 @@ class Held {
     T* object_ = nullptr;
 };
 
-std::string SystemText(HRESULT result) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string utf8 = n ? Utf8Of(std::filesystem::path(std::wstring(text, n))) : std::string();
-    if (text) LocalFree(text);
-    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
-        utf8.pop_back();
+// An HRESULT with the system's description.
+std::string ResultText(HRESULT result) {
     char code[48];
     std::snprintf(code, sizeof code, "Error 0x%08lx", static_cast<unsigned long>(result));
-    return utf8.empty() ? code : std::string(code) + ": " + utf8;
+    const std::string text = SystemText(static_cast<unsigned long>(result));
+    return text.empty() ? code : std::string(code) + ": " + text;
 }
 
 // One late-bound call: a property read (`kind` DISPATCH_PROPERTYGET, with
@@ -63,7 +58,7 @@ bool Call(IDispatch* on, const wchar_t* name, WORD kind, std::vector<VARIANT> ar
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     HRESULT hr = on->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
     if (FAILED(hr)) {
-        error = Utf8Of(std::filesystem::path(name)) + ": " + SystemText(hr);
+        error = Utf8Of(std::filesystem::path(name)) + ": " + ResultText(hr);
         return false;
     }
     // Arguments go last to first.
@@ -79,7 +74,7 @@ bool Call(IDispatch* on, const wchar_t* name, WORD kind, std::vector<VARIANT> ar
     hr = on->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &parameters, result, &exception,
                     nullptr);
     if (FAILED(hr)) {
-        std::string detail = SystemText(hr);
+        std::string detail = ResultText(hr);
         if (hr == DISP_E_EXCEPTION && exception.bstrDescription)
             detail = Utf8Of(std::filesystem::path(std::wstring(exception.bstrDescription)));
         SysFreeString(exception.bstrSource);
@@ -113,7 +108,7 @@ bool Number(IDispatch* on, const wchar_t* name, int& into, std::string& error) {
     const HRESULT hr = VariantChangeType(&value, &value, 0, VT_I4);
     if (FAILED(hr)) {
         VariantClear(&value);
-        error = Utf8Of(std::filesystem::path(name)) + ": " + SystemText(hr);
+        error = Utf8Of(std::filesystem::path(name)) + ": " + ResultText(hr);
         return false;
     }
     into = value.lVal;
@@ -140,7 +135,7 @@ class ComSheetBackend final : public SheetBackend {
         if (!initialised_) {
             const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
             if (FAILED(hr)) {
-                error = "CoInitializeEx: " + SystemText(hr);
+                error = "CoInitializeEx: " + ResultText(hr);
                 return false;
             }
             initialised_ = true;
@@ -148,18 +143,18 @@ class ComSheetBackend final : public SheetBackend {
         CLSID program{};
         HRESULT hr = CLSIDFromProgID(L"Excel.Application", &program);
         if (FAILED(hr)) {
-            error = "Excel.Application: " + SystemText(hr);
+            error = "Excel.Application: " + ResultText(hr);
             return false;
         }
         Held<IUnknown> running;
         hr = GetActiveObject(program, nullptr, running.out());
         if (FAILED(hr)) {
-            error = "GetActiveObject: " + SystemText(hr);
+            error = "GetActiveObject: " + ResultText(hr);
             return false;
         }
         hr = running.get()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(app_.out()));
         if (FAILED(hr)) {
-            error = "IDispatch: " + SystemText(hr);
+            error = "IDispatch: " + ResultText(hr);
             return false;
         }
         return true;

@@ -226,7 +226,8 @@ TEST(SpreadsheetComTest, EntriesGoIntoTheRunningProgramsActiveCellAndMoveTheCurs
     rig.sheet.EnterTime(3723.5, false, false, rule);
     rig.sheet.EnterTime(90, true, true, rule);
     ASSERT_TRUE(rig.Settle());
-    ASSERT_TRUE(rig.boxes.empty()) << rig.boxes.front() << "\n" << rig.log.back();  // said with the box
+    ASSERT_TRUE(rig.boxes.empty()) << rig.boxes.front() << "\n"
+                                   << rig.log.back();  // said with the box
     std::lock_guard<std::mutex> lock(sheet.mutex);
     // The number itself, the fraction of a day, at the active cell; the
     // stop's entry moved down a row, the lap's then right a column.

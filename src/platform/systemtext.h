@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace temparix {
+
+// Windows: the system's description of an error code (GetLastError, an
+// HRESULT), in UTF-8 and without its line end; empty when it has none.
+std::string SystemText(unsigned long code);
+
+}  // namespace temparix
