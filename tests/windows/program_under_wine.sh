@@ -13,14 +13,7 @@
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
 bin=$1 adapter=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+wine_work
 log=$work/program/Temparix.log
 fail() {
     echo "FAIL: $*" >&2
