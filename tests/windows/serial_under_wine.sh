@@ -17,7 +17,7 @@ fail() {
     exit 1
 }
 for f in "$lines_lib" "$modemctl"; do
-    [ -e "$f" ] || { echo "SKIP: $f is built by the Linux tree (./tools/test builds it first)"; exit 0; }
+    [ -e "$f" ] || { echo "SKIP: $f is built by the Linux tree (./tools/test builds it first)"; exit 77; }
 done
 lines() { [ -f "$log" ] && sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 count() { lines | grep -c "^$1" || true; }
