@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cmath>
-#include <limits>
 
 namespace temparix {
 
@@ -20,20 +18,10 @@ const QString kInvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidA
 const QString kUnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
 const QString kUnknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
 
-// The properties of Temparix.IControl and their D-Bus types.
-struct PropertyInfo {
-    const char* name;
-    char type;  // 'i' or 'd'
-};
-constexpr PropertyInfo kPropertyInfo[] = {
-    {"Stunde", 'i'},      {"Minute", 'i'},      {"Sekunde", 'd'},
-    {"BlinkStunde", 'i'}, {"BlinkMinute", 'i'}, {"BlinkSekunde", 'd'},
-    {"Blink", 'i'},       {"NullStop", 'i'},    {"Aktiv", 'i'}};
-
-const PropertyInfo* FindProperty(const QString& name) {
-    for (const PropertyInfo& p : kPropertyInfo)
-        if (name == QLatin1String(p.name)) return &p;
-    return nullptr;
+// A property of Temparix.IControl: a member of the shared table that is not a method.
+const ControlMemberInfo* FindProperty(const QString& name) {
+    const ControlMemberInfo* info = FindControlMember(name.toStdString());
+    return info && info->type != ControlType::Method ? info : nullptr;
 }
 
 QString IntrospectionXml() {
@@ -42,31 +30,11 @@ QString IntrospectionXml() {
     return QString::fromUtf8(file.readAll());
 }
 
-// A seconds value splits into 32-bit whole seconds and hundredths only when it
-// is a finite number whose whole part fits.
-bool SplitSeconds(double x, int32_t& whole, int32_t& hundredths) {
-    if (!std::isfinite(x)) return false;
-    const double w = std::trunc(x);
-    if (w < std::numeric_limits<int32_t>::min() || w > std::numeric_limits<int32_t>::max())
-        return false;
-    whole = static_cast<int32_t>(w);
-    // Truncated, but not below the hundredths the caller wrote: 23.45 is
-    // stored a hair under 23.45, and plain truncation made it 23.44.
-    const double fraction = (x - w) * 100.0;
-    hundredths = static_cast<int32_t>(std::trunc(fraction + std::copysign(1e-6, fraction)));
-    return true;
-}
-
 }  // namespace
 
 AutomationServer::AutomationServer(Settings& settings, ClockEngine& engine, Commands& commands,
                                    TimerService& timers, EventLog& log, AutomationHost& host)
-    : settings_(settings),
-      engine_(engine),
-      commands_(commands),
-      timers_(timers),
-      log_(log),
-      host_(host) {}
+    : members_(settings, engine, commands, timers, log), host_(host) {}
 
 AutomationServer::~AutomationServer() {
     if (announced_) {
@@ -204,37 +172,14 @@ QDBusMessage AutomationServer::Dispatch(const QDBusMessage& m) {
         return SetProperty(m, args[1].toString(), args[2].value<QDBusVariant>().variant());
     }
 
-    const bool running = engine_.state().running;
-    if (is(QLatin1String(kControlInterface))) {
-        if (member == QLatin1String("StartStop")) {
-            if (signature != QLatin1String("i")) return wrongArgs("i");
-            const int upDown = args[0].toInt();
-            log_.LogEvent("OLE Start/Stop UpDown=%d", upDown);
-            engine_.SetCountUp(upDown != 2);
-            commands_.StartStop();
-            return m.createReply(static_cast<int32_t>(running ? 1 : 0));
-        }
-        if (member == QLatin1String("Start")) {
-            if (signature != QLatin1String("i")) return wrongArgs("i");
-            log_.LogEvent("OLE Start");
-            if (!running) {
-                engine_.SetCountUp(args[0].toInt() != 2);
-                commands_.StartStop();
-            }
-            return m.createReply(static_cast<int32_t>(running ? 1 : 0));
-        }
-        if (member == QLatin1String("Stop")) {
-            if (!signature.isEmpty()) return wrongArgs("");
-            log_.LogEvent("OLE Stop");
-            if (running) commands_.StartStop();
-            return m.createReply(static_cast<int32_t>(running ? 1 : 0));
-        }
-        if (member == QLatin1String("Zwischenzeit")) {
-            if (!signature.isEmpty()) return wrongArgs("");
-            log_.LogEvent("OLE Interim");
-            commands_.TakeLap(false);
-            return m.createReply();
-        }
+    const ControlMemberInfo* method = FindControlMember(member.toStdString());
+    if (is(QLatin1String(kControlInterface)) && method && method->type == ControlType::Method) {
+        const char* expected = method->takesDirection ? "i" : "";
+        if (signature != QLatin1String(expected)) return wrongArgs(expected);
+        int32_t ranBefore = 0;
+        members_.Call(method->member, method->takesDirection ? args[0].toInt() : 0, &ranBefore);
+        if (method->member == ControlMember::Lap) return m.createReply();
+        return m.createReply(ranBefore);
     }
     if (is(QLatin1String(kWindowInterface))) {
         if (member == QLatin1String("Restore")) {
@@ -254,83 +199,46 @@ QDBusMessage AutomationServer::Dispatch(const QDBusMessage& m) {
                  QString::fromLatin1(kObjectPath)));
 }
 
-QVariant AutomationServer::PropertyValue(const QString& name) {
-    const TimeParts shown = SplitDisplayTime(engine_.renderedSeconds());
-    if (name == QLatin1String("Stunde")) return static_cast<int32_t>(shown.hours);
-    if (name == QLatin1String("Minute")) return static_cast<int32_t>(shown.minutes);
-    if (name == QLatin1String("Sekunde")) return shown.seconds + shown.milliseconds * 0.001;
-    if (name == QLatin1String("BlinkStunde")) return settings_.blinkHours;
-    if (name == QLatin1String("BlinkMinute")) return settings_.blinkMinutes;
-    if (name == QLatin1String("BlinkSekunde"))
-        return settings_.blinkSeconds + settings_.blinkHundredths * 0.01;
-    if (name == QLatin1String("Blink")) return static_cast<int32_t>(settings_.blinkAtTime ? 1 : 0);
-    if (name == QLatin1String("NullStop"))
-        return static_cast<int32_t>(settings_.stopAtTime ? 1 : 0);
-    if (name == QLatin1String("Aktiv"))
-        return static_cast<int32_t>(timers_.isEnabled(TimerId::Tick) ? 1 : 0);
-    return QVariant();
+QVariant AutomationServer::PropertyValue(const ControlMemberInfo& info) const {
+    const double value = members_.Get(info.member);
+    if (info.type == ControlType::Double) return value;
+    return static_cast<int32_t>(value);
 }
 
-QVariantMap AutomationServer::AllProperties() {
+QVariantMap AutomationServer::AllProperties() const {
     QVariantMap all;
-    for (const PropertyInfo& p : kPropertyInfo)
-        all.insert(QLatin1String(p.name), PropertyValue(QLatin1String(p.name)));
+    for (const ControlMemberInfo& info : kControlMembers)
+        if (info.type != ControlType::Method)
+            all.insert(QLatin1String(info.name), PropertyValue(info));
     return all;
 }
 
 QDBusMessage AutomationServer::GetProperty(const QDBusMessage& m, const QString& name) {
-    if (!FindProperty(name))
+    const ControlMemberInfo* info = FindProperty(name);
+    if (!info)
         return m.createErrorReply(kUnknownProperty, QStringLiteral("No property %1").arg(name));
-    return m.createReply(QVariant::fromValue(QDBusVariant(PropertyValue(name))));
-}
-
-void AutomationServer::SetPreset(int32_t& field, int32_t value, const char* logLine) {
-    log_.LogEvent("%s", logLine);
-    field = value;
-    commands_.ResetClock(false);
+    return m.createReply(QVariant::fromValue(QDBusVariant(PropertyValue(*info))));
 }
 
 QDBusMessage AutomationServer::SetProperty(const QDBusMessage& m, const QString& name,
                                            const QVariant& value) {
-    const PropertyInfo* info = FindProperty(name);
+    const ControlMemberInfo* info = FindProperty(name);
     if (!info)
         return m.createErrorReply(kUnknownProperty, QStringLiteral("No property %1").arg(name));
-    const QMetaType wanted =
-        info->type == 'i' ? QMetaType::fromType<int>() : QMetaType::fromType<double>();
+    const bool isDouble = info->type == ControlType::Double;
+    const QMetaType wanted = isDouble ? QMetaType::fromType<double>() : QMetaType::fromType<int>();
     if (value.metaType() != wanted)
-        return m.createErrorReply(kInvalidArgs,
-                                  QStringLiteral("Property %1 takes %2, not %3")
-                                      .arg(name,
-                                           info->type == 'i' ? QStringLiteral("an int32 (i)")
-                                                             : QStringLiteral("a double (d)"),
-                                           QString::fromLatin1(value.metaType().name())));
-    if (info->type == 'd') {
-        int32_t whole = 0, hundredths = 0;
-        if (!SplitSeconds(value.toDouble(), whole, hundredths))
-            return m.createErrorReply(
-                kInvalidArgs,
-                QStringLiteral("%1 must be a finite number of seconds whose whole part fits in 32 "
-                               "bits; got %2")
-                    .arg(name, QString::number(value.toDouble())));
-        if (name == QLatin1String("Sekunde")) {
-            log_.LogEvent("OLE Set second");
-            settings_.presetSeconds = whole;
-            settings_.presetHundredths = hundredths;
-            commands_.ResetClock(false);
-        } else {
-            settings_.blinkSeconds = whole;
-            settings_.blinkHundredths = hundredths;
-        }
-        return m.createReply();
-    }
-    const int32_t v = value.toInt();
-    if (name == QLatin1String("Stunde")) SetPreset(settings_.presetHours, v, "OLE Set hour");
-    if (name == QLatin1String("Minute")) SetPreset(settings_.presetMinutes, v, "OLE Set minute");
-    if (name == QLatin1String("BlinkStunde")) settings_.blinkHours = v;
-    if (name == QLatin1String("BlinkMinute")) settings_.blinkMinutes = v;
-    if (name == QLatin1String("Blink")) settings_.blinkAtTime = v != 0;
-    if (name == QLatin1String("NullStop")) settings_.stopAtTime = v != 0;
-    // "Aktiv" is accepted and ignored.
+        return m.createErrorReply(
+            kInvalidArgs,
+            QStringLiteral("Property %1 takes %2, not %3")
+                .arg(name,
+                     isDouble ? QStringLiteral("a double (d)") : QStringLiteral("an int32 (i)"),
+                     QString::fromLatin1(value.metaType().name())));
+    const ControlRefusal refusal = members_.Put(info->member, value.toDouble());
+    if (refusal != ControlRefusal::None)
+        return m.createErrorReply(kInvalidArgs, QStringLiteral("%1: %2; got %3")
+                                                    .arg(name, QLatin1String(RefusalText(refusal)),
+                                                         QString::number(value.toDouble())));
     return m.createReply();
 }
 

@@ -9,6 +9,7 @@
 #include "clock/engine.h"
 #include "clock/timerservice.h"
 #include "inputs/automationhost.h"
+#include "inputs/controlmembers.h"
 #include "log/eventlog.h"
 #include "settings/settings.h"
 
@@ -22,6 +23,8 @@ namespace temparix {
 // this file. Every member works on the one clock of the process through the
 // command path, so release and lock-outs apply as to any other source.
 //
+// The members' table and what each does are the automation object's on
+// every system (ControlMembers); this class translates the bus's messages.
 // Messages are handled by hand rather than by a generated adaptor so that
 // every wrong call gets the bus's standard error and a value the clock cannot
 // take is refused before anything is stored.
@@ -65,15 +68,10 @@ class AutomationServer final : public QDBusVirtualObject, public AutomationClien
     QDBusMessage GetProperty(const QDBusMessage& message, const QString& name);
     QDBusMessage SetProperty(const QDBusMessage& message, const QString& name,
                              const QVariant& value);
-    QVariantMap AllProperties();
-    QVariant PropertyValue(const QString& name);
-    void SetPreset(int32_t& field, int32_t value, const char* logLine);
+    QVariantMap AllProperties() const;
+    QVariant PropertyValue(const ControlMemberInfo& info) const;
 
-    Settings& settings_;
-    ClockEngine& engine_;
-    Commands& commands_;
-    TimerService& timers_;
-    EventLog& log_;
+    ControlMembers members_;
     AutomationHost& host_;
     QDBusConnection bus_{QString()};
     QDBusServiceWatcher* watcher_ = nullptr;

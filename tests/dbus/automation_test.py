@@ -113,23 +113,6 @@ def put(name, value):
     props.Set(CONTROL, name, value)
 
 
-put("Stunde", dbus.Int32(1))
-put("Minute", dbus.Int32(2))
-put("Sekunde", dbus.Double(12.5))
-check((get("Stunde"), get("Minute"), get("Sekunde")) == (1, 2, 12.5),
-      "the preset 01:02:12,50 is shown and read back")
-for written, hundredths in ((23.45, 0.45), (0.29, 0.29), (59.99, 0.99), (7.009, 0.0), (7.019, 0.01)):
-    put("Sekunde", dbus.Double(written))
-    check(abs(get("Sekunde") - int(written) - hundredths) < 1e-9,
-          f"{written} is stored with hundredths {hundredths}, not fewer")
-put("BlinkSekunde", dbus.Double(23.45))
-check(abs(get("BlinkSekunde") - 23.45) < 1e-9, "a blink time of 23.45 keeps its hundredths")
-put("Sekunde", dbus.Double(-1.5))
-check(get("Sekunde") == 0.0, "a negative preset second shows as 0")
-put("Stunde", dbus.Int32(0))
-put("Minute", dbus.Int32(0))
-put("Sekunde", dbus.Double(0))
-
 # Each call's return says whether the clock ran before it, so the chain of
 # returns shows what every call did; the direction shows in the log.
 table = [  # member, argument, expected return
@@ -151,6 +134,31 @@ check([l for l in lines if l in ("Plus", "Minus")] == ["Minus", "Plus", "Minus"]
       f"only 2 counts down, and Start on a running clock keeps the direction: {lines}")
 check(lines[:4] == ["OLE Stop", "OLE Start", "Minus", "StartStop(Start)"], f"log lines: {lines[:4]}")
 check("OLE Start/Stop UpDown=2" in lines, "StartStop logs its line")
+
+# The member cases every automation client runs, from their shared table.
+CASES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "control_cases.txt")
+TYPES = {"Sekunde": dbus.Double, "BlinkSekunde": dbus.Double}
+for number, line in enumerate(open(CASES, encoding="utf-8"), 1):
+    words = line.split()
+    if not words or words[0].startswith("#"):
+        continue
+    op, member = words[0], words[1]
+    kind = TYPES.get(member, dbus.Int32)
+    where = f"case {number} ({line.strip()})"
+    if op == "put":
+        put(member, kind(float(words[2]) if kind is dbus.Double else int(words[2])))
+    elif op == "get":
+        value = get(member)
+        check(abs(value - float(words[2])) < 1e-9, f"{where}: read {value}")
+    elif op == "call":
+        value = getattr(ctl, member)(*([] if words[2] == "-" else [dbus.Int32(int(words[2]))]))
+        if member != "Zwischenzeit":
+            check(value == int(words[3]), f"{where}: returned {value}")
+    elif op == "bad":
+        got = error_name(lambda: put(member, kind(float(words[2]))))
+        check(got == "org.freedesktop.DBus.Error.InvalidArgs", f"{where}: refused with {got}")
+    else:
+        check(False, f"{where}: unknown case")
 
 # A running clock's display follows the client's own clock.
 put("Stunde", dbus.Int32(0))
