@@ -9,46 +9,16 @@
 // After windows.h:
 #include <oleauto.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include "outputs/spreadsheet.h"
+#include "platform/comheld_win32.h"
 #include "platform/files.h"
 #include "platform/systemtext.h"
 
 namespace temparix {
 namespace {
-
-// A reference to a COM object, let go when it goes.
-template <class T>
-class Held {
-  public:
-    Held() = default;
-    ~Held() { Reset(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    void Reset(T* next = nullptr) {
-        if (object_) object_->Release();
-        object_ = next;
-    }
-    T* get() const { return object_; }
-    T** out() {
-        Reset();
-        return &object_;
-    }
-
-  private:
-    T* object_ = nullptr;
-};
-
-// An HRESULT with the system's description.
-std::string ResultText(HRESULT result) {
-    char code[48];
-    std::snprintf(code, sizeof code, "Error 0x%08lx", static_cast<unsigned long>(result));
-    const std::string text = SystemText(static_cast<unsigned long>(result));
-    return text.empty() ? code : std::string(code) + ": " + text;
-}
 
 // One late-bound call: a property read (`kind` DISPATCH_PROPERTYGET, with
 // `arguments` for an indexed one), written, or a method; `result` may be null.

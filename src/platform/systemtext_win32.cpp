@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/files.h"
@@ -17,6 +18,13 @@ std::string SystemText(unsigned long code) {
     while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' '))
         utf8.pop_back();
     return utf8;
+}
+
+std::string ResultText(long result) {
+    char code[48];
+    std::snprintf(code, sizeof code, "Error 0x%08lx", static_cast<unsigned long>(result));
+    const std::string text = SystemText(static_cast<unsigned long>(result));
+    return text.empty() ? code : std::string(code) + ": " + text;
 }
 
 }  // namespace temparix
