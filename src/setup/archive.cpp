@@ -1,17 +1,14 @@
 #include "setup/archive.h"
 
-#include <fcntl.h>
 #include <minizip/unzip.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <vector>
+
+#include "setup/setupfiles.h"
 
 namespace temparix::setup {
 
@@ -20,7 +17,7 @@ namespace {
 constexpr int kInternalError = -104;  // the zip library's own "internal error"
 constexpr size_t kBufferSize = 8192;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) __attribute__((format(gnu_printf, 1, 2)));
 std::string Format(const char* format, ...) {
     char text[2048];
     va_list args;
@@ -49,7 +46,7 @@ bool MakeDirectories(const std::string& root, const std::string& relativeDir, Se
     std::string path = root;
     for (const std::string& part : Components(relativeDir)) {
         path += "/" + part;
-        if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
+        if (!MakeFolder(path)) {
             ui.Note(Format("Couldn't create directory %s\n", path.c_str()));
             return false;
         }
@@ -57,36 +54,15 @@ bool MakeDirectories(const std::string& root, const std::string& relativeDir, Se
     return true;
 }
 
-void SetFileTime(const std::string& path, const unz_file_info64& info) {
-    tm local{};
+void SetEntryTime(const std::string& path, const unz_file_info64& info) {
+    std::tm local{};
     local.tm_year = static_cast<int>(info.tmu_date.tm_year) - 1900;
     local.tm_mon = static_cast<int>(info.tmu_date.tm_mon);
     local.tm_mday = static_cast<int>(info.tmu_date.tm_mday);
     local.tm_hour = static_cast<int>(info.tmu_date.tm_hour);
     local.tm_min = static_cast<int>(info.tmu_date.tm_min);
     local.tm_sec = static_cast<int>(info.tmu_date.tm_sec);
-    local.tm_isdst = -1;  // the entry's time is local time
-    const time_t when = mktime(&local);
-    if (when == static_cast<time_t>(-1)) return;
-    timespec times[2];
-    times[0].tv_nsec = UTIME_OMIT;  // the last access stays as it is
-    times[0].tv_sec = 0;
-    times[1].tv_sec = when;
-    times[1].tv_nsec = 0;
-    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
-}
-
-// Appends one line to "files.lst"; returns the list's size before, or -1.
-off_t ListFile(const std::string& folder, const std::string& name) {
-    const std::string list = folder + "/files.lst";
-    int fd = open(list.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    struct stat st {};
-    fstat(fd, &st);
-    const std::string line = name + "\r\n";
-    const bool ok = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    close(fd);
-    return ok ? st.st_size : -1;
+    SetModified(path, local);
 }
 
 int ExtractEntry(unzFile zip, const std::string& folder, const std::string& programFile,
@@ -121,7 +97,7 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
     std::string lower = entry;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".mdb") == 0 &&
-        access(target.c_str(), F_OK) == 0)
+        Examine(target, nullptr))
         return UNZ_OK;  // an existing database stays as it is
 
     err = unzOpenCurrentFilePassword(zip, nullptr);
@@ -130,16 +106,16 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
         return err;
     }
     // Programs keep their permission bits when the archive was made on a Unix system.
-    mode_t mode = 0644;
+    unsigned mode = 0644;
     if ((info.version >> 8) == 3 && (info.external_fa >> 16) != 0)
-        mode = static_cast<mode_t>((info.external_fa >> 16) & 0777);
-    const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC;
-    int fd = open(target.c_str(), flags, mode);
-    if (fd < 0 && errno == ENOENT && entry.find_last_of("/\\") != std::string::npos) {
+        mode = static_cast<unsigned>((info.external_fa >> 16) & 0777);
+    TargetFile file;
+    int opened = file.Open(target, mode);
+    if (opened != 0 && IsMissingFolder(opened) && entry.find_last_of("/\\") != std::string::npos) {
         MakeDirectories(folder, entry.substr(0, entry.find_last_of("/\\")), ui);
-        fd = open(target.c_str(), flags, mode);
+        opened = file.Open(target, mode);
     }
-    while (fd < 0) {
+    while (opened != 0) {
         const std::string question = FillText(
             ui.Text(QT_TRANSLATE_NOOP(
                 "Setup",
@@ -148,10 +124,10 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
                 "den Vorgang zu wiederholen;\n\nKlicken Sie auf 'Nein', um die Installation "
                 "trotz des Fehlers fortzusetzen;\n\nKlicken Sie auf Abbrechen, um die "
                 "Installation abzubrechen.")),
-            {entry, std::strerror(errno), programFile});
+            {entry, ErrorText(opened), programFile});
         const int answer = ui.Question(question);
         if (answer == SetupUi::Yes) {
-            fd = open(target.c_str(), flags, mode);
+            opened = file.Open(target, mode);
             continue;
         }
         unzCloseCurrentFile(zip);
@@ -160,9 +136,8 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
             QT_TRANSLATE_NOOP("Setup", "Die Installation wurde unvollständig abgebrochen.")));
         return kInternalError;
     }
-    fchmod(fd, mode);
 
-    const off_t listedAt = ListFile(folder, entry);
+    const int64_t listedAt = AppendLine(folder + "/files.lst", entry + "\r\n");
     uint64_t written = 0;
     bool failed = false;
     while (true) {
@@ -182,14 +157,14 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
             failed = true;
             break;
         }
-        if (write(fd, buffer.data(), static_cast<size_t>(got)) != got) {
+        if (!file.Write(buffer.data(), static_cast<size_t>(got))) {
             ui.Note("Error in writing extracted file\n");
             err = UNZ_ERRNO;
             failed = true;
             break;
         }
     }
-    close(fd);
+    file.Close();
     const int closed = unzCloseCurrentFile(zip);
     if (!failed && closed != UNZ_OK) {
         ui.Note(Format("Error %d with zipfile in unzCloseCurrentFile\n", closed));
@@ -198,11 +173,11 @@ int ExtractEntry(unzFile zip, const std::string& folder, const std::string& prog
     }
     if (failed) {
         // Neither a broken file nor a line for it is left behind.
-        unlink(target.c_str());
-        if (listedAt >= 0) truncate((folder + "/files.lst").c_str(), listedAt);
+        RemoveFile(target);
+        if (listedAt >= 0) TruncateTo(folder + "/files.lst", listedAt);
         return err;
     }
-    SetFileTime(target, info);
+    SetEntryTime(target, info);
     return UNZ_OK;
 }
 
@@ -219,24 +194,24 @@ bool IsSafeRelativePath(const std::string& root, const std::string& relative) {
     std::string path = root;
     for (const std::string& part : parts) {
         path += "/" + part;
-        struct stat st {};
-        if (lstat(path.c_str(), &st) != 0) break;  // nothing further exists yet
-        if (S_ISLNK(st.st_mode)) return false;
+        bool link = false;
+        if (!Examine(path, &link)) break;  // nothing further exists yet
+        if (link) return false;
     }
     return true;
 }
 
 int ExtractArchive(const std::string& zipPath, const std::string& folder,
                    const std::string& programFile, SetupUi& ui) {
-    unlink((folder + "/files.lst").c_str());
-    unzFile zip = unzOpen64(zipPath.c_str());
+    RemoveFile(folder + "/files.lst");
+    unzFile zip = OpenZip(zipPath);
     if (!zip) {
         const std::string second = zipPath + ".zip";
-        zip = unzOpen64(second.c_str());
+        zip = OpenZip(second);
         if (!zip) {
-            const int saved = errno;
+            const int saved = LastError();
             ui.Note(Format("Cannot open %s or %s, ziperr=%d, errno=%d/%s", zipPath.c_str(),
-                           second.c_str(), UNZ_BADZIPFILE, saved, std::strerror(saved)));
+                           second.c_str(), UNZ_BADZIPFILE, saved, ErrorText(saved).c_str()));
             return UNZ_BADZIPFILE;
         }
     }
