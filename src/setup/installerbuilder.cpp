@@ -48,7 +48,11 @@ std::string BuildInstaller(const std::string& setupProgram, const std::string& c
             if (stat(e.source.c_str(), &st) == 0) when = st.st_mtime;
         }
         tm local{};
+#ifdef _WIN32
+        localtime_s(&local, &when);
+#else
         localtime_r(&when, &local);
+#endif
         zip_fileinfo info{};
         info.tmz_date.tm_sec = static_cast<unsigned>(local.tm_sec);
         info.tmz_date.tm_min = static_cast<unsigned>(local.tm_min);

@@ -1,7 +1,8 @@
 #include <windows.h>
 // After windows.h:
-#include <minizip/iowin32.h>
 #include <minizip/unzip.h>
+// After unzip.h, which brings what it needs:
+#include <minizip/iowin32.h>
 
 #include "platform/files.h"
 #include "platform/systemtext.h"

@@ -12,6 +12,7 @@
 #include "setup/installer.h"
 #include "setup/installerbuilder.h"
 #include "setup/installerconfig.h"
+#include "setup/setup_fixtures.h"
 #include "setup/setuptexts.h"
 #include "setup/uninstaller.h"
 
@@ -22,48 +23,6 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 namespace fs = std::filesystem;
-
-// Records what the steps show and answers questions from a queue.
-class RecordingUi : public SetupUi {
-  public:
-    void Status(const std::string& text) override { statuses.push_back(text); }
-    void Progress(int value) override { progress.push_back(value); }
-    void Note(const std::string& text) override { notes.push_back(text); }
-    int Question(const std::string& text) override {
-        questions.push_back(text);
-        if (answers.empty()) return Cancel;
-        int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void Pause(int) override { ++pauses; }
-    std::string Text(const std::string& german) override { return german; }
-
-    std::vector<std::string> statuses, notes, questions;
-    std::vector<int> progress;
-    std::deque<int> answers;
-    int pauses = 0;
-};
-
-// An installer file around a stand-in program and a few files.
-std::string MakeInstaller(
-    const TempDir& dir, const std::vector<ArchiveEntry>& entries,
-    const std::string& config = "Temparix temparix|note|https://x.example/|103|0|1",
-    const std::string& name = "installer") {
-    WriteFile(dir / "program-image",
-              std::string("ELF stand-in ") + BuiltInConfiguration() + " more bytes");
-    const std::string out = dir / name;
-    EXPECT_EQ(BuildInstaller(dir / "program-image", config, entries, out), "");
-    return out;
-}
-
-std::vector<ArchiveEntry> SmallProduct() {
-    return {{"FILE_ID.DIZ", "", "Temparix\r\n", 0644},
-            {"temparix", "", "#!/bin/sh\nexit 0\n", 0755},
-            {"speaker/", "", "", 0755},
-            {"speaker/1.wav", "", std::string(3000, 'a'), 0644},
-            {"Temparix-de.html", "", "<p>Hilfe</p>", 0644}};
-}
 
 // --- the configuration --------------------------------------------------
 
@@ -154,124 +113,6 @@ TEST(InstallerConfig, BrokenConfigurationsAreNotTaken) {
     std::string error;
     ReadInstallerConfig(dir / "missing", &error);
     EXPECT_EQ(error, "No such file or directory");
-}
-
-// --- extraction ----------------------------------------------------------
-
-class ExtractTest : public ::testing::Test {
-  protected:
-    // The archive part of an installer file, as setup.zip holds it.
-    std::string Zip(const std::vector<ArchiveEntry>& entries) {
-        const std::string file = MakeInstaller(dir, entries);
-        std::string error;
-        InstallerConfig c = ReadInstallerConfig(file, &error);
-        WriteFile(dir / "setup.zip", ReadFile(file).substr(c.archiveOffset));
-        return dir / "setup.zip";
-    }
-    std::string D() {
-        fs::create_directories(dir / "D");
-        return dir / "D";
-    }
-    TempDir dir;
-    RecordingUi ui;
-};
-
-TEST_F(ExtractTest, WritesTheFilesWithTheirListTimesAndPermissions) {
-    const std::string zip = Zip(SmallProduct());
-    ASSERT_EQ(ExtractArchive(zip, D(), "temparix", ui), 0);
-    EXPECT_EQ(ReadFile(dir / "D/files.lst"),
-              "FILE_ID.DIZ\r\ntemparix\r\nspeaker/1.wav\r\nTemparix-de.html\r\n");
-    EXPECT_EQ(ReadFile(dir / "D/speaker/1.wav"), std::string(3000, 'a'));
-    EXPECT_EQ(ui.progress, (std::vector<int>{10, 26, 42, 58, 74}));  // i * 80 / 5 + 10
-    EXPECT_EQ(ui.statuses.front(), "Extracting FILE_ID.DIZ  ");
-    struct stat st {};
-    stat((dir / "D/temparix").c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0755u);
-    EXPECT_LE(std::abs(st.st_mtime - time(nullptr)), 5) << "the entry's time, stored to 2 s";
-    EXPECT_TRUE(ui.notes.empty());
-}
-
-TEST_F(ExtractTest, AnExistingDatabaseStaysAndIsNotListed) {
-    const std::string zip = Zip({{"data.MDB", "", "new", 0644}, {"a.txt", "", "a", 0644}});
-    WriteFile(D() + "/data.MDB", "mine");
-    ASSERT_EQ(ExtractArchive(zip, D(), "temparix", ui), 0);
-    EXPECT_EQ(ReadFile(dir / "D/data.MDB"), "mine");
-    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "a.txt\r\n");
-}
-
-struct UnsafeCase {
-    const char* name;
-    std::string entry;
-};
-
-class UnsafeArchiveTest : public ExtractTest, public ::testing::WithParamInterface<UnsafeCase> {};
-
-TEST_P(UnsafeArchiveTest, NothingIsWrittenOutsideTheFolder) {
-    fs::create_directories(dir / "outside");
-    fs::create_directories(D());
-    fs::create_directory_symlink(dir / "outside", dir / "D/link");
-    const std::string zip = Zip({{"good.txt", "", "ok", 0644},
-                                 {GetParam().entry, "", "evil", 0644},
-                                 {"after.txt", "", "ok", 0644}});
-    EXPECT_NE(ExtractArchive(zip, D(), "temparix", ui), 0) << "the run is marked failed";
-    EXPECT_TRUE(fs::is_empty(dir / "outside"));
-    EXPECT_FALSE(fs::exists(dir / "evil.txt"));
-    EXPECT_FALSE(fs::exists("/evil-from-temparix-test.txt"));
-    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "good.txt\r\nafter.txt\r\n");
-    ASSERT_EQ(ui.notes.size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Entries, UnsafeArchiveTest,
-                         ::testing::Values(UnsafeCase{"Parent", "../evil.txt"},
-                                           UnsafeCase{"Absolute", "/evil-from-temparix-test.txt"},
-                                           UnsafeCase{"Climbing", "sub/../../evil.txt"},
-                                           UnsafeCase{"Backslashes", "sub\\..\\..\\evil.txt"},
-                                           UnsafeCase{"ThroughALink", "link/evil.txt"},
-                                           UnsafeCase{"TheLinkItself", "link"},
-                                           UnsafeCase{"DriveLetter", "C:/evil.txt"},
-                                           UnsafeCase{"LongName", std::string(300, 'n')}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ExtractTest, AnEntryThatHoldsMoreThanItClaimsIsRemovedAndNotListed) {
-    const std::string zip = Zip({{"bomb.txt", "", std::string(1 << 20, 'z'), 0644}});
-    // Claim 10 bytes in the local and the central header.
-    std::string bytes = ReadFile(zip);
-    const std::string claim("\x0a\x00\x00\x00", 4);
-    bytes.replace(bytes.find("PK\x03\x04") + 22, 4, claim);
-    bytes.replace(bytes.find("PK\x01\x02") + 24, 4, claim);
-    WriteFile(zip, bytes);
-    EXPECT_NE(ExtractArchive(zip, D(), "temparix", ui), 0);
-    EXPECT_FALSE(fs::exists(dir / "D/bomb.txt"));
-    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "");
-    EXPECT_FALSE(ui.notes.empty());
-}
-
-TEST_F(ExtractTest, ATruncatedArchiveIsReported) {
-    const std::string zip = Zip(SmallProduct());
-    WriteFile(zip, ReadFile(zip).substr(0, 200));
-    EXPECT_NE(ExtractArchive(zip, D(), "temparix", ui), 0);
-    ASSERT_EQ(ui.notes.size(), 1u);
-    EXPECT_EQ(ui.notes[0].rfind("Cannot open " + zip + " or " + zip + ".zip, ziperr=", 0), 0u);
-}
-
-TEST_F(ExtractTest, AFileThatCannotBeWrittenAsksAndSkipsOrCancels) {
-    const std::string zip =
-        Zip({{"a.txt", "", "a", 0644}, {"busy", "", "new", 0755}, {"z.txt", "", "z", 0644}});
-    fs::create_directories(D() + "/busy");  // cannot be opened as a file
-    ui.answers = {SetupUi::Yes, SetupUi::No};
-    EXPECT_EQ(ExtractArchive(zip, D(), "temparix", ui), 0);
-    ASSERT_EQ(ui.questions.size(), 2u) << "asked again after Yes";
-    EXPECT_NE(ui.questions[0].find("Fehler beim Schreiben von busy: Is a directory"),
-              std::string::npos);
-    EXPECT_NE(ui.questions[0].find("Beenden Sie temparix"), std::string::npos);
-    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "a.txt\r\nz.txt\r\n");
-
-    RecordingUi cancel;
-    cancel.answers = {SetupUi::Cancel};
-    EXPECT_NE(ExtractArchive(zip, D(), "temparix", cancel), 0);
-    EXPECT_EQ(cancel.notes,
-              std::vector<std::string>{"Die Installation wurde unvollständig abgebrochen."});
-    EXPECT_EQ(ReadFile(dir / "D/files.lst"), "a.txt\r\n");
 }
 
 // --- installing and uninstalling ------------------------------------------
