@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "settings/settingsstore.h"
-#include "setup/archive.h"
+#include "setup/installsteps.h"
 
 extern char** environ;
 
@@ -66,35 +66,6 @@ std::string FirstLineOf(const std::vector<std::string>& argv) {
     if (spawned == 0) waitpid(pid, nullptr, 0);
     const size_t end = out.find('\n');
     return out.substr(0, end);
-}
-
-bool CopyFile(const std::string& from, long long offset, const std::string& to, mode_t mode,
-              std::string* error) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) {
-        *error = std::to_string(errno) + "/" + std::strerror(errno);
-        return false;
-    }
-    std::fseek(in, offset, SEEK_SET);
-    int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) {
-        *error = std::to_string(errno) + "/" + std::strerror(errno);
-        std::fclose(in);
-        return false;
-    }
-    char block[1024];
-    size_t got;
-    bool ok = true;
-    while ((got = std::fread(block, 1, sizeof block, in)) > 0)
-        if (write(fd, block, got) != static_cast<ssize_t>(got)) {
-            *error = std::to_string(errno) + "/" + std::strerror(errno);
-            ok = false;
-            break;
-        }
-    fchmod(fd, mode);
-    close(fd);
-    std::fclose(in);
-    return ok;
 }
 
 std::string Quoted(const std::string& path) {
@@ -207,50 +178,7 @@ bool Install(const InstallerConfig& config, const InstallChoices& choices,
         ui.Pause(50);
     };
     char text[2048];
-    ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "ZIP-Archiv kopieren...")));
-    std::FILE* self = std::fopen(choices.installerPath.c_str(), "rb");
-    if (!self) {
-        ui.Note(FillText(ui.Text(QT_TRANSLATE_NOOP("Setup", "Fehler beim Öffnen des Moduls: %s")),
-                         {std::strerror(errno)}));
-        return false;
-    }
-    std::fclose(self);
-    step(4);
-    MakePath(D);
-
-    bool failed = false;
-    auto copy = [&](const std::string& name, long long offset, mode_t mode) {
-        std::string error;
-        const std::string target = D + "/" + name;
-        if (!CopyFile(choices.installerPath, offset, target, mode, &error)) {
-            const size_t slash = error.find('/');
-            ui.Note(FillText(ui.Text(QT_TRANSLATE_NOOP("Setup", "Fehler Schreiben %s: %d/%s")),
-                             {target, error.substr(0, slash), error.substr(slash + 1)}));
-            failed = true;
-        }
-    };
-    if (config.archiveOffset < 0) {
-        ui.Note("No archive in " + choices.installerPath +
-                (config.problem.empty() ? std::string() : ": " + config.problem));
-        failed = true;
-    } else {
-        step(6);
-        copy("setup.zip", config.archiveOffset, 0644);
-    }
-    if (!failed) {
-        ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Setup.exe kopieren...")));
-        step(8);
-        copy(kUninstallerName, 0, 0755);
-    }
-    if (!failed) {
-        step(10);
-        if (ExtractArchive(D + "/setup.zip", D, config.programFile, ui) != 0) failed = true;
-    }
-    if (failed) {
-        ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Abbruch nach Fehler.")));
-        ui.Progress(0);
-        return false;
-    }
+    if (!CopyAndExtract(config, choices, ui)) return false;
     step(90);  // no system-folder files to place on this system
 
     const std::string program = D + "/" + config.programFile;

@@ -34,7 +34,11 @@ struct InstallChoices {
 
 inline constexpr const char* kUninstallKeyFormat =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\%s";
+#ifdef _WIN32
+inline constexpr const char* kUninstallerName = "setup.exe";
+#else
 inline constexpr const char* kUninstallerName = "setup";
+#endif
 
 // The installation steps with their progress values; true when it finished.
 bool Install(const InstallerConfig& config, const InstallChoices& choices,

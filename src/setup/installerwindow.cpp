@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "settings/settingsstore.h"
 #include "setup/agreementdialog.h"
+#include "setup/setupstore.h"
 
 namespace temparix::setup {
 
@@ -91,15 +91,8 @@ InstallerWindow::InstallerWindow(InstallerConfig config, std::string installerPa
     // Start: all boxes ticked, the language from the store.
     for (QCheckBox* box : {desktop_, menu_, start_}) box->setChecked(true);
     languageBox_->setEnabled(config_.languageChoice != 0);
-    std::string language = "deutsch";
-    {
-        SettingsStore store(places_.userStore, nullptr);
-        RegDocument hive = store.Read();
-        std::string stored;
-        if (hive.ReadString(kVendorKey, "Language", stored) == RegDocument::Read::Ok)
-            language = stored;
-        if (language.empty() || config_.languageChoice == 0) language = "deutsch";
-    }
+    std::string language = ReadLanguage(places_);
+    if (language.empty() || config_.languageChoice == 0) language = "deutsch";
     german_->setChecked(language == "deutsch");
     englishButton_->setChecked(language == "english");
     english_ = language != "deutsch";
@@ -133,10 +126,7 @@ InstallerWindow::InstallerWindow(InstallerConfig config, std::string installerPa
 }
 
 InstallerWindow::~InstallerWindow() {
-    SettingsStore store(places_.userStore, nullptr);
-    RegDocument hive = store.Read();
-    hive.WriteString(kVendorKey, "Language", englishButton_->isChecked() ? "english" : "deutsch");
-    (void)store.Write(hive);
+    WriteLanguage(places_, englishButton_->isChecked() ? "english" : "deutsch");
 }
 
 QString InstallerWindow::installDirectory() const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace temparix::setup {
 
@@ -45,6 +46,20 @@ int64_t AppendLine(const std::string& path, const std::string& line);
 void TruncateTo(const std::string& path, int64_t size);
 // The file's modification time from a local time (the last access stays).
 void SetModified(const std::string& path, const std::tm& local);
+
+// Copies `from`, from byte `offset` to its end, into a new file `to` in
+// blocks of 1024 bytes; 0 or the error.
+int CopyTail(const std::string& from, int64_t offset, const std::string& to, unsigned mode);
+
+// What a folder holds, without "." and "..".
+struct FolderEntry {
+    std::string name;
+    bool file = false;    // a regular file
+    bool folder = false;  // a folder, not a link to one
+};
+std::vector<FolderEntry> ListFolder(const std::string& path);
+// Removes an empty folder; nothing is said when it cannot.
+void RemoveFolder(const std::string& path);
 
 // The zip archive at `path` for minizip's reader, or nullptr.
 void* OpenZip(const std::string& path);

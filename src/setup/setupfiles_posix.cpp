@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
@@ -86,6 +87,44 @@ void SetModified(const std::string& path, const std::tm& local) {
     times[1].tv_sec = when;
     times[1].tv_nsec = 0;
     utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+int CopyTail(const std::string& from, int64_t offset, const std::string& to, unsigned mode) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    if (lseek(in, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        const int error = errno;
+        close(in);
+        return error;
+    }
+    TargetFile out;
+    int error = out.Open(to, mode);
+    char block[1024];
+    ssize_t got = 0;
+    while (error == 0 && (got = read(in, block, sizeof block)) > 0)
+        if (!out.Write(block, static_cast<size_t>(got))) error = errno;
+    if (error == 0 && got < 0) error = errno;
+    close(in);
+    return error;
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& path) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return entries;
+    while (dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (lstat((path + "/" + name).c_str(), &st) != 0) continue;
+        entries.push_back({name, S_ISREG(st.st_mode), S_ISDIR(st.st_mode)});
+    }
+    closedir(dir);
+    return entries;
+}
+
+void RemoveFolder(const std::string& path) {
+    rmdir(path.c_str());
 }
 
 void* OpenZip(const std::string& path) {

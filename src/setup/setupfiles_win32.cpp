@@ -124,6 +124,55 @@ void SetModified(const std::string& path, const std::tm& local) {
     CloseHandle(file);
 }
 
+int CopyTail(const std::string& from, int64_t offset, const std::string& to, unsigned mode) {
+    HANDLE in = CreateFileW(Wide(from).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    if (!SetFilePointerEx(in, at, nullptr, FILE_BEGIN)) {
+        const int error = static_cast<int>(GetLastError());
+        CloseHandle(in);
+        return error;
+    }
+    TargetFile out;
+    int error = out.Open(to, mode);
+    char block[1024];
+    DWORD got = 0;
+    while (error == 0) {
+        if (!ReadFile(in, block, sizeof block, &got, nullptr)) {
+            error = static_cast<int>(GetLastError());
+            break;
+        }
+        if (got == 0) break;
+        if (!out.Write(block, got)) error = static_cast<int>(GetLastError());
+    }
+    CloseHandle(in);
+    return error;
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& path) {
+    std::vector<FolderEntry> entries;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(Wide(path + "/*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const DWORD a = found.dwFileAttributes;
+        const bool redirected = (a & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        const bool folder = (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entries.push_back(
+            {Utf8Of(std::filesystem::path(name)), !folder && !redirected, folder && !redirected});
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+void RemoveFolder(const std::string& path) {
+    RemoveDirectoryW(Wide(path).c_str());
+}
+
 void* OpenZip(const std::string& path) {
     zlib_filefunc64_def functions;
     fill_win32_filefunc64W(&functions);

@@ -16,26 +16,9 @@
 #include <fstream>
 
 #include "settings/settingsstore.h"
-#include "setup/archive.h"
+#include "setup/installsteps.h"
 
 namespace temparix::setup {
-
-void RemoveTree(const std::string& folder, SetupUi& ui) {
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == ".." || name == kUninstallerName) continue;
-            const std::string path = folder + "/" + name;
-            struct stat st {};
-            if (lstat(path.c_str(), &st) != 0) continue;
-            ui.Status(name + ": " + (S_ISREG(st.st_mode) ? "32768" : "0"));
-            // Files stay; a link is never followed out of the folder.
-            if (S_ISDIR(st.st_mode)) RemoveTree(path, ui);
-        }
-        closedir(dir);
-    }
-    rmdir(folder.c_str());
-}
 
 namespace {
 
@@ -82,26 +65,7 @@ void Uninstall(const std::string& product, const std::string& folder, const Setu
     if (chdir(folder.c_str()) != 0) {
         // Nothing to do in a folder that is not there.
     }
-    const std::string list = folder + "/files.lst";
-    std::ifstream in(list, std::ios::binary);
-    if (!in) {
-        ui.Status("");
-        ui.Note(FillText("Note: %s/files.lst: %s", {folder, std::strerror(errno)}));
-    } else {
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.size() > 1023) continue;  // longer than any path the installer lists
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.empty()) continue;
-            ui.Status(FillText(ui.Text(QT_TRANSLATE_NOOP("Setup", "Lösche %s...")), {line}));
-            // Only what lies inside the folder is ever deleted.
-            if (IsSafeRelativePath(folder, line)) unlink((folder + "/" + line).c_str());
-        }
-    }
-    in.close();
-    unlink(list.c_str());
-    unlink((folder + "/setup.zip").c_str());
-    RemoveTree(folder, ui);
+    RemoveInstalledFiles(folder, ui);
 
     unlink((places.desktopFolder + "/" + product + ".desktop").c_str());
     unlink((places.applicationsFolder + "/" + product + ".desktop").c_str());
@@ -144,7 +108,8 @@ bool StartSelfDeletion(const std::string& self) {
     return true;
 }
 
-void FinishSelfDeletion(pid_t pid, const std::string& path) {
+void FinishSelfDeletion(long long uninstaller, const std::string& path) {
+    const auto pid = static_cast<pid_t>(uninstaller);
     // Only an uninstaller is ever deleted this way, whatever the command line says.
     const size_t name = path.find_last_of('/');
     struct stat st {};

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
 #include <string>
 
 #include "setup/installer.h"
@@ -20,10 +19,13 @@ void Uninstall(const std::string& product, const std::string& folder, const Setu
 void RemoveTree(const std::string& folder, SetupUi& ui);
 
 // The self-deletion: a temporary copy of the running uninstaller `self` is
-// started with "/d <pid> <self>" and this program ends.
+// started with "/d <uninstaller> <self>" and this program ends. The
+// uninstaller is named by its process id on Linux, by an inherited handle
+// of it on Windows (where the copy is opened to be deleted when its last
+// handle goes).
 bool StartSelfDeletion(const std::string& self);
-// The temporary copy's work: wait for `pid` to end, delete `path` and its
-// folder when empty, then the copy itself.
-void FinishSelfDeletion(pid_t pid, const std::string& path);
+// The temporary copy's work: wait for the uninstaller to end, delete `path`
+// and its folder when empty, then the copy itself.
+void FinishSelfDeletion(long long uninstaller, const std::string& path);
 
 }  // namespace temparix::setup

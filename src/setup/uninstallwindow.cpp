@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "settings/settingsstore.h"
+#include "setup/setupstore.h"
 #include "setup/uninstaller.h"
 
 namespace temparix::setup {
@@ -21,10 +21,7 @@ UninstallWindow::UninstallWindow(std::string product, std::string self, SetupPla
     folder_ = self_.substr(0, self_.find_last_of('/'));
     {
         // German only when the stored language says so exactly; English otherwise.
-        SettingsStore store(places_.userStore, nullptr);
-        std::string language;
-        store.Read().ReadString(kVendorKey, "Language", language);
-        english_ = language != "deutsch";
+        english_ = ReadLanguage(places_) != "deutsch";
     }
     status_ = new QLabel(this);
     ui_ = std::make_unique<QtSetupUi>(this, status_, nullptr, english_);
