@@ -21,12 +21,64 @@ std::wstring Wide(const std::string& utf8) {
     return PathOf(utf8).wstring();
 }
 
+std::wstring ClassesText(const std::wstring& key) {
+    wchar_t value[1024];
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+                     &size) != ERROR_SUCCESS)
+        return std::wstring();
+    return value;
+}
+
+// A path in its long form with the system's separators, to compare two.
+std::wstring LongPath(std::wstring path) {
+    for (wchar_t& c : path)
+        if (c == L'/') c = L'\\';
+    wchar_t full[MAX_PATH * 2];
+    const DWORD n = GetLongPathNameW(path.c_str(), full, MAX_PATH * 2);
+    return n > 0 && n < MAX_PATH * 2 ? std::wstring(full, n) : path;
+}
+
+// The automation class the installed program registers at every start
+// ("<product>.Control"): when its server is a program in this folder, that
+// program removes its own registration; another copy's stays.
+void UnregisterAutomation(const std::string& product, const std::string& folder) {
+    const std::wstring id = ClassesText(Wide(product + ".Control") + L"\\CLSID");
+    if (id.empty()) return;
+    const std::wstring command = ClassesText(L"CLSID\\" + id + L"\\LocalServer32");
+    const std::wstring suffix = L" /Automation";
+    if (command.size() <= suffix.size() ||
+        command.compare(command.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return;
+    std::wstring program = command.substr(0, command.size() - suffix.size());
+    if (program.size() > 1 && program.front() == L'"' && program.back() == L'"')
+        program = program.substr(1, program.size() - 2);
+    program = LongPath(program);
+    const size_t slash = program.find_last_of(L"\\/");
+    if (slash == std::wstring::npos ||
+        CompareStringOrdinal(program.substr(0, slash).c_str(), -1, LongPath(Wide(folder)).c_str(),
+                             -1, TRUE) != CSTR_EQUAL ||
+        GetFileAttributesW(program.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return;
+    std::wstring line = L"\"" + program + L"\" /UnregServer";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &started))
+        return;
+    WaitForSingleObject(started.hProcess, 30000);
+    CloseHandle(started.hThread);
+    CloseHandle(started.hProcess);
+}
+
 }  // namespace
 
 void Uninstall(const std::string& product, const std::string& folder, const SetupPlaces& places,
                SetupUi& ui) {
     ui.Status(ui.Text(QT_TRANSLATE_NOOP("Setup", "Deinstallation starten...")));
     SetCurrentDirectoryW(Wide(folder).c_str());
+    if (!product.empty()) UnregisterAutomation(product, folder);
     RemoveInstalledFiles(folder, ui);
 
     RemoveFile(places.desktopFolder + "\\" + product + ".lnk");

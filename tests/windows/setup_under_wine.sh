@@ -23,7 +23,9 @@ fail() {
 window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
 viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 value() {
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -F'    ' 'NF >= 4 {print $4}'
+    local which=(/ve)
+    [ -n "$2" ] && which=(/v "$2")
+    wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | awk -F'    ' 'NF >= 4 {print $4}'
 }
 present() { wine reg query "$1" >/dev/null 2>&1; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
@@ -106,6 +108,8 @@ close_program() {
 }
 close_program
 present 'HKCU\Software\Brandolimex\Temparix' || fail "the installed program kept no settings"
+server=$(value 'HKCR\CLSID\{60820E82-F250-4B23-930F-F1696F153CD4}\LocalServer32' '')
+[ -n "$server" ] || fail "the installed program registered no automation server"
 wine reg add 'HKCU\Software\Brandolimex\Temparix1' /v i1 /t REG_DWORD /d 1 /f >/dev/null 2>&1
 
 # "/u": everything goes but the other profile and the language; then the folder itself.
@@ -114,6 +118,8 @@ wait_for '[ ! -e "$D" ]' 300 || fail "the folder is still there: $(ls -A "$D" 2>
 for link in "${links[@]}"; do [ ! -e "$(unix_path "$link")" ] || fail "$link is left"; done
 ! present "$uninstall_key" || fail "the uninstall entry is left"
 ! present 'HKCU\Software\Brandolimex\Temparix' || fail "the standard profile's settings are left"
+! present 'HKCR\CLSID\{60820E82-F250-4B23-930F-F1696F153CD4}' || fail "the automation server's registration is left"
+! present 'HKCR\Temparix.Control' || fail "the automation ProgID is left"
 present 'HKCU\Software\Brandolimex\Temparix1' || fail "the second profile went too"
 [ "$(value 'HKCU\SOFTWARE\Brandolimex' Language)" = deutsch ] || fail "the language went too"
 wait_for '[ -z "$(find "$WINEPREFIX/drive_c" -name "Del*.tmp" 2>/dev/null)" ]' 300 ||
