@@ -92,7 +92,9 @@ quit() {
     xdotool windowfocus "$(window_id "$title")"; sleep 0.2; xdotool key ctrl+q
     wait_for "! kill -0 $app 2>/dev/null" || fail "Ctrl+Q did not end the program $1"
 }
-instances() { pgrep -fc 'program[/\\]temparix.exe' || true; }
+# This test's own instances: the ones of its program folder (COM starts them by its Windows path).
+mine="$(basename "$work")[/\\]program[/\\]temparix.exe"
+instances() { pgrep -fc "$mine" || true; }
 launch 1
 out=$(cd "$work" && timeout 120 wine cscript //nologo control_cases.vbs "$(basename "$cases")" 2>&1 | tr -d '\r') ||
     fail "the script's cases: $out"
@@ -119,7 +121,7 @@ hold() {
 }
 hold
 [ "$(instances)" -eq 2 ] || fail "a second client did not get a second instance ($(instances))"
-pgrep -af 'temparix.exe' | grep -qi '/Automation' || fail "the second instance was not started with /Automation"
+pgrep -af "$mine" | grep -qi '/Automation' || fail "the second instance was not started with /Automation"
 echo >&"${holder[1]}"
 wait_for '[ "$(instances)" -eq 1 ]' 300 || fail "started for automation, the instance runs on after its client let go"
 kill -0 "$app" 2>/dev/null || fail "the first instance ended with the second's client"
