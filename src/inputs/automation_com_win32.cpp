@@ -426,26 +426,8 @@ int ComAutomationServer::clientCount() const {
     return impl_->locks;
 }
 
-namespace {
-
-// COM for the length of a registration, which may run before any window.
-class ComForNow {
-  public:
-    ComForNow() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComForNow() {
-        if (started_) CoUninitialize();
-    }
-    ComForNow(const ComForNow&) = delete;
-    ComForNow& operator=(const ComForNow&) = delete;
-
-  private:
-    bool started_;
-};
-
-}  // namespace
-
 void ComAutomationServer::RegisterServer(const std::wstring& programPath) {
-    const ComForNow com;
+    const ComForThisThread com;
     const std::wstring command = ServerCommand(programPath);
     // The user's own classes need no administrator; a system that does not
     // show them in its classes root gets the entries there.
@@ -467,7 +449,7 @@ void ComAutomationServer::RegisterServer(const std::wstring& programPath) {
 }
 
 void ComAutomationServer::UnregisterServer() {
-    const ComForNow com;
+    const ComForThisThread com;
     for (HKEY root : {HKEY_CURRENT_USER, HKEY_CLASSES_ROOT}) {
         const std::wstring prefix = root == HKEY_CURRENT_USER ? L"Software\\Classes\\" : L"";
         RegDeleteTreeW(root, (prefix + kClassKey).c_str());

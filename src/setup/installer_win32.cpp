@@ -57,24 +57,10 @@ bool Elevated() {
     return elevated;
 }
 
-// COM for this thread while a shortcut is made.
-class ComForNow {
-  public:
-    ComForNow() : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComForNow() {
-        if (started_) CoUninitialize();
-    }
-    ComForNow(const ComForNow&) = delete;
-    ComForNow& operator=(const ComForNow&) = delete;
-
-  private:
-    bool started_;
-};
-
 // A shell link at `path` to `target`, started in `folder`; each failing step says so.
 void MakeShortcut(const std::string& path, const std::string& target, const std::string& folder,
                   SetupUi& ui) {
-    const ComForNow com;
+    const ComForThisThread com;
     Held<IShellLinkW> link;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(link.out())))) {

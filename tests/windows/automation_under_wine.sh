@@ -21,8 +21,6 @@ fail() {
     exit 1
 }
 [ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
-window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
-viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 lines() { [ -f "$log" ] && sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
@@ -39,12 +37,6 @@ entries=("HKCR\\CLSID\\$clsid\\LocalServer32" "HKCR\\CLSID\\$clsid\\ProgID" "HKC
          'HKCR\TypeLib\{FBDB0F48-7248-43A4-B0EA-37A5D1257E26}\1.0\0\win64'
          'HKCR\Interface\{885905DA-4A5C-454A-A23E-ACA29626F06D}\ProxyStubClsid32'
          "HKCU\\Software\\Classes\\CLSID\\$clsid\\LocalServer32" 'HKCU\Software\Classes\Temparix.Control\CLSID')
-value() {
-    local which=(/ve)
-    [ -n "${2:-}" ] && which=(/v "$2")
-    wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | awk -F'    ' 'NF >= 4 {print $4}'
-}
-present() { wine reg query "$1" >/dev/null 2>&1; }
 
 # Registration: each switch ends with 0 and no window; UNREGSERVER leaves no entry.
 for switch in /RegServer -UNREGSERVER -register; do

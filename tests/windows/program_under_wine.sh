@@ -24,8 +24,6 @@ fail() {
 }
 [ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
 
-window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
-viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 picture() { xwd -silent -id "$main" | md5sum; }
 lines() { [ -f "$log" ] && sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 count() { lines | grep -c "^$1" || true; }

@@ -21,7 +21,6 @@ for f in "$lines_lib" "$modemctl"; do
 done
 lines() { [ -f "$log" ] && sed -e 's/\r$//' -e 's/^.\{25\}//' "$log"; }
 count() { lines | grep -c "^$1" || true; }
-window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
 
 state=$work/modemlines
 "$modemctl" hold "$state" >"$work/tty" &
@@ -38,7 +37,6 @@ cp -r "$bin" "$work/program"
 wine "$work/program/temparix.exe" >/dev/null 2>&1 &
 app=$!
 pids+=("$app")
-viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 wait_for 'viewable "$(window_id Hinweis)"' || fail "no first start"
 xdotool windowfocus "$(window_id Hinweis)"
 sleep 0.2

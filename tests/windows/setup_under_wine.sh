@@ -20,14 +20,6 @@ fail() {
     exit 1
 }
 [ -n "${DISPLAY:-}" ] || fail "no X server named in DISPLAY"
-window_id() { xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\"" 'index($0, t) {print $1; exit}'; }
-viewable() { [ -n "$1" ] && xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-value() {
-    local which=(/ve)
-    [ -n "$2" ] && which=(/v "$2")
-    wine reg query "$1" "${which[@]}" 2>/dev/null | tr -d '\r' | awk -F'    ' 'NF >= 4 {print $4}'
-}
-present() { wine reg query "$1" >/dev/null 2>&1; }
 unix_path() { winepath -u "$1" 2>/dev/null; }
 
 # The prefix's shell folders are its own, not links into a home elsewhere.
