@@ -161,6 +161,13 @@ int RunCases(IControl* control, const char* path) {
             Fail(number, line, "unknown case");
         }
     }
+    // What no script can write: numbers that are none.
+    for (const double odd : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        ++total;
+        const HRESULT second = control->put_Sekunde(odd), blink = control->put_BlinkSekunde(odd);
+        if (second != DISP_E_EXCEPTION || blink != DISP_E_EXCEPTION)
+            Fail(0, "put " + std::to_string(odd), "answered " + Hex(second) + "/" + Hex(blink));
+    }
     std::cout << total << " cases, " << failed << " failed" << std::endl;
     return failed;
 }
