@@ -91,9 +91,12 @@ HRESULT Give(IDispatch* object, VARIANT* result) {
 // The spreadsheet: one sheet of values and the selected cell.
 struct Sheet {
     std::mutex mutex;
+    std::condition_variable changed;
     std::map<std::pair<int, int>, double> values;
     std::pair<int, int> active{3, 2};
     int selects = 0;
+    bool hanging = false;  // a value put waits until this is false again
+    bool held = false;     // one is waiting now
 };
 
 IDispatch* MakeCell(Sheet& sheet, int row, int column) {
@@ -101,7 +104,11 @@ IDispatch* MakeCell(Sheet& sheet, int row, int column) {
     cell->Add(L"Value", [&sheet, row, column](WORD kind, DISPPARAMS* p, VARIANT*) {
         if (!(kind & DISPATCH_PROPERTYPUT) || p->cArgs != 1 || p->rgvarg[0].vt != VT_R8)
             return DISP_E_TYPEMISMATCH;
-        std::lock_guard<std::mutex> lock(sheet.mutex);
+        std::unique_lock<std::mutex> lock(sheet.mutex);
+        sheet.held = sheet.hanging;
+        sheet.changed.notify_all();
+        sheet.changed.wait(lock, [&sheet] { return !sheet.hanging; });
+        sheet.held = false;
         sheet.values[{row, column}] = p->rgvarg[0].dblVal;
         return S_OK;
     });
@@ -193,13 +200,16 @@ struct Rig {
     std::vector<std::string> log, boxes;
     std::mutex mutex;
     std::vector<std::function<void()>> posted;
+    std::vector<std::function<void()>> limits;  // the entries' time limits, passed by hand
     Spreadsheet sheet{{[this](const std::string& l) { log.push_back(l); },
                        [this](const std::string& b) { boxes.push_back(b); },
                        [this](std::function<void()> work) {
                            std::lock_guard<std::mutex> lock(mutex);
                            posted.push_back(std::move(work));
                        },
-                       [](std::chrono::milliseconds, std::function<void()>) {}},
+                       [this](std::chrono::milliseconds, std::function<void()> work) {
+                           limits.push_back(std::move(work));
+                       }},
                       [] { return Spreadsheet::LoadBackend(""); },
                       std::chrono::seconds(10)};
     // Runs what the entries' thread posts until every entry is reported.
@@ -214,6 +224,11 @@ struct Rig {
             QTest::qWait(5);
         }
         return sheet.settled();
+    }
+    void PassLimits() {
+        auto due = std::move(limits);
+        limits.clear();
+        for (auto& work : due) work();
     }
 };
 
@@ -238,6 +253,35 @@ TEST(SpreadsheetComTest, EntriesGoIntoTheRunningProgramsActiveCellAndMoveTheCurs
     EXPECT_NE(
         std::find(rig.log.begin(), rig.log.end(), "InsertIntoExcel: cursor to row 4, column 2"),
         rig.log.end());
+}
+
+TEST(SpreadsheetComTest, AProgramThatHangsIsReportedAfterTheLimitAndTheClockNeverWaits) {
+    Sheet sheet;
+    RunningProgram program(sheet);
+    ASSERT_TRUE(program.registered());
+    Rig rig;
+    rig.sheet.EnterTime(1, false, false, CursorRule{});
+    ASSERT_TRUE(rig.Settle());
+    ASSERT_TRUE(rig.boxes.empty());
+    {
+        std::lock_guard<std::mutex> lock(sheet.mutex);
+        sheet.hanging = true;
+    }
+    rig.sheet.EnterTime(2, false, false, CursorRule{});  // returns while the program hangs
+    {
+        std::unique_lock<std::mutex> lock(sheet.mutex);
+        ASSERT_TRUE(sheet.changed.wait_for(lock, std::chrono::seconds(60), [&] {
+            return sheet.held;
+        })) << "the entry never reached the program";
+    }
+    EXPECT_TRUE(rig.boxes.empty()) << "said before its limit";
+    rig.PassLimits();
+    EXPECT_EQ(rig.boxes, std::vector<std::string>{"Excel antwortet nicht!"});
+    {
+        std::lock_guard<std::mutex> lock(sheet.mutex);
+        sheet.hanging = false;
+    }
+    sheet.changed.notify_all();
 }
 
 TEST(SpreadsheetComTest, WithoutTheProgramRunningTheEntrySaysSo) {
