@@ -4,7 +4,9 @@
 # (wine reads and sets them with the same calls a Linux program makes). A
 # rising DSR starts and the next rising one stops the clock, the falling
 # edge between does nothing, DTR follows the clock, a rising CTS resets, and
-# Ctrl+Q ends the watcher with the program.
+# Ctrl+Q ends the watcher with the program; then DTR is pulsed at the action
+# time, and a device pulled while the clock runs is said once and the clock
+# runs on.
 #   on_xvfb.sh serial_under_wine.sh <folder with temparix.exe> <modem-line library> <modemctl>
 set -euo pipefail
 source "$(dirname "$0")/wine_lib.sh"
@@ -86,4 +88,47 @@ xdotool key ctrl+q
 wait_for "! kill -0 $app 2>/dev/null" || fail "Ctrl+Q did not end the program"
 wait "$app" || fail "the program ended with status $?"
 [ "$(count 'COM-Thread-Exit.')" -eq 1 ] || fail "the watcher did not end with the program"
+
+# The pulse at the action time (one second after the start): the lines are
+# on from the opening; DTR is pulsed and left off, RTS stays on.
+set_value i66 REG_DWORD 0  # no level signal: the lines are on from the opening
+set_value i64 REG_DWORD 1  # DTR pulse at the action time
+set_value i65 REG_DWORD 0
+set_value i29 REG_DWORD 1  # the action time: 00:00:01,00
+set_value i54 REG_DWORD 1  # once
+rm -f "$log"
+LD_PRELOAD=$lines_lib MODEMLINES_TTY=$tty MODEMLINES_STATE=$state \
+    wine "$work/program/temparix.exe" >/dev/null 2>"$work/program.err" &
+app=$!
+pids+=("$app")
+rts() { [ $(( $(get outputs) & 4 )) -ne 0 ]; }
+wait_for "[ \$(count 'COM-Thread-Start.') -eq 1 ]" || fail "no watcher on COM5 again"
+wait_for "waiting 0" || fail "the watcher does not wait on the lines again"
+wait_for "dtr && rts" || fail "DTR and RTS are not on from the opening: $(get outputs)"
+pending=$(count 'IO pending...')
+"$modemctl" flip "$state" dsr >/dev/null  # falls (it was left high): nothing
+wait_for "waiting $pending" || fail "the watcher did not wait again"
+"$modemctl" flip "$state" dsr >/dev/null
+wait_for "[ \$(count 'StartStop(Start)') -eq 1 ]" || fail "the rising DSR did not start the second run"
+wait_for "! dtr" 300 || fail "DTR was not pulsed and left off at the action time: $(get outputs)"
+rts || fail "RTS went off with the DTR pulse"
+
+# The device pulled while the clock runs: said once, the watcher ends, the clock runs on.
+"$modemctl" unplug "$state"
+wait_for "[ \$(count 'COM-Thread-Exit.') -eq 1 ]" || fail "no watcher end after the pull: $(lines | tail -n 5)"
+kill -0 "$app" 2>/dev/null || fail "the program died with the device"
+[ "$(count 'StartStop(Stop)')" -eq 0 ] || fail "the clock stopped with the device"
+# Said in one box ("Information"), which Return closes.
+wait_for 'viewable "$(window_id Information)"' || fail "the pull was not said"
+boxes=$(xwininfo -root -tree | grep -c '"Information"' || true)
+[ "$boxes" -eq 1 ] || fail "the pull was said in $boxes boxes"
+xdotool windowfocus "$(window_id Information)"
+sleep 0.2
+xdotool key Return
+wait_for '! viewable "$(window_id Information)"' || fail "Return did not close the box"
+[ "$(count 'StartStop(Stop)')" -eq 0 ] || fail "the clock stopped with the box"
+xdotool windowfocus "$(window_id "Temparix V 8.15.4")"
+sleep 0.2
+xdotool key ctrl+q
+wait_for "! kill -0 $app 2>/dev/null" || fail "Ctrl+Q did not end the program after the pull"
 echo "PASS: the serial port under wine"
