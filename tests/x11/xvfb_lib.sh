@@ -36,7 +36,9 @@ display=":$(head -n 1 "$work/display")"
 if [ -n "${TEST_WM:-}" ]; then
     DISPLAY=$display "$TEST_WM" >/dev/null 2>&1 &
     pids+=($!)
-    for _ in $(seq 400); do
+    # Bounded by the clock: on a loaded machine the window manager takes its time.
+    wm_end=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$wm_end" ]; do
         DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
