@@ -259,36 +259,61 @@ bool JournalFile::ReplaceFile(std::string& why) {
     std::string bytes;
     for (const JournalRecord& r : records) bytes += EncodeJournalRecord(r);
 
+    // What came after the snapshot (in the old file's places, the
+    // records waiting for room after them) up to `end`, from `start` on.
+    auto recordsBetween = [this](size_t start, size_t end) {
+        std::string out;
+        if (start < tail_) out.assign(map_ + start, std::min(end, tail_) - start);
+        const size_t fromOverflow = start > tail_ ? start - tail_ : 0;
+        const size_t toOverflow = end > tail_ ? end - tail_ : 0;
+        if (fromOverflow < toOverflow)
+            out.append(overflow_, fromOverflow, toOverflow - fromOverflow);
+        return out;
+    };
+    // What follows the snapshot now is copied and made durable in the new
+    // file first, without holding the appends up: those records may be
+    // durable in the old file already, and a crash after the rename must
+    // find them in the new one.
+    std::string moved;
+    size_t movedTo = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        movedTo = tail_ + overflow_.size();
+        moved = recordsBetween(std::min(from, movedTo), movedTo);
+    }
     const std::string fresh = path_ + ".new";
-    size_t size = RoundUp(bytes.size() + (tail() - std::min(from, tail())) + kReserveStep);
+    size_t size = RoundUp(bytes.size() + moved.size() + kReserveStep);
     journaldisk::Mapping fresher;
-    if (!journaldisk::CreateMapped(fresh, bytes, size, fresher, why)) return false;
+    if (!journaldisk::CreateMapped(fresh, bytes + moved, size, fresher, why)) return false;
+    if (!journaldisk::Sync(fresh, fresher, why)) {
+        Abandon(fresh, fresher);
+        return false;
+    }
     char* map = fresher.data;
     {
-        // What came after the snapshot moves with it; the rename happens
-        // before anything more is appended, so no record lands in the old
-        // file once the new one is in place.
+        // The few records appended meanwhile go in before the rename, and
+        // the rename happens before anything more is appended: no record
+        // lands in the old file once the new one is in place, and the new
+        // one is never seen without what followed the snapshot.
         std::lock_guard<std::mutex> lock(mutex_);
-        std::string after;
-        if (from < tail_) after.assign(map_ + from, tail_ - from);
-        const size_t fromOverflow = from > tail_ ? from - tail_ : 0;
-        if (fromOverflow < overflow_.size()) after.append(overflow_, fromOverflow);
+        const std::string late = recordsBetween(movedTo, tail_ + overflow_.size());
+        const size_t used = bytes.size() + moved.size();
+        const size_t fits = std::min(late.size(), size - used);
+        std::memcpy(map + used, late.data(), fits);
         journaldisk::Mapping current = Mapped();
         if (!journaldisk::Replace(fresh, path_, current, why)) {
             Adopt(current);
             Abandon(fresh, fresher);
             return false;
         }
-        // What grew beyond the new file's room waits for more, as appends do.
-        const size_t fits = std::min(after.size(), size - bytes.size());
-        std::memcpy(map + bytes.size(), after.data(), fits);
         Adopt(fresher);
-        tail_ = bytes.size() + fits;
-        overflow_ = after.substr(fits);
+        tail_ = used + fits;
+        // What grew beyond the new file's room waits for more, as appends do.
+        overflow_ = late.substr(fits);
         // A compaction asked for meanwhile counts its place in the new file.
         if (compaction_)
             compactFrom_ = bytes.size() + (compactFrom_ > from ? compactFrom_ - from : 0);
-        // The records after the snapshot are not durable in the new file yet.
+        // The records appended meanwhile are not durable in the new file yet.
         urgent_ = true;
     }
     journaldisk::SyncFolder(FolderOf(path_));
