@@ -88,16 +88,18 @@ quit() {
 mine="$(basename "$work")[/\\]program[/\\]temparix.exe"
 instances() { pgrep -fc "$mine" || true; }
 launch 1
+began=$(date +%s%N)
 out=$(cd "$work" && timeout 120 wine cscript //nologo control_cases.vbs "$(basename "$cases")" 2>&1 | tr -d '\r') ||
     fail "the script's cases: $out"
-echo "a script through IDispatch: ${out##*$'\n'}"
+echo "a script through IDispatch: ${out##*$'\n'} ($(( ($(date +%s%N) - began) / 1000000 )) ms with cscript's start)"
 lines | grep -qx 'OLE Start/Stop UpDown=2' || fail "the script's StartStop is not in the log"
 [ "$(instances)" -eq 1 ] || fail "the script was served by another instance"
 quit "once the script had gone"
 launch 2
+began=$(date +%s%N)
 out=$(cd "$work" && timeout 120 wine control_client.exe cases "$(basename "$cases")" 2>&1 | tr -d '\r') ||
     fail "the slots' cases: $out"
-echo "a program through the slots: ${out//$'\n'/; }"
+echo "a program through the slots: ${out//$'\n'/; } ($(( ($(date +%s%N) - began) / 1000000 )) ms with its start)"
 [ "$(lines | grep -cx 'OLE Interim')" -eq 2 ] || fail "not one lap per client: $(lines | grep -c 'OLE Interim')"
 [ "$(instances)" -eq 1 ] || fail "the program's cases were served by another instance"
 

@@ -44,11 +44,14 @@ wine "$mkinstaller" "Z:$installer" "Z:$bin/setup.exe" "$config" "${entries[@]}" 
     fail "mkinstaller ended with $?"
 
 # Installed with -autostart: no dialog, the default folder, the program started, setup ends.
+echo "installer: $(( $(stat -c %s "$installer") / 1048576 )) MB, ${#entries[@]} files"
+began=$(date +%s%N)
 wine "$installer" -autostart >"$work/setup.out" 2>&1 &
 setup=$!
 pids+=("$setup")
 wait_for "! kill -0 $setup 2>/dev/null" 900 || fail "setup -autostart did not end after installing"
 wait "$setup" || fail "setup ended with $?"
+echo "installed in $(( ($(date +%s%N) - began) / 1000000 )) ms"
 title="Temparix V 8.15.4"
 wait_for 'viewable "$(window_id "$title")"' || fail "the installed program did not start"
 uninstall_key=
