@@ -132,7 +132,8 @@ namespace temparix {
     X(liveAddress, LiveAddress, STRING, "")           \
     X(liveViewToken, LiveViewToken, STRING, "")       \
     X(liveControlToken, LiveControlToken, STRING, "") \
-    X(liveHosts, LiveHosts, STRING, "")
+    X(liveHosts, LiveHosts, STRING, "")               \
+    X(stationOf, StationOf, STRING, "")
 
 using SettingDWORD = int32_t;
 using SettingFLAG = bool;

@@ -52,8 +52,8 @@ TEST(Settings, TableHoldsEveryValueOnceWithItsDefaults) {
         EXPECT_TRUE(codeNames.insert(fields[i].field).second) << fields[i].field << " twice";
     }
     EXPECT_STREQ(fields[0].name, "i1");
-    EXPECT_STREQ(fields[count - 7].name, "i105");
-    EXPECT_STREQ(fields[count - 1].name, "LiveHosts");
+    EXPECT_STREQ(fields[count - 8].name, "i105");
+    EXPECT_STREQ(fields[count - 1].name, "StationOf");
     EXPECT_EQ(FindSettingField("i86"), nullptr);
     EXPECT_EQ(FindSettingField("i59")->kind, SettingKind::Double);
     Settings d;
