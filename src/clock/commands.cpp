@@ -106,12 +106,20 @@ void Commands::RunHeld() {
     }
 }
 
+bool Commands::Forwarding(Forwarded command, std::optional<int64_t> moment) {
+    if (!forward_) return false;
+    const std::optional<int64_t> at = moment ? moment : engine_.CounterNow();
+    if (at) forward_(command, *at);
+    return true;
+}
+
 void Commands::StartStop(std::optional<int64_t> moment) {
     if (holding_) {
         held_.push_back(
             {Held::Kind::StartStop, false, false, moment ? moment : engine_.CounterNow()});
         return;
     }
+    if (Forwarding(Forwarded::StartStop, moment)) return;
     if (!IsReleased()) return;
     if (!buttons_.startStopEnabled) return;
     if (settings_.sendKey != 0) host_.SendKeyCode(settings_.sendKey, settings_.sendKeyModifiers);
@@ -261,6 +269,7 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
         held_.push_back({Held::Kind::Lap, fromStop, false, moment ? moment : engine_.CounterNow()});
         return;
     }
+    if (!fromStop && Forwarding(Forwarded::Lap, moment)) return;
     ClockState& s = engine_.state();
     if (timers_.isEnabled(TimerId::LapLockout) ||
         timers_.isEnabled(TimerId::LapLockoutAfterStartStop))
@@ -307,6 +316,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
             {Held::Kind::Reset, withDialog, offerPreset, moment ? moment : engine_.CounterNow()});
         return;
     }
+    if (Forwarding(Forwarded::Reset, moment)) return;
     ClockState& s = engine_.state();
     host_.ResetInputLatches();
     log_.LogEvent("Reset-Button.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -208,6 +209,15 @@ class Commands final : public ViewControls {
     void Hold(bool on) { holding_ = on; }
     void RunHeld();
 
+    // While the program is a station of another clock, Start/Stop, laps and
+    // resets go to that clock, each with its moment (a counter reading; now
+    // when the input gave none), instead of acting here: the clock applies
+    // its own release, lock-outs and log to them. An empty function ends it.
+    enum class Forwarded { StartStop, Lap, Reset };
+    using Forward = std::function<void(Forwarded command, int64_t moment)>;
+    void ForwardTo(Forward forward) { forward_ = std::move(forward); }
+    bool forwarding() const { return static_cast<bool>(forward_); }
+
     // The preset in seconds as reset sets it: hours modulo 10^`hourDigits`, and half a
     // millisecond so the truncating display shows it exactly.
     static double PresetSeconds(const Settings& settings);
@@ -239,6 +249,9 @@ class Commands final : public ViewControls {
     };
     bool holding_ = false;
     std::vector<Held> held_;
+    Forward forward_;
+    // Hands the command on when forwarding; true when it was.
+    bool Forwarding(Forwarded command, std::optional<int64_t> moment);
     double resumedFrom_ = 0;
     int modals_ = 0;  // modal windows open, by their scopes
 };

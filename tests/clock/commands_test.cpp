@@ -51,6 +51,31 @@ TEST_F(CommandTest, HeldCommandsRunLaterEachAsOfItsMoment) {
     EXPECT_EQ(laps.lines().size(), 2u) << "each runs once";
 }
 
+// A station's commands go to the clock it follows, each with its moment;
+// nothing acts here, not even the release or a lock-out.
+TEST_F(CommandTest, AStationForwardsItsCommandsWithTheirMomentsAndActsOnNone) {
+    std::vector<std::pair<Commands::Forwarded, int64_t>> forwarded;
+    commands->ForwardTo([&](Commands::Forwarded c, int64_t at) { forwarded.emplace_back(c, at); });
+    settings.startStopLockout = 5;
+    const int64_t start = counter.now;
+    commands->StartStop();
+    Wait(500);
+    commands->TakeLap(false, counter.now - 250000000);  // an edge seen 250 ms ago
+    commands->StartStop();                              // within the lock-out: the clock's to judge
+    commands->ResetClock(true);
+    ASSERT_EQ(forwarded.size(), 4u);
+    EXPECT_EQ(forwarded[0], std::make_pair(Commands::Forwarded::StartStop, start));
+    EXPECT_EQ(forwarded[1],
+              std::make_pair(Commands::Forwarded::Lap, start + 500000000 - 250000000));
+    EXPECT_EQ(forwarded[2].first, Commands::Forwarded::StartStop);
+    EXPECT_EQ(forwarded[3].first, Commands::Forwarded::Reset);
+    EXPECT_FALSE(running());
+    EXPECT_TRUE(laps.lines().empty());
+    commands->ForwardTo({});
+    commands->StartStop();
+    EXPECT_TRUE(running()) << "acting here again";
+}
+
 TEST_F(CommandTest, StopTakesInTheTimeSinceTheLastTick) {
     commands->StartStop();
     Wait(1005);  // the last tick was 5 ms ago
