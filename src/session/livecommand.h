@@ -15,8 +15,9 @@ struct LiveCommandRequest {
     // When it happened, on the server's counter in ns (the "now" of its
     // messages); none: as of its arrival.
     std::optional<int64_t> atNs;
-    std::string id;                             // empty: no id
-    bool countUp = true;                        // "direction"
+    int64_t errorNs = 0;  // how far `atNs` may be off (a station's conversion), ns
+    std::string id;       // empty: no id
+    bool countUp = true;  // "direction"
     std::array<int32_t, 4> preset{0, 0, 0, 0};  // "preset": hours, minutes, seconds, hundredths
 };
 

@@ -94,13 +94,25 @@ QString LiveApi::ParseCommand(const QJsonObject& m, int64_t nowNs, LiveCommandRe
     if (!word.isString()) return QStringLiteral("no command");
     r.command = word.toString().toStdString();
     if (!IsCommand(r.command)) return QStringLiteral("unknown command");
+    // How far the sender's moment may be off (a station converts its own
+    // counter's moment to this one's): a moment after now within it is now.
+    const QJsonValue error = m.value(QStringLiteral("error"));
+    double tolerance = 0;
+    if (!error.isUndefined()) {
+        tolerance = error.toDouble(-1);
+        if (!error.isDouble() || tolerance < 0 || tolerance > 1e10 ||
+            tolerance != std::floor(tolerance))
+            return QStringLiteral("error: the moment's uncertainty in ns, at most 10 s");
+        r.errorNs = static_cast<int64_t>(tolerance);
+    }
     const QJsonValue at = m.value(QStringLiteral("at"));
     if (!at.isUndefined()) {
         // A moment of the past, on the counter the messages give ("now").
         const double ns = at.toDouble(-1);
-        if (!at.isDouble() || ns < 0 || ns != std::floor(ns) || ns > static_cast<double>(nowNs))
+        if (!at.isDouble() || ns < 0 || ns != std::floor(ns) ||
+            ns > static_cast<double>(nowNs) + tolerance)
             return QStringLiteral("at: a moment of the server's counter, in ns, not after now");
-        r.atNs = static_cast<int64_t>(ns);
+        r.atNs = std::min(static_cast<int64_t>(ns), nowNs);
     }
     const QJsonValue id = m.value(QStringLiteral("id"));
     if (!id.isUndefined()) {
