@@ -90,6 +90,13 @@ bool LiveApi::IsCommand(const std::string& word) {
 }
 
 QString LiveApi::ParseCommand(const QJsonObject& m, int64_t nowNs, LiveCommandRequest& r) {
+    // The id first: a refusal names the command it refuses.
+    const QJsonValue id = m.value(QStringLiteral("id"));
+    if (!id.isUndefined()) {
+        if (!id.isString() || id.toString().isEmpty() || id.toString().size() > 64)
+            return QStringLiteral("id: a text of 1 to 64 characters");
+        r.id = id.toString().toStdString();
+    }
     const QJsonValue word = m.value(QStringLiteral("command"));
     if (!word.isString()) return QStringLiteral("no command");
     r.command = word.toString().toStdString();
@@ -113,12 +120,6 @@ QString LiveApi::ParseCommand(const QJsonObject& m, int64_t nowNs, LiveCommandRe
             ns > static_cast<double>(nowNs) + tolerance)
             return QStringLiteral("at: a moment of the server's counter, in ns, not after now");
         r.atNs = std::min(static_cast<int64_t>(ns), nowNs);
-    }
-    const QJsonValue id = m.value(QStringLiteral("id"));
-    if (!id.isUndefined()) {
-        if (!id.isString() || id.toString().isEmpty() || id.toString().size() > 64)
-            return QStringLiteral("id: a text of 1 to 64 characters");
-        r.id = id.toString().toStdString();
     }
     if (r.command == "direction") {
         const QJsonValue up = m.value(QStringLiteral("countUp"));

@@ -554,10 +554,10 @@ void LiveServer::Received(Viewer& viewer, const QByteArray& text) {
         LiveCommandRequest request;
         QString error;
         LiveVerdict verdict = LiveVerdict::Taken;
+        // Read in any case, so even a refusal names the command's id.
+        error = LiveApi::ParseCommand(message, now_(), request);
         if (viewer.access != LiveAccess::Control)
             error = QStringLiteral("the control token is needed");
-        else
-            error = LiveApi::ParseCommand(message, now_(), request);
         if (error.isEmpty()) verdict = command_(request);
         answer = {{QStringLiteral("type"), QStringLiteral("result")},
                   {QStringLiteral("ok"), error.isEmpty()}};

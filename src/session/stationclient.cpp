@@ -1,0 +1,122 @@
+#include "session/stationclient.h"
+
+#include <QJsonDocument>
+#include <QUrl>
+
+namespace temparix {
+
+namespace {
+
+const char* Word(Commands::Forwarded command) {
+    switch (command) {
+        case Commands::Forwarded::StartStop:
+            return "startstop";
+        case Commands::Forwarded::Lap:
+            return "lap";
+        case Commands::Forwarded::Reset:
+            return "reset";
+    }
+    return "startstop";
+}
+
+}  // namespace
+
+StationClient::StationClient(StationLink link, std::string station, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      link_(std::move(link)),
+      hooks_(std::move(hooks)),
+      outbox_(std::move(station)) {
+    connect(&socket_, &QWebSocket::textMessageReceived, this, &StationClient::Received);
+    connect(&socket_, &QWebSocket::connected, this, [this] {
+        hooks_.log("Station: connected to " + link_.host + ":" + std::to_string(link_.port) + ".");
+        Ping();
+        emit linkChanged();
+    });
+    // A link that cannot be had is tried again, as one that broke.
+    connect(&socket_, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState now) {
+        if (!closing_ && now == QAbstractSocket::UnconnectedState && !reopen_.isActive())
+            reopen_.start();
+    });
+    connect(&socket_, &QWebSocket::disconnected, this, [this] {
+        // What the clock has not confirmed goes again on the next link.
+        outbox_.LinkLost();
+        emit linkChanged();
+    });
+    pings_.setTimerType(Qt::PreciseTimer);
+    connect(&pings_, &QTimer::timeout, this, &StationClient::Ping);
+    reopen_.setSingleShot(true);
+    reopen_.setInterval(1000);
+    connect(&reopen_, &QTimer::timeout, this, [this] { Open(pings_.interval()); });
+}
+
+StationClient::~StationClient() {
+    closing_ = true;
+    socket_.abort();
+}
+
+void StationClient::Open(int pingMs) {
+    const bool v6 = link_.host.find(':') != std::string::npos;
+    const QString host = QString::fromStdString(v6 ? "[" + link_.host + "]" : link_.host);
+    const QUrl url(QStringLiteral("ws://%1:%2/ws?token=%3")
+                       .arg(host)
+                       .arg(link_.port)
+                       .arg(QString::fromStdString(link_.token)));
+    pings_.start(pingMs);
+    if (socket_.state() != QAbstractSocket::UnconnectedState) return;
+    ++attempts_;
+    socket_.open(url);
+}
+
+void StationClient::Take(Commands::Forwarded command, int64_t momentNs) {
+    outbox_.Take(Word(command), momentNs);
+    SendDue();
+}
+
+void StationClient::Ping() {
+    if (!connected()) return;
+    const QJsonObject ping{{QStringLiteral("type"), QStringLiteral("ping")},
+                           {QStringLiteral("t"), static_cast<qint64>(hooks_.nowNs())}};
+    socket_.sendTextMessage(QString::fromUtf8(QJsonDocument(ping).toJson(QJsonDocument::Compact)));
+}
+
+void StationClient::SendDue() {
+    if (!connected()) return;
+    for (const StationOutbox::Outgoing& o : outbox_.Due(offset_)) {
+        const QJsonObject command{{QStringLiteral("type"), QStringLiteral("command")},
+                                  {QStringLiteral("command"), QString::fromStdString(o.command)},
+                                  {QStringLiteral("at"), static_cast<qint64>(o.at)},
+                                  {QStringLiteral("error"), static_cast<qint64>(o.error)},
+                                  {QStringLiteral("id"), QString::fromStdString(o.id)}};
+        socket_.sendTextMessage(
+            QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+    }
+}
+
+void StationClient::Received(const QString& text) {
+    const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
+    const QString type = m.value(QStringLiteral("type")).toString();
+    if (type == QLatin1String("pong")) {
+        const int64_t received = hooks_.nowNs();
+        const QJsonValue t = m.value(QStringLiteral("t")), now = m.value(QStringLiteral("now"));
+        if (t.isDouble() && now.isDouble())
+            offset_.Add({static_cast<int64_t>(t.toDouble()), static_cast<int64_t>(now.toDouble()),
+                         received});
+        SendDue();
+    } else if (type == QLatin1String("state")) {
+        state_ = m;
+        emit clockStateChanged();
+    } else if (type == QLatin1String("result")) {
+        const std::string id = m.value(QStringLiteral("id")).toString().toStdString();
+        if (id.empty()) return;
+        if (!m.value(QStringLiteral("ok")).toBool()) {
+            // Refused for good (the token, a moment out of bounds): sending it
+            // again would change nothing.
+            ++refused_;
+            hooks_.log("Station: the clock refused " + id + ": " +
+                       m.value(QStringLiteral("error")).toString().toStdString() + ".");
+        }
+        outbox_.Confirmed(id);
+    }
+}
+
+}  // namespace temparix

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <QWebSocket>
+#include <functional>
+#include <string>
+
+#include "clock/clockoffset.h"
+#include "clock/commands.h"
+#include "clock/stationoutbox.h"
+#include "settings/stationlink.h"
+
+namespace temparix {
+
+// A station's side of the link to the clock it follows, over the clock's
+// live WebSocket with its control token: round trips learn the offset
+// between the two counters (ClockOffset), the station's commands go out from
+// its outbox with their moments converted to the clock's counter and their
+// bound, each let go when the clock's answer says it has it; the clock's
+// published state is kept for the station's window. A broken link is opened
+// again after a second, and what the clock has not confirmed goes again.
+class StationClient final : public QObject {
+    Q_OBJECT
+  public:
+    struct Hooks {
+        std::function<int64_t()> nowNs;               // the station's counter, ns
+        std::function<void(const std::string&)> log;  // a line for the event log
+    };
+    // `station`: the name that starts the commands' ids, unique to this run.
+    StationClient(StationLink link, std::string station, Hooks hooks, QObject* parent = nullptr);
+    ~StationClient() override;
+
+    // Connects, and keeps the link: round trips every `pingMs`.
+    void Open(int pingMs = 100);
+    // A command of the station's own inputs, at its moment on the station's counter (ns).
+    void Take(Commands::Forwarded command, int64_t momentNs);
+    // One round trip now.
+    void Ping();
+
+    bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    const ClockOffset& offset() const { return offset_; }
+    const StationOutbox& outbox() const { return outbox_; }
+    // The clock's last published state (its "state" message), empty before one.
+    const QJsonObject& clockState() const { return state_; }
+    int refused() const { return refused_; }
+    // How often the link was opened (tried): the first time and after every break.
+    int attempts() const { return attempts_; }
+    // The link is down and is opened again soon.
+    bool reopening() const { return reopen_.isActive(); }
+
+  signals:
+    void clockStateChanged();
+    void linkChanged();
+
+  private:
+    void Received(const QString& text);
+    void SendDue();
+
+    StationLink link_;
+    Hooks hooks_;
+    ClockOffset offset_;
+    StationOutbox outbox_;
+    QWebSocket socket_;
+    QTimer pings_, reopen_;
+    QJsonObject state_;
+    int refused_ = 0;
+    int attempts_ = 0;
+    bool closing_ = false;
+};
+
+}  // namespace temparix

@@ -1,0 +1,129 @@
+// A station's link to a clock: the real live server on a loopback port and
+// the station's client in one event loop, the two counters fakes 10 000 s
+// apart and advanced by hand. Every wait is for what the server or the
+// client reports.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "session/stationclient.h"
+#include "web/liveserver.h"
+
+namespace temparix::test {
+namespace {
+
+const QByteArray kView = "view-token-0123456789abcdef";
+const QByteArray kControl = "control-token-0123456789abcd";
+constexpr int64_t kApart = 10'000'000'000'000;  // the clock's counter is 10 000 s ahead
+
+bool Until(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+class StationTest : public ::testing::Test {
+  protected:
+    // The clock: its live server, taking commands once per id.
+    void Serve(quint16 port = 0) {
+        server_ = std::make_unique<LiveServer>(
+            feed_, [this] { return station_ + kApart; },
+            [this](const LiveCommandRequest& r) {
+                if (!r.id.empty() && !ids_.insert(r.id).second) return LiveVerdict::Repeated;
+                taken_.push_back(r);
+                return LiveVerdict::Taken;
+            });
+        LiveConfig config;
+        config.on = true;
+        config.port = port;
+        config.address = QStringLiteral("127.0.0.1");
+        config.viewToken = kView;
+        config.controlToken = kControl;
+        ASSERT_EQ(server_->Start(config), QString());
+    }
+    std::unique_ptr<StationClient> Station(quint16 port, const QByteArray& token) {
+        StationLink link{"127.0.0.1", port, token.toStdString()};
+        auto client = std::make_unique<StationClient>(
+            link, "finish",
+            StationClient::Hooks{[this] { return station_; },
+                                 [this](const std::string& l) { log_.push_back(l); }});
+        client->Open(20);
+        return client;
+    }
+
+    LiveFeed feed_;
+    std::unique_ptr<LiveServer> server_;
+    int64_t station_ = 5'000'000'000;  // the station's counter, ns
+    std::set<std::string> ids_;
+    std::vector<LiveCommandRequest> taken_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(StationTest, CommandsReachTheClockOnceAtTheirMomentsOnItsCounter) {
+    Serve();
+    auto station = Station(server_->port(), kControl);
+    ASSERT_TRUE(Until([&] { return station->offset().trips() > 0; })) << "no round trip";
+    const int64_t edge = station_ - 2'000'000;  // an edge the station saw 2 ms ago
+    station->Take(Commands::Forwarded::StartStop, edge);
+    station_ += 500'000'000;
+    station->Take(Commands::Forwarded::Lap, station_);
+    ASSERT_TRUE(Until([&] { return taken_.size() == 2 && station->outbox().waiting() == 0; }));
+    EXPECT_EQ(taken_[0].command, "startstop");
+    EXPECT_EQ(taken_[0].atNs, edge + kApart) << "the moment on the clock's counter";
+    EXPECT_EQ(taken_[1].command, "lap");
+    EXPECT_EQ(taken_[1].atNs, station_ + kApart);
+    EXPECT_EQ(taken_[0].id, "finish:1");
+    EXPECT_EQ(taken_[1].id, "finish:2");
+    EXPECT_EQ(station->refused(), 0);
+}
+
+TEST_F(StationTest, WhatItTookWhileTheClockWasGoneArrivesInOrderWhenItIsBack) {
+    Serve();
+    const quint16 port = server_->port();
+    server_.reset();  // the clock is gone before the station comes
+    auto station = Station(port, kControl);
+    const int64_t taken = station_;
+    station->Take(Commands::Forwarded::StartStop, taken);
+    station->Take(Commands::Forwarded::Lap, taken + 1000);
+    station->Take(Commands::Forwarded::Reset, taken + 2000);
+    station_ += 1'000'000'000;
+    EXPECT_EQ(station->outbox().waiting(), 3u);
+    // The first try fails; the clock comes back before the next.
+    ASSERT_TRUE(Until([&] { return station->reopening(); })) << "the failed try was not seen";
+    EXPECT_EQ(station->attempts(), 1);
+    EXPECT_EQ(station->outbox().waiting(), 3u);
+    Serve(port);
+    ASSERT_TRUE(Until([&] { return station->attempts() >= 2; })) << "not tried again";
+    ASSERT_TRUE(Until([&] { return station->outbox().waiting() == 0; })) << "never sent";
+    ASSERT_EQ(taken_.size(), 3u);
+    EXPECT_EQ(taken_[0].command, "startstop");
+    EXPECT_EQ(taken_[1].command, "lap");
+    EXPECT_EQ(taken_[2].command, "reset");
+    EXPECT_EQ(taken_[2].atNs, taken + 2000 + kApart);
+}
+
+TEST_F(StationTest, AStationWithoutTheControlTokenIsRefusedAndSaysSo) {
+    Serve();
+    auto station = Station(server_->port(), kView);
+    ASSERT_TRUE(Until([&] { return station->offset().trips() > 0; }));
+    station->Take(Commands::Forwarded::Lap, station_);
+    ASSERT_TRUE(Until([&] { return station->refused() == 1; }));
+    EXPECT_TRUE(taken_.empty());
+    EXPECT_EQ(station->outbox().waiting(), 0u) << "sending it again would change nothing";
+    ASSERT_FALSE(log_.empty());
+    EXPECT_EQ(log_.back(), "Station: the clock refused finish:1: the control token is needed.");
+}
+
+}  // namespace
+}  // namespace temparix::test
