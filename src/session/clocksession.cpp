@@ -135,6 +135,7 @@ void ClockSession::Start() {
     // a command its callback was answered for is always in the journal.
     if (!journalWanted_) adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
     log_->LogEvent("StopWatch started.");
+    StartStation();
 }
 
 void ClockSession::Finish(const std::string& language) {

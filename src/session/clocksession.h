@@ -24,6 +24,8 @@
 #include "session/settingshost.h"
 #include "settings/settings.h"
 
+class QTimer;
+
 namespace temparix {
 
 class AdapterInput;
@@ -34,6 +36,11 @@ class EventLog;
 class Hotkeys;
 class JournalFile;
 class LivePublisher;
+class StationClient;
+// Ends a station's link (defined where the link is built).
+struct StationEnd {
+    void operator()(StationClient* station) const;
+};
 class SessionJournal;
 class NoiseInput;
 class QtTimerService;
@@ -339,6 +346,12 @@ class ClockSession final : public QObject,
     const AutomationClients* automation_ = nullptr;
     LiveFeed live_;
     std::unique_ptr<LivePublisher> publisher_;
+    // A station of another clock (StationOf): its link, and the face that
+    // shows the clock's time while the engine here stands still.
+    std::unique_ptr<StationClient, StationEnd> station_;
+    QTimer* stationFace_ = nullptr;
+    void StartStation();
+    void ShowStationTime();
     QString liveStatus_;
 
     bool journalWanted_ = false, restoreUnasked_ = false;

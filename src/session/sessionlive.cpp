@@ -70,7 +70,7 @@ void ClockSession::LiveCommand(const LiveOffer& offer) {
     const LiveCommandRequest& r = offer.request;
     log_->LogEvent("%s", LiveLogLine(r.command));
     // A station's moment comes with the bound of its conversion to this counter.
-    if (r.errorNs > 0) log_->LogEvent("Its moment within ± %.3f ms.", r.errorNs / 1e6);
+    if (r.errorNs > 0) log_->LogEvent("The station's moment within %.3f ms.", r.errorNs / 1e6);
     if (offer.command.command != 0) {
         journal_->Running(offer.command.sequence);
         AdapterInput::RunCommand(*commands_, offer.command.command, offer.command.moment);

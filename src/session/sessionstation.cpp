@@ -1,0 +1,78 @@
+// A station of another clock: the link to it, the commands of this
+// program's inputs forwarded to it, and the face showing its time.
+
+#include <QDateTime>
+#include <QSysInfo>
+#include <QTimer>
+
+#include "clock/counter.h"
+#include "log/eventlog.h"
+#include "session/clocksession.h"
+#include "session/stationclient.h"
+#include "settings/stationlink.h"
+
+namespace temparix {
+
+void StationEnd::operator()(StationClient* station) const {
+    delete station;
+}
+
+void ClockSession::StartStation() {
+    std::string why;
+    const std::optional<StationLink> link = ParseStationLink(settings_.stationOf, &why);
+    if (!link) {
+        if (!why.empty()) log_->LogEvent("StationOf: %s.", why.c_str());
+        return;
+    }
+    // A name of this run: ids given before a restart are never given again.
+    const std::string host = QSysInfo::machineHostName().left(24).toStdString();
+    const std::string name = (host.empty() ? std::string("station") : host) + "-" +
+                             std::to_string(QDateTime::currentMSecsSinceEpoch());
+    const int64_t frequency = counter_.frequency();
+    auto nowNs = [this, frequency] {
+        const std::optional<int64_t> now = counter_.read();
+        return now ? static_cast<int64_t>(static_cast<__int128>(*now) * 1'000'000'000 / frequency)
+                   : int64_t{0};
+    };
+    station_.reset(
+        new StationClient(*link, name, StationClient::Hooks{nowNs, [this](const std::string& line) {
+                                                                log_->LogEvent("%s", line.c_str());
+                                                            }}));
+    commands_->ForwardTo([this, frequency](Commands::Forwarded command, int64_t moment) {
+        station_->Take(command, static_cast<int64_t>(static_cast<__int128>(moment) * 1'000'000'000 /
+                                                     frequency));
+    });
+    log_->LogEvent("Station of %s:%u.", link->host.c_str(), static_cast<unsigned>(link->port));
+    station_->Open();
+    stationFace_ = new QTimer(this);
+    stationFace_->setTimerType(Qt::PreciseTimer);
+    connect(stationFace_, &QTimer::timeout, this, [this] { ShowStationTime(); });
+    stationFace_->start(10);
+}
+
+void ClockSession::ShowStationTime() {
+    const QJsonObject& state = station_->clockState();
+    if (state.isEmpty()) return;
+    double seconds = state.value(QStringLiteral("seconds")).toDouble();
+    const bool running = state.value(QStringLiteral("running")).toBool();
+    const bool frozen = state.value(QStringLiteral("frozen")).toBool();
+    if (running && !frozen) {
+        // The clock's time now: its value at its counter reading, carried to
+        // the clock's counter as this station reckons it now.
+        const std::optional<int64_t> now = counter_.read();
+        const int64_t frequency = counter_.frequency();
+        const auto estimate = now ? station_->offset().ToClock(static_cast<int64_t>(
+                                        static_cast<__int128>(*now) * 1'000'000'000 / frequency))
+                                  : std::nullopt;
+        if (estimate) {
+            const double since =
+                (estimate->clock -
+                 static_cast<int64_t>(state.value(QStringLiteral("counter")).toDouble())) /
+                1e9;
+            seconds += state.value(QStringLiteral("countUp")).toBool(true) ? since : -since;
+        }
+    }
+    engine_->RenderTime(seconds);
+}
+
+}  // namespace temparix

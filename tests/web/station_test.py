@@ -1,0 +1,133 @@
+"""A station and the clock it follows, two real programs on one machine: keys
+pressed in the station's window start, lap and stop the clock, each once and
+at its moment, and the station's own clock stands still.
+
+Run through run_station_test.sh, which provides the display and the folders.
+"""
+
+import json
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from testlib import check, live_port, summary, wait_for  # noqa: E402
+
+BIN, WORK = sys.argv[1], sys.argv[2]
+VIEW, CONTROL = "view-5d2c81f0a93e4b17", "control-7e04b9a6c13d5f28"
+
+
+class Program:
+    """One Temparix with a program folder and a settings folder of its own."""
+
+    def __init__(self, name):
+        self.folder = os.path.join(WORK, name)
+        shutil.copytree(BIN, self.folder)
+        self.config = os.path.join(WORK, name + "-config")
+        self.settings = os.path.join(self.config, "Brandolimex", "user.reg")
+        self.log = os.path.join(self.folder, "Temparix.log")
+        self.process = None
+
+    def start(self):
+        env = dict(os.environ, XDG_CONFIG_HOME=self.config,
+                   XDG_STATE_HOME=os.path.join(WORK, os.path.basename(self.folder) + "-state"))
+        self.process = subprocess.Popen([os.path.join(self.folder, "temparix"), "-log"], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check(wait_for(lambda: "StopWatch started." in self.lines(), 30), f"{self.folder} started")
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=20)
+
+    def lines(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\r\n")[25:] for line in f]
+        except FileNotFoundError:
+            return []
+
+    def store(self, values):
+        with open(self.settings, encoding="utf-8") as f:
+            text = f.read()
+        for name, value in values.items():
+            text, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', text)
+            check(count == 1, f"the first run stored {name}")
+        with open(self.settings, "w", encoding="utf-8") as f:
+            f.write(text)
+
+    def window(self):
+        found = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
+                                "--name", "^Temparix V"], capture_output=True, text=True,
+                               timeout=10)
+        ids = found.stdout.split()
+        return ids[0] if ids else None
+
+    def key(self, name):
+        window = wait_for(self.window, 20)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=20)
+        subprocess.run(["xdotool", "key", name], timeout=20)
+
+
+clock, station = Program("clock"), Program("station")
+for p in (clock, station):
+    p.start()  # the first run stores every value
+    p.stop()
+quiet = {"i50": "dword:00000001", "i53": "dword:00000001"}
+clock.store(dict(quiet, LiveView="dword:00000001", LivePort="dword:00000000",
+                 LiveAddress='"127.0.0.1"', LiveViewToken=f'"{VIEW}"',
+                 LiveControlToken=f'"{CONTROL}"'))
+clock.start()
+port = live_port(clock.log)
+check(port, "the clock's live view says its port")
+
+
+def clock_state():
+    request = urllib.request.Request(f"http://127.0.0.1:{port}/api/state",
+                                     headers={"Authorization": "Bearer " + VIEW})
+    with urllib.request.urlopen(request, timeout=5) as response:
+        return json.loads(response.read())
+
+
+link = f"http://127.0.0.1:{port}/?token={CONTROL}"
+station.store(dict(quiet, StationOf=f'"{link}"'))
+station.start()
+check(wait_for(lambda: f"Station: connected to 127.0.0.1:{port}." in station.lines(), 30),
+      f"the station connects: {station.lines()[-3:]}")
+check(f"Station of 127.0.0.1:{port}." in station.lines(), "the station says whose")
+
+# Space starts the clock, Z takes a lap, Space stops it: at the clock, once each.
+station.key("space")
+check(wait_for(lambda: clock_state()["running"], 20), "Space in the station started the clock")
+station.key("z")
+check(wait_for(lambda: clock_state()["laps"] == 1, 20), "Z in the station took the clock's lap")
+station.key("space")
+check(wait_for(lambda: not clock_state()["running"], 20), "Space again stopped the clock")
+state = clock_state()
+check(state["laps"] == 2 and state["seconds"] > 0,
+      f"the lap and the stop's, and a time at the clock: {state}")
+check("Key 0x20 pressed." in station.lines() and "Key 0x20 pressed." not in clock.lines(),
+      "the keys were the station's")
+check(not any(line.startswith("StartStop(") for line in station.lines()),
+      "the station's own clock stood still")
+check(sum(1 for line in clock.lines() if line.startswith("StartStop(")) == 2,
+      "the clock started and stopped once each")
+check(any(re.fullmatch(r"The station's moment within [0-9.]+ ms\.", line) for line in clock.lines()),
+      f"the clock logged the moments' bound: {clock.lines()[-12:]}")
+
+# A wrong token: the station's commands are refused, and it says so.
+station.stop()
+station.store({"StationOf": f'"http://127.0.0.1:{port}/?token={VIEW}"'})
+station.start()
+check(wait_for(lambda: f"Station: connected to 127.0.0.1:{port}." in station.lines(), 30),
+      "the station with the view token connects")
+station.key("space")
+check(wait_for(lambda: any("the control token is needed" in line for line in station.lines()), 20),
+      f"its command is refused, and it says why: {station.lines()[-6:]}")
+check(not clock_state()["running"], "the clock did not start")
+station.stop()
+clock.stop()
+sys.exit(summary())
