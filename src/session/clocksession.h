@@ -119,6 +119,9 @@ class ClockSession final : public QObject,
     ViewControls& controls() { return *commands_; }
     // The clock as a view reads it.
     const ClockState& clockState() const { return engine_->state(); }
+    // How a station stands, for its window ("Station: verbunden, ± 0,3 ms");
+    // empty when the program is no station.
+    QString stationStatus() const;
     // The digits drawn again from the clock's value (a view just shown).
     void RenderNow() { engine_->RenderTime(engine_->state().currentSeconds); }
     // A line in the event log, from a view.
@@ -350,6 +353,8 @@ class ClockSession final : public QObject,
     // shows the clock's time while the engine here stands still.
     std::unique_ptr<StationClient, StationEnd> station_;
     QTimer* stationFace_ = nullptr;
+    int64_t stationDownSince_ = 0;  // wall clock, ms; 0 while connected
+    int stationTicks_ = 0;
     void StartStation();
     void ShowStationTime();
     QString liveStatus_;

@@ -8,6 +8,8 @@
 #include "clock/counter.h"
 #include "log/eventlog.h"
 #include "session/clocksession.h"
+#include "session/clockview.h"
+#include "session/language.h"
 #include "session/stationclient.h"
 #include "settings/stationlink.h"
 
@@ -43,6 +45,11 @@ void ClockSession::StartStation() {
                                                      frequency));
     });
     log_->LogEvent("Station of %s:%u.", link->host.c_str(), static_cast<unsigned>(link->port));
+    stationDownSince_ = QDateTime::currentMSecsSinceEpoch();
+    connect(station_.get(), &StationClient::linkChanged, this, [this] {
+        stationDownSince_ = station_->connected() ? 0 : QDateTime::currentMSecsSinceEpoch();
+        view_->UpdateCaption();
+    });
     station_->Open();
     stationFace_ = new QTimer(this);
     stationFace_->setTimerType(Qt::PreciseTimer);
@@ -50,7 +57,23 @@ void ClockSession::StartStation() {
     stationFace_->start(10);
 }
 
+QString ClockSession::stationStatus() const {
+    if (!station_) return QString();
+    if (!station_->connected()) {
+        const QString since =
+            QDateTime::fromMSecsSinceEpoch(stationDownSince_).toString(QStringLiteral("HH:mm:ss"));
+        return tr("Station: nicht verbunden seit %1, wartende Befehle: %2")
+            .arg(since)
+            .arg(station_->outbox().waiting());
+    }
+    if (station_->offset().trips() == 0) return tr("Station: verbunden");
+    const double ms = station_->offset().bestError() / 1e6;
+    return tr("Station: verbunden, ± %1 ms").arg(Language::Locale().toString(ms, 'f', 1));
+}
+
 void ClockSession::ShowStationTime() {
+    // The window says how the link stands, once a second.
+    if (++stationTicks_ % 100 == 0) view_->UpdateCaption();
     const QJsonObject& state = station_->clockState();
     if (state.isEmpty()) return;
     double seconds = state.value(QStringLiteral("seconds")).toDouble();

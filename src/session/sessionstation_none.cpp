@@ -15,4 +15,8 @@ void ClockSession::StartStation() {
 
 void ClockSession::ShowStationTime() {}
 
+QString ClockSession::stationStatus() const {
+    return QString();
+}
+
 }  // namespace temparix

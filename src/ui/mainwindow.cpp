@@ -222,6 +222,9 @@ void MainWindow::UpdateCaption() {
     if (!session_->profileSuffix().empty())
         caption_ += QStringLiteral(" - Profil <") +
                     QString::fromStdString(session_->profileSuffix()) + QStringLiteral("> ");
+    // A station says how it stands beside the name.
+    const QString station = session_->stationStatus();
+    if (!station.isEmpty()) caption_ += QStringLiteral(" - ") + station;
     if (!session_->clockState().taskbarShowsTime) setWindowTitle(caption_);
 }
 

@@ -66,6 +66,13 @@ class Program:
         ids = found.stdout.split()
         return ids[0] if ids else None
 
+    def title(self):
+        window = self.window()
+        if not window:
+            return ""
+        return subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                              text=True, timeout=10).stdout.strip()
+
     def key(self, name):
         window = wait_for(self.window, 20)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=20)
@@ -86,10 +93,14 @@ check(port, "the clock's live view says its port")
 
 
 def clock_state():
+    """The clock's /api/state; empty while it does not answer."""
     request = urllib.request.Request(f"http://127.0.0.1:{port}/api/state",
                                      headers={"Authorization": "Bearer " + VIEW})
-    with urllib.request.urlopen(request, timeout=5) as response:
-        return json.loads(response.read())
+    try:
+        with urllib.request.urlopen(request, timeout=5) as response:
+            return json.loads(response.read())
+    except OSError:
+        return {}
 
 
 link = f"http://127.0.0.1:{port}/?token={CONTROL}"
@@ -101,11 +112,11 @@ check(f"Station of 127.0.0.1:{port}." in station.lines(), "the station says whos
 
 # Space starts the clock, Z takes a lap, Space stops it: at the clock, once each.
 station.key("space")
-check(wait_for(lambda: clock_state()["running"], 20), "Space in the station started the clock")
+check(wait_for(lambda: clock_state().get("running"), 20), "Space in the station started the clock")
 station.key("z")
-check(wait_for(lambda: clock_state()["laps"] == 1, 20), "Z in the station took the clock's lap")
+check(wait_for(lambda: clock_state().get("laps") == 1, 20), "Z in the station took the clock's lap")
 station.key("space")
-check(wait_for(lambda: not clock_state()["running"], 20), "Space again stopped the clock")
+check(wait_for(lambda: not clock_state().get("running"), 20), "Space again stopped the clock")
 state = clock_state()
 check(state["laps"] == 2 and state["seconds"] > 0,
       f"the lap and the stop's, and a time at the clock: {state}")
@@ -118,6 +129,25 @@ check(sum(1 for line in clock.lines() if line.startswith("StartStop(")) == 2,
 check(any(re.fullmatch(r"The station's moment within [0-9.]+ ms\.", line) for line in clock.lines()),
       f"the clock logged the moments' bound: {clock.lines()[-12:]}")
 
+check(wait_for(lambda: re.search(r"- Station: verbunden, ± [0-9]+,[0-9] ms$", station.title()), 20),
+      f"the station's window says it is connected and how well: {station.title()!r}")
+
+# The clock gone: the station says since when; what it takes waits, and
+# reaches the clock when it is back (on the same port).
+clock.stop()
+check(wait_for(lambda: "Station: nicht verbunden seit " in station.title(), 20),
+      f"the station says it lost the clock: {station.title()!r}")
+station.key("space")
+check(wait_for(lambda: station.title().endswith("wartende Befehle: 1"), 20),
+      f"the station says one command waits: {station.title()!r}")
+clock.store({"LivePort": "dword:%08x" % port})
+clock.start()
+check(wait_for(lambda: clock_state().get("running"), 30),
+      "the start taken while the clock was gone started it once it was back")
+check(wait_for(lambda: "wartende" not in station.title(), 20), "nothing waits any more")
+station.key("space")
+check(wait_for(lambda: not clock_state().get("running"), 20), "and the station stops it again")
+
 # A wrong token: the station's commands are refused, and it says so.
 station.stop()
 station.store({"StationOf": f'"http://127.0.0.1:{port}/?token={VIEW}"'})
@@ -127,7 +157,7 @@ check(wait_for(lambda: f"Station: connected to 127.0.0.1:{port}." in station.lin
 station.key("space")
 check(wait_for(lambda: any("the control token is needed" in line for line in station.lines()), 20),
       f"its command is refused, and it says why: {station.lines()[-6:]}")
-check(not clock_state()["running"], "the clock did not start")
+check(not clock_state().get("running"), "the clock did not start")
 station.stop()
 clock.stop()
 sys.exit(summary())

@@ -935,6 +935,18 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
         <source>die Anfrage %1 ist gescheitert: %2</source>
         <translation>die Anfrage %1 ist gescheitert: %2</translation>
     </message>
+    <message>
+        <source>Station: nicht verbunden seit %1, wartende Befehle: %2</source>
+        <translation>Station: nicht verbunden seit %1, wartende Befehle: %2</translation>
+    </message>
+    <message>
+        <source>Station: verbunden</source>
+        <translation>Station: verbunden</translation>
+    </message>
+    <message>
+        <source>Station: verbunden, ± %1 ms</source>
+        <translation>Station: verbunden, ± %1 ms</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

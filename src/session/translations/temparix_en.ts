@@ -934,6 +934,18 @@ Restore the session? If not, it is lost: it could not be set aside.</translation
         <source>die Anfrage %1 ist gescheitert: %2</source>
         <translation>the request %1 failed: %2</translation>
     </message>
+    <message>
+        <source>Station: nicht verbunden seit %1, wartende Befehle: %2</source>
+        <translation>Station: not connected since %1, commands waiting: %2</translation>
+    </message>
+    <message>
+        <source>Station: verbunden</source>
+        <translation>Station: connected</translation>
+    </message>
+    <message>
+        <source>Station: verbunden, ± %1 ms</source>
+        <translation>Station: connected, ± %1 ms</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
