@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two real programs on one X server of the test's own: a clock with its live
 # view and a station set to follow it; each with folders of its own.
-#   run_station_test.sh <folder with temparix and its data files>
+#   run_station_test.sh <folder with temparix and its data files> <modem-line library> <modemctl>
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -11,4 +11,4 @@ chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 # No bus: neither program offers automation, so neither takes the other's name.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" /usr/bin/python3 "$here/station_test.py" "$1" "$work"
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" /usr/bin/python3 "$here/station_test.py" "$1" "$work" "$2" "$3"

@@ -1,6 +1,9 @@
-"""A station and the clock it follows, two real programs on one machine: keys
-pressed in the station's window start, lap and stop the clock, each once and
-at its moment, and the station's own clock stands still.
+"""A station and the clock it follows, two real programs on one machine: the
+station's serial edges (a pseudo-terminal whose modem lines the tests'
+library serves) start the clock and take its laps at the edges' moments;
+keys pressed in the station's window start, lap and stop the clock, each
+once; the station's own clock stands still; a clock gone and back gets what
+the station took meanwhile; a station with the view token is refused.
 
 Run through run_station_test.sh, which provides the display and the folders.
 """
@@ -17,7 +20,7 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from testlib import check, live_port, summary, wait_for  # noqa: E402
 
-BIN, WORK = sys.argv[1], sys.argv[2]
+BIN, WORK, LINES_LIB, MODEMCTL = sys.argv[1:5]
 VIEW, CONTROL = "view-5d2c81f0a93e4b17", "control-7e04b9a6c13d5f28"
 
 
@@ -32,9 +35,10 @@ class Program:
         self.log = os.path.join(self.folder, "Temparix.log")
         self.process = None
 
-    def start(self):
+    def start(self, extra=None):
         env = dict(os.environ, XDG_CONFIG_HOME=self.config,
-                   XDG_STATE_HOME=os.path.join(WORK, os.path.basename(self.folder) + "-state"))
+                   XDG_STATE_HOME=os.path.join(WORK, os.path.basename(self.folder) + "-state"),
+                   **(extra or {}))
         self.process = subprocess.Popen([os.path.join(self.folder, "temparix"), "-log"], env=env,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         check(wait_for(lambda: "StopWatch started." in self.lines(), 30), f"{self.folder} started")
@@ -103,29 +107,79 @@ def clock_state():
         return {}
 
 
+# The station's serial port: its lines are the tests' library's.
+lines_state = os.path.join(WORK, "modemlines")
+holder = subprocess.Popen([MODEMCTL, "hold", lines_state], stdout=subprocess.PIPE, text=True)
+tty = holder.stdout.readline().strip()
+check(tty.startswith("/dev/"), f"a pseudo-terminal: {tty!r}")
+lines_env = {"LD_PRELOAD": LINES_LIB, "MODEMLINES_TTY": tty, "MODEMLINES_STATE": lines_state}
+
+
+def modem(*args):
+    return subprocess.run([MODEMCTL, *args[:1], lines_state, *args[1:]], capture_output=True,
+                          text=True, timeout=10).stdout.strip()
+
+
 link = f"http://127.0.0.1:{port}/?token={CONTROL}"
-station.store(dict(quiet, StationOf=f'"{link}"'))
-station.start()
+station.store(dict(quiet, StationOf=f'"{link}"', i40=f'"{tty}"', i41="dword:00000001",
+                   i42="dword:00000003", i51="dword:00000003"))  # DSR 0 -> 1 start/stop, CTS 0 -> 1 lap
+station.start(lines_env)
 check(wait_for(lambda: f"Station: connected to 127.0.0.1:{port}." in station.lines(), 30),
       f"the station connects: {station.lines()[-3:]}")
 check(f"Station of 127.0.0.1:{port}." in station.lines(), "the station says whose")
+
+# Serial edges at the station: the clock's laps at the edges' own moments.
+def laps():
+    request = urllib.request.Request(f"http://127.0.0.1:{port}/api/laps",
+                                     headers={"Authorization": "Bearer " + VIEW})
+    with urllib.request.urlopen(request, timeout=5) as response:
+        return json.loads(response.read())
+
+
+check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits on its lines")
+modem("flip", "dsr")
+check(wait_for(lambda: clock_state().get("running"), 20), "a rising DSR at the station started the clock")
+started = int(modem("get", "wake"))
+misses = []
+for n in range(1, 21):
+    check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits again")
+    modem("flip", "cts")  # rises: a lap
+    if not check(wait_for(lambda: len(laps()) == n, 20), f"the {n}. edge is the clock's {n}. lap"):
+        break
+    edge = int(modem("get", "wake"))
+    misses.append(abs(laps()[n - 1]["seconds"] - (edge - started) / 1e9))
+    check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits again")
+    modem("flip", "cts")  # falls: nothing
+misses.sort()
+if misses:
+    print("edge to lap, the moments' error over %d edges: median %.3f ms, p99 %.3f ms, worst %.3f ms"
+          % (len(misses), misses[len(misses) // 2] * 1e3, misses[int(len(misses) * 0.99)] * 1e3,
+             misses[-1] * 1e3))
+    check(misses[-1] < 0.001, f"every lap within 1 ms of its edge: worst {misses[-1] * 1e3:.3f} ms")
+check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits again")
+modem("flip", "dsr")  # falls
+check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits again")
+modem("flip", "dsr")  # rises: stop
+check(wait_for(lambda: not clock_state().get("running"), 20), "the next rising DSR stopped it")
+before = len(laps())
 
 # Space starts the clock, Z takes a lap, Space stops it: at the clock, once each.
 station.key("space")
 check(wait_for(lambda: clock_state().get("running"), 20), "Space in the station started the clock")
 station.key("z")
-check(wait_for(lambda: clock_state().get("laps") == 1, 20), "Z in the station took the clock's lap")
+check(wait_for(lambda: clock_state().get("laps") == before + 1, 20),
+      "Z in the station took the clock's lap")
 station.key("space")
 check(wait_for(lambda: not clock_state().get("running"), 20), "Space again stopped the clock")
 state = clock_state()
-check(state["laps"] == 2 and state["seconds"] > 0,
+check(state["laps"] == before + 2 and state["seconds"] > 0,
       f"the lap and the stop's, and a time at the clock: {state}")
 check("Key 0x20 pressed." in station.lines() and "Key 0x20 pressed." not in clock.lines(),
       "the keys were the station's")
 check(not any(line.startswith("StartStop(") for line in station.lines()),
       "the station's own clock stood still")
-check(sum(1 for line in clock.lines() if line.startswith("StartStop(")) == 2,
-      "the clock started and stopped once each")
+check(sum(1 for line in clock.lines() if line.startswith("StartStop(")) == 4,
+      "the clock started and stopped once for each edge and key")
 check(any(re.fullmatch(r"The station's moment within [0-9.]+ ms\.", line) for line in clock.lines()),
       f"the clock logged the moments' bound: {clock.lines()[-12:]}")
 
@@ -160,4 +214,5 @@ check(wait_for(lambda: any("the control token is needed" in line for line in sta
 check(not clock_state().get("running"), "the clock did not start")
 station.stop()
 clock.stop()
+holder.kill()
 sys.exit(summary())
