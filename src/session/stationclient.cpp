@@ -25,6 +25,7 @@ StationClient::StationClient(StationLink link, std::string station, Hooks hooks,
     : QObject(parent),
       link_(std::move(link)),
       hooks_(std::move(hooks)),
+      name_(station),
       outbox_(std::move(station)) {
     connect(&socket_, &QWebSocket::textMessageReceived, this, &StationClient::Received);
     connect(&socket_, &QWebSocket::connected, this, [this] {
@@ -101,6 +102,16 @@ void StationClient::Received(const QString& text) {
         if (t.isDouble() && now.isDouble())
             offset_.Add({static_cast<int64_t>(t.toDouble()), static_cast<int64_t>(now.toDouble()),
                          received});
+        // The clock lists its stations with how well each knows its counter:
+        // said at the first round trip and then every tenth.
+        if (offset_.trips() > 0 && pongs_++ % 10 == 0) {
+            const QJsonObject station{
+                {QStringLiteral("type"), QStringLiteral("station")},
+                {QStringLiteral("name"), QString::fromStdString(name_)},
+                {QStringLiteral("error"), static_cast<qint64>(offset_.bestError())}};
+            socket_.sendTextMessage(
+                QString::fromUtf8(QJsonDocument(station).toJson(QJsonDocument::Compact)));
+        }
         SendDue();
     } else if (type == QLatin1String("state")) {
         state_ = m;

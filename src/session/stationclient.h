@@ -60,6 +60,7 @@ class StationClient final : public QObject {
 
     StationLink link_;
     Hooks hooks_;
+    std::string name_;
     ClockOffset offset_;
     StationOutbox outbox_;
     QWebSocket socket_;
@@ -67,6 +68,7 @@ class StationClient final : public QObject {
     QJsonObject state_;
     int refused_ = 0;
     int attempts_ = 0;
+    uint64_t pongs_ = 0;
     bool closing_ = false;
 };
 

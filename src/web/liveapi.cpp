@@ -255,7 +255,8 @@ QJsonObject LiveApi::StateMessage(const LiveSnapshot& s, int64_t nowNs, size_t l
 }
 
 LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const LiveSnapshot& state,
-                           int64_t nowNs, bool viewersFull, const LiveCommandSink& command) {
+                           int64_t nowNs, bool viewersFull, const LiveCommandSink& command,
+                           const QJsonArray& stations) {
     for (const Asset& a : kAssets) {
         if (r.path != QLatin1String(a.path)) continue;
         if (r.method != "GET" && r.method != "HEAD") return NotAllowed("GET, HEAD");
@@ -270,7 +271,11 @@ LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const Liv
     if (write && r.method != "POST") return NotAllowed("POST");
     const LiveAccess access = AccessOf(r, tokens);
     if (access == LiveAccess::None) return NeedsToken();
-    if (r.path == QLatin1String("/api/state")) return Json(200, StateJson(state, nowNs));
+    if (r.path == QLatin1String("/api/state")) {
+        QJsonObject json = StateJson(state, nowNs);
+        json.insert(QStringLiteral("stations"), stations);
+        return Json(200, json);
+    }
     if (r.path == QLatin1String("/api/laps")) {
         if (r.format == QLatin1String("csv"))
             return {200, "text/csv; charset=utf-8", LapsCsv(state), {}, {}};

@@ -59,9 +59,10 @@ class LiveApi {
 
     // The answer to a request. `viewersFull`: the viewers' limit is reached,
     // so a page is not served. `command` runs a command on the clock.
+    // `stations`: the stations connected, for /api/state.
     static LiveAnswer Answer(const LiveRequest& request, const Tokens& tokens,
                              const LiveSnapshot& state, int64_t nowNs, bool viewersFull,
-                             const LiveCommandSink& command);
+                             const LiveCommandSink& command, const QJsonArray& stations = {});
 
     static bool IsCommand(const std::string& word);
     // A command as HTTP's body or a WebSocket message gives it: "command",

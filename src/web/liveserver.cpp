@@ -7,6 +7,7 @@
 #include <QHostInfo>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkInterface>
@@ -216,6 +217,12 @@ struct LiveServer::Viewer {
     size_t lapsSent = 0;
     uint64_t lapsEpoch = 0;
     qint64 bulk = 0;  // bytes of a whole list still in its backlog
+    QString address;  // the peer's
+    // A station of this clock says its name and its moments' bound.
+    QString station;
+    qint64 stationError = 0;  // ns
+    QString lastCommand;
+    qint64 lastCommandAt = 0;  // the server's counter, ns
 };
 
 namespace {
@@ -441,8 +448,9 @@ void LiveServer::Handshake(QTcpSocket* socket, const QByteArray& request) {
     tcp_->TakenAsViewer(socket);
     QByteArray token = LiveApi::BearerOf(head.authorization);
     if (token.isEmpty()) token = head.queryToken;
+    const QString address = socket->peerAddress().toString();
     Accept(std::make_unique<LiveSocket>(socket, LiveApi::kMaxBody),
-           LiveApi::AccessOfToken(token, tokens_), request.mid(end + 4));
+           LiveApi::AccessOfToken(token, tokens_), request.mid(end + 4), address);
 }
 
 bool LiveServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -465,7 +473,7 @@ bool LiveServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     r.bearer = LiveApi::BearerOf(request.value("Authorization"));
     r.body = request.body();
     const LiveAnswer answer =
-        LiveApi::Answer(r, tokens_, *feed_.Current(), now_(), viewersFull(), command_);
+        LiveApi::Answer(r, tokens_, *feed_.Current(), now_(), viewersFull(), command_, Stations());
     QHttpServerResponder responder = makeResponder(request, socket);
     const QByteArray body = answer.resource.isEmpty() ? answer.body : Resource(answer.resource);
     responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
@@ -492,7 +500,7 @@ void LiveServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* s
 }
 
 void LiveServer::Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access,
-                        const QByteArray& early) {
+                        const QByteArray& early, const QString& address) {
     // Checked at the handshake already; a viewer over the limit since then waits.
     if (access == LiveAccess::None || viewersFull()) {
         LiveSocket* s = socket.release();
@@ -503,6 +511,7 @@ void LiveServer::Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access,
     }
     auto viewer = std::make_unique<Viewer>();
     viewer->access = access;
+    viewer->address = address;
     viewer->lastPong = now_() / 1000000;
     LiveSocket* s = socket.get();
     viewer->socket = std::move(socket);
@@ -559,17 +568,54 @@ void LiveServer::Received(Viewer& viewer, const QByteArray& text) {
         if (viewer.access != LiveAccess::Control)
             error = QStringLiteral("the control token is needed");
         if (error.isEmpty()) verdict = command_(request);
+        if (error.isEmpty() && !viewer.station.isEmpty()) {
+            viewer.lastCommand = QString::fromStdString(request.command);
+            viewer.lastCommandAt = request.atNs ? *request.atNs : now_();
+        }
         answer = {{QStringLiteral("type"), QStringLiteral("result")},
                   {QStringLiteral("ok"), error.isEmpty()}};
         if (!request.id.empty())
             answer.insert(QStringLiteral("id"), QString::fromStdString(request.id));
         if (verdict == LiveVerdict::Repeated) answer.insert(QStringLiteral("repeated"), true);
         if (!error.isEmpty()) answer.insert(QStringLiteral("error"), error);
+    } else if (type == QLatin1String("station")) {
+        // A station of this clock: its name and how well it knows this counter.
+        const QString name = message.value(QStringLiteral("name")).toString();
+        const double bound = message.value(QStringLiteral("error")).toDouble(-1);
+        if (viewer.access != LiveAccess::Control) {
+            answer = {{QStringLiteral("type"), QStringLiteral("error")},
+                      {QStringLiteral("error"), QStringLiteral("the control token is needed")}};
+        } else if (name.isEmpty() || name.size() > 64 || bound < 0 || bound > 1e10) {
+            answer = {
+                {QStringLiteral("type"), QStringLiteral("error")},
+                {QStringLiteral("error"),
+                 QStringLiteral("station: a name of 1 to 64 characters and its bound in ns")}};
+        } else {
+            viewer.station = name;
+            viewer.stationError = static_cast<qint64>(bound);
+            return;  // nothing to answer
+        }
     } else {
         answer = {{QStringLiteral("type"), QStringLiteral("error")},
                   {QStringLiteral("error"), QStringLiteral("unknown message")}};
     }
     Send(viewer, QJsonDocument(answer).toJson(QJsonDocument::Compact));
+}
+
+QJsonArray LiveServer::Stations() const {
+    QJsonArray stations;
+    for (const auto& v : viewers_) {
+        if (v->station.isEmpty()) continue;
+        QJsonObject station{{QStringLiteral("name"), v->station},
+                            {QStringLiteral("address"), v->address},
+                            {QStringLiteral("error"), v->stationError}};
+        if (!v->lastCommand.isEmpty()) {
+            station.insert(QStringLiteral("lastCommand"), v->lastCommand);
+            station.insert(QStringLiteral("lastCommandAt"), v->lastCommandAt);
+        }
+        stations.append(station);
+    }
+    return stations;
 }
 
 void LiveServer::KeepAlive() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -92,7 +93,10 @@ class LiveServer final : public QAbstractHttpServer {
     // A WebSocket handshake: answered, and a viewer when it passes.
     void Handshake(QTcpSocket* socket, const QByteArray& request);
     // `early`: frames that came with the handshake.
-    void Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access, const QByteArray& early);
+    void Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access, const QByteArray& early,
+                const QString& address);
+    // The stations connected: name, address, bound, last command.
+    QJsonArray Stations() const;
     void Received(Viewer& viewer, const QByteArray& message);
     void Drop(LiveSocket* socket);
     void KeepAlive();

@@ -11,4 +11,4 @@ chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 # No bus: neither program offers automation, so neither takes the other's name.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" /usr/bin/python3 "$here/station_test.py" "$1" "$work" "$2" "$3"
+xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" /usr/bin/python3 -u "$here/station_test.py" "$1" "$work" "$2" "$3"

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpSocket>
 #include <functional>
 #include <memory>
 #include <set>
@@ -86,6 +87,19 @@ TEST_F(StationTest, CommandsReachTheClockOnceAtTheirMomentsOnItsCounter) {
     EXPECT_EQ(taken_[0].id, "finish:1");
     EXPECT_EQ(taken_[1].id, "finish:2");
     EXPECT_EQ(station->refused(), 0);
+    // The clock lists it, with its name, address, bound and last command.
+    QTcpSocket http;
+    http.connectToHost(QStringLiteral("127.0.0.1"), server_->port());
+    ASSERT_TRUE(Until([&] { return http.state() == QAbstractSocket::ConnectedState; }));
+    http.write("GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + kView +
+               "\r\n\r\n");
+    QByteArray answer;
+    ASSERT_TRUE(Until([&] {
+        answer += http.readAll();
+        return answer.contains("\"stations\"") && answer.endsWith("}");
+    })) << answer.constData();
+    EXPECT_TRUE(answer.contains("\"name\":\"finish\"")) << answer.constData();
+    EXPECT_TRUE(answer.contains("\"lastCommand\":\"lap\"")) << answer.constData();
 }
 
 TEST_F(StationTest, WhatItTookWhileTheClockWasGoneArrivesInOrderWhenItIsBack) {

@@ -8,6 +8,7 @@ the station took meanwhile; a station with the view token is refused.
 Run through run_station_test.sh, which provides the display and the folders.
 """
 
+import atexit
 import json
 import os
 import re
@@ -84,6 +85,15 @@ class Program:
 
 
 clock, station = Program("clock"), Program("station")
+left = []  # processes to end whatever happens, so the display can end too
+
+
+@atexit.register
+def end_all():
+    for process in [clock.process, station.process, *left]:
+        if process and process.poll() is None:
+            process.kill()
+            process.wait()
 for p in (clock, station):
     p.start()  # the first run stores every value
     p.stop()
@@ -110,6 +120,7 @@ def clock_state():
 # The station's serial port: its lines are the tests' library's.
 lines_state = os.path.join(WORK, "modemlines")
 holder = subprocess.Popen([MODEMCTL, "hold", lines_state], stdout=subprocess.PIPE, text=True)
+left.append(holder)
 tty = holder.stdout.readline().strip()
 check(tty.startswith("/dev/"), f"a pseudo-terminal: {tty!r}")
 lines_env = {"LD_PRELOAD": LINES_LIB, "MODEMLINES_TTY": tty, "MODEMLINES_STATE": lines_state}
@@ -127,6 +138,11 @@ station.start(lines_env)
 check(wait_for(lambda: f"Station: connected to 127.0.0.1:{port}." in station.lines(), 30),
       f"the station connects: {station.lines()[-3:]}")
 check(f"Station of 127.0.0.1:{port}." in station.lines(), "the station says whose")
+check(wait_for(lambda: len(clock_state().get("stations", [])) == 1, 20),
+      f"the clock lists its station: {clock_state().get('stations')}")
+listed = clock_state()["stations"][0]
+check(listed["address"].endswith("127.0.0.1") and 0 < listed["error"] < 5_000_000
+      and "-" in listed["name"], f"with its name, address and bound: {listed}")
 
 # Serial edges at the station: the clock's laps at the edges' own moments.
 def laps():
@@ -178,6 +194,8 @@ check("Key 0x20 pressed." in station.lines() and "Key 0x20 pressed." not in cloc
       "the keys were the station's")
 check(not any(line.startswith("StartStop(") for line in station.lines()),
       "the station's own clock stood still")
+check(clock_state()["stations"][0].get("lastCommand") == "startstop",
+      f"and its last command: {clock_state()['stations']}")
 check(sum(1 for line in clock.lines() if line.startswith("StartStop(")) == 4,
       "the clock started and stopped once for each edge and key")
 check(any(re.fullmatch(r"The station's moment within [0-9.]+ ms\.", line) for line in clock.lines()),
