@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "fakes/until.h"
 #include "web/liveserver.h"
 #include "web/websocketframes.h"
 
@@ -28,17 +29,6 @@ namespace {
 
 const QByteArray kView = "view-token-0123456789abcdef";
 const QByteArray kControl = "control-token-0123456789abcd";
-
-// Runs the event loop until `done`, or gives up after `ms` (a safety net, not a clock).
-bool Until(const std::function<bool()>& done, int ms = 10000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 class LiveServerTest : public ::testing::Test {
   protected:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/until.h"
 #include "session/stationclient.h"
 #include "web/liveserver.h"
 
@@ -23,16 +24,6 @@ namespace {
 const QByteArray kView = "view-token-0123456789abcdef";
 const QByteArray kControl = "control-token-0123456789abcd";
 constexpr int64_t kApart = 10'000'000'000'000;  // the clock's counter is 10 000 s ahead
-
-bool Until(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 class StationTest : public ::testing::Test {
   protected:
@@ -119,7 +110,7 @@ TEST_F(StationTest, WhatItTookWhileTheClockWasGoneArrivesInOrderWhenItIsBack) {
     EXPECT_EQ(station->outbox().waiting(), 3u);
     Serve(port);
     ASSERT_TRUE(Until([&] { return station->attempts() >= 2; })) << "not tried again";
-    ASSERT_TRUE(Until([&] { return station->outbox().waiting() == 0; })) << "never sent";
+    ASSERT_TRUE(Until([&] { return station->outbox().waiting() == 0; }, 15000)) << "never sent";
     ASSERT_EQ(taken_.size(), 3u);
     EXPECT_EQ(taken_[0].command, "startstop");
     EXPECT_EQ(taken_[1].command, "lap");
