@@ -65,11 +65,15 @@ class Program:
             f.write(text)
 
     def window(self):
-        found = subprocess.run(["xdotool", "search", "--all", "--pid", str(self.process.pid),
-                                "--name", "^Temparix V"], capture_output=True, text=True,
-                               timeout=10)
-        ids = found.stdout.split()
-        return ids[0] if ids else None
+        """The program's main window: its title begins with the program's name."""
+        found = subprocess.run(["xdotool", "search", "--pid", str(self.process.pid)],
+                               capture_output=True, text=True, timeout=10)
+        for window in found.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", window], capture_output=True,
+                                  text=True, timeout=10).stdout
+            if name.startswith("Temparix V"):
+                return window
+        return None
 
     def title(self):
         window = self.window()
@@ -79,7 +83,10 @@ class Program:
                               text=True, timeout=10).stdout.strip()
 
     def key(self, name):
-        window = wait_for(self.window, 20)
+        window = wait_for(self.window, 30)
+        check(window, f"the window of {self.folder}")
+        if not window:
+            return
         subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=20)
         subprocess.run(["xdotool", "key", name], timeout=20)
 
