@@ -11,4 +11,6 @@ chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
 # No bus: neither program offers automation, so neither takes the other's name.
 export DBUS_SESSION_BUS_ADDRESS=disabled:
+# Real windows on the test's X server: keys go to the station's.
+unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" /usr/bin/python3 -u "$here/station_test.py" "$1" "$work" "$2" "$3"
