@@ -216,7 +216,6 @@ class Commands final : public ViewControls {
     enum class Forwarded { StartStop, Lap, Reset };
     using Forward = std::function<void(Forwarded command, int64_t moment)>;
     void ForwardTo(Forward forward) { forward_ = std::move(forward); }
-    bool forwarding() const { return static_cast<bool>(forward_); }
 
     // The preset in seconds as reset sets it: hours modulo 10^`hourDigits`, and half a
     // millisecond so the truncating display shows it exactly.

@@ -15,6 +15,15 @@
 
 namespace temparix {
 
+namespace {
+
+// A reading of the session's counter in nanoseconds, the unit the link speaks.
+int64_t Nanoseconds(int64_t reading, int64_t frequency) {
+    return static_cast<int64_t>(static_cast<__int128>(reading) * 1'000'000'000 / frequency);
+}
+
+}  // namespace
+
 void StationEnd::operator()(StationClient* station) const {
     delete station;
 }
@@ -30,19 +39,16 @@ void ClockSession::StartStation() {
     const std::string host = QSysInfo::machineHostName().left(24).toStdString();
     const std::string name = (host.empty() ? std::string("station") : host) + "-" +
                              std::to_string(QDateTime::currentMSecsSinceEpoch());
-    const int64_t frequency = counter_.frequency();
-    auto nowNs = [this, frequency] {
+    auto nowNs = [this] {
         const std::optional<int64_t> now = counter_.read();
-        return now ? static_cast<int64_t>(static_cast<__int128>(*now) * 1'000'000'000 / frequency)
-                   : int64_t{0};
+        return now ? Nanoseconds(*now, counter_.frequency()) : int64_t{0};
     };
     station_.reset(
         new StationClient(*link, name, StationClient::Hooks{nowNs, [this](const std::string& line) {
                                                                 log_->LogEvent("%s", line.c_str());
                                                             }}));
-    commands_->ForwardTo([this, frequency](Commands::Forwarded command, int64_t moment) {
-        station_->Take(command, static_cast<int64_t>(static_cast<__int128>(moment) * 1'000'000'000 /
-                                                     frequency));
+    commands_->ForwardTo([this](Commands::Forwarded command, int64_t moment) {
+        station_->Take(command, Nanoseconds(moment, counter_.frequency()));
     });
     log_->LogEvent("Station of %s:%u.", link->host.c_str(), static_cast<unsigned>(link->port));
     stationDownSince_ = QDateTime::currentMSecsSinceEpoch();
@@ -83,10 +89,9 @@ void ClockSession::ShowStationTime() {
         // The clock's time now: its value at its counter reading, carried to
         // the clock's counter as this station reckons it now.
         const std::optional<int64_t> now = counter_.read();
-        const int64_t frequency = counter_.frequency();
-        const auto estimate = now ? station_->offset().ToClock(static_cast<int64_t>(
-                                        static_cast<__int128>(*now) * 1'000'000'000 / frequency))
-                                  : std::nullopt;
+        const auto estimate =
+            now ? station_->offset().ToClock(Nanoseconds(*now, counter_.frequency()))
+                : std::nullopt;
         if (estimate) {
             const double since =
                 (estimate->clock -

@@ -115,7 +115,6 @@ void StationClient::Received(const QString& text) {
         SendDue();
     } else if (type == QLatin1String("state")) {
         state_ = m;
-        emit clockStateChanged();
     } else if (type == QLatin1String("result")) {
         const std::string id = m.value(QStringLiteral("id")).toString().toStdString();
         if (id.empty()) return;

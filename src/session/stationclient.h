@@ -51,7 +51,6 @@ class StationClient final : public QObject {
     bool reopening() const { return reopen_.isActive(); }
 
   signals:
-    void clockStateChanged();
     void linkChanged();
 
   private:
