@@ -215,6 +215,8 @@ class Commands final : public ViewControls {
     // its own release, lock-outs and log to them. An empty function ends it.
     enum class Forwarded { StartStop, Lap, Reset };
     using Forward = std::function<void(Forwarded command, int64_t moment)>;
+    // The moment of the last command that read the counter (none before one).
+    std::optional<int64_t> lastMoment() const { return lastMoment_; }
     void ForwardTo(Forward forward) { forward_ = std::move(forward); }
 
     // The preset in seconds as reset sets it: hours modulo 10^`hourDigits`, and half a

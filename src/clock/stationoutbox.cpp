@@ -7,13 +7,17 @@ namespace temparix {
 StationOutbox::StationOutbox(std::string station, uint64_t next)
     : station_(std::move(station)), next_(next) {}
 
-std::string StationOutbox::Id(uint64_t number) const {
-    return station_ + ":" + std::to_string(number);
+std::string StationOutbox::Take(const std::string& command, int64_t local) {
+    std::string id = station_ + ":" + std::to_string(next_++);
+    entries_.push_back({id, command, local, false});
+    return id;
 }
 
-uint64_t StationOutbox::Take(const std::string& command, int64_t local) {
-    entries_.push_back({next_, command, local, false});
-    return next_++;
+void StationOutbox::Resume(const std::string& id, const std::string& command, int64_t local) {
+    // After those resumed before it, before those taken in this run.
+    auto at = entries_.begin();
+    while (at != entries_.end() && at->id.rfind(station_ + ":", 0) != 0) ++at;
+    entries_.insert(at, {id, command, local, false});
 }
 
 std::vector<StationOutbox::Outgoing> StationOutbox::Due(const ClockOffset& offset) {
@@ -22,7 +26,7 @@ std::vector<StationOutbox::Outgoing> StationOutbox::Due(const ClockOffset& offse
         if (e.sent) continue;
         const auto estimate = offset.ToClock(e.local);
         if (!estimate) break;  // nothing goes out before the offset is known
-        due.push_back({Id(e.number), e.command, estimate->clock, estimate->error});
+        due.push_back({e.id, e.command, estimate->clock, estimate->error});
         e.sent = true;
     }
     return due;
@@ -30,7 +34,7 @@ std::vector<StationOutbox::Outgoing> StationOutbox::Due(const ClockOffset& offse
 
 void StationOutbox::Confirmed(const std::string& id) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (Id(it->number) == id) {
+        if (it->id == id) {
             entries_.erase(it);
             return;
         }

@@ -29,8 +29,11 @@ class StationOutbox {
 
     explicit StationOutbox(std::string station, uint64_t next = 1);
 
-    // A command taken at the station's moment `local`; its number.
-    uint64_t Take(const std::string& command, int64_t local);
+    // A command taken at the station's moment `local`; its id.
+    std::string Take(const std::string& command, int64_t local);
+    // One a run before this took and the clock did not confirm (from the
+    // station's journal), under its id, before anything taken from now on.
+    void Resume(const std::string& id, const std::string& command, int64_t local);
     // Those not sent on this link yet, in the order they were taken, now
     // counted as sent; nothing while the offset is not known.
     std::vector<Outgoing> Due(const ClockOffset& offset);
@@ -47,13 +50,11 @@ class StationOutbox {
 
   private:
     struct Entry {
-        uint64_t number;
+        std::string id;
         std::string command;
         int64_t local;
         bool sent;
     };
-    std::string Id(uint64_t number) const;
-
     std::string station_;
     uint64_t next_;
     std::deque<Entry> entries_;

@@ -104,7 +104,7 @@ bool GetSettings(Reader& r, JournalSettings& s) {
 
 bool KnownKind(uint8_t kind) {
     return kind >= static_cast<uint8_t>(JournalKind::Begin) &&
-           kind <= static_cast<uint8_t>(JournalKind::Close);
+           kind <= static_cast<uint8_t>(JournalKind::Seen);
 }
 
 bool AllZero(std::string_view bytes) {
@@ -156,6 +156,15 @@ std::string EncodeJournalRecord(const JournalRecord& r) {
         case JournalKind::Offered:
             w.Put(r.command.sequence);
             w.Put(r.command.command);
+            if (!r.id.empty()) w.Text(r.id);
+            break;
+        case JournalKind::Forward:
+            w.Text(r.id);
+            w.Put(r.command.command);
+            break;
+        case JournalKind::Forwarded:
+        case JournalKind::Seen:
+            w.Text(r.id);
             break;
         case JournalKind::Taken:
             w.Put(r.command.sequence);
@@ -233,7 +242,16 @@ JournalRead ReadJournal(std::string_view bytes) {
                 ok = ok && r.Get(rec.command.sequence);
                 break;
             case JournalKind::Offered:
-                ok = ok && r.Get(rec.command.sequence) && r.Get(rec.command.command);
+                // The sender's id follows where it gave one.
+                ok = ok && r.Get(rec.command.sequence) && r.Get(rec.command.command) &&
+                     (r.done() || r.Text(rec.id));
+                break;
+            case JournalKind::Forward:
+                ok = ok && r.Text(rec.id) && r.Get(rec.command.command);
+                break;
+            case JournalKind::Forwarded:
+            case JournalKind::Seen:
+                ok = ok && r.Text(rec.id);
                 break;
             case JournalKind::Taken:
                 ok = ok && r.Get(rec.command.sequence);
@@ -258,9 +276,13 @@ JournalState FoldJournal(const std::vector<JournalRecord>& records) {
     if (records.empty() || records.front().kind != JournalKind::Begin) return state;
     for (const JournalRecord& r : records) {
         state.closed = false;
-        if (r.kind != JournalKind::Offered) state.clock = r.clock;
+        // Records of the clock's doings carry where it stands; these carry
+        // a command's moment, or nothing of the clock.
+        const bool ofTheClock = r.kind != JournalKind::Offered && r.kind != JournalKind::Forward &&
+                                r.kind != JournalKind::Forwarded && r.kind != JournalKind::Seen;
+        if (ofTheClock) state.clock = r.clock;
         // The record of what a command did takes it, in the same write.
-        if (r.kind != JournalKind::Offered && r.command.sequence != 0)
+        if (ofTheClock && r.command.sequence != 0)
             std::erase_if(state.pending, [&](const JournalState::Pending& p) {
                 return p.command.sequence == r.command.sequence;
             });
@@ -291,7 +313,18 @@ JournalState FoldJournal(const std::vector<JournalRecord>& records) {
                 state.lapCounter = 0;
                 break;
             case JournalKind::Offered:
-                state.pending.push_back({r.command, r.clock});
+                state.pending.push_back({r.command, r.clock, r.id});
+                if (!r.id.empty()) state.seen.Add(r.id);
+                break;
+            case JournalKind::Seen:
+                state.seen.AddLine(r.id);
+                break;
+            case JournalKind::Forward:
+                state.forwarded.push_back({r.id, r.command.command, r.clock});
+                break;
+            case JournalKind::Forwarded:
+                std::erase_if(state.forwarded,
+                              [&](const JournalState::Waiting& w) { return w.id == r.id; });
                 break;
             case JournalKind::Close:
                 state.closed = true;
@@ -308,6 +341,16 @@ JournalRecord OfferedRecord(const JournalState::Pending& pending) {
     r.kind = JournalKind::Offered;
     r.clock = pending.moment;
     r.command = pending.command;
+    r.id = pending.id;
+    return r;
+}
+
+JournalRecord ForwardRecord(const JournalState::Waiting& waiting) {
+    JournalRecord r;
+    r.kind = JournalKind::Forward;
+    r.clock = waiting.moment;
+    r.id = waiting.id;
+    r.command.command = waiting.command;
     return r;
 }
 
@@ -330,7 +373,14 @@ std::vector<JournalRecord> SnapshotRecords(const JournalState& state) {
         r.lap = lap;
         out.push_back(r);
     }
+    for (const std::string& line : state.seen.Lines()) {
+        JournalRecord r;
+        r.kind = JournalKind::Seen;
+        r.id = line;
+        out.push_back(r);
+    }
     for (const JournalState::Pending& p : state.pending) out.push_back(OfferedRecord(p));
+    for (const JournalState::Waiting& w : state.forwarded) out.push_back(ForwardRecord(w));
     return out;
 }
 

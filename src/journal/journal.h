@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "journal/seencommands.h"
+
 namespace temparix {
 
 // The journal: what the clock did, record by record, so that a session the
@@ -44,6 +46,12 @@ enum class JournalKind : uint8_t {
     Offered = 10,  // an input accepted a command that the clock has not run yet
     Taken = 11,    // the clock took that command
     Close = 12,    // a clean end
+    // A station's side: a command of its inputs sent to the clock it
+    // follows, and the clock's answer that it has it.
+    Forward = 13,
+    Forwarded = 14,
+    // The clock's side: ids of commands taken, as kept by SeenCommands.
+    Seen = 15,
 };
 
 // Where the clock stood at a record.
@@ -54,6 +62,7 @@ struct JournalClock {
     int64_t wall = 0;
     double value = 0;
     double lapStart = 0;
+    bool operator==(const JournalClock&) const = default;
 };
 
 struct JournalSettings {
@@ -95,8 +104,13 @@ struct JournalRecord {
     // Lap
     JournalLap lap;
     // Offered, Taken; on Start, Stop, Lap and Reset the accepted command
-    // that caused it (sequence 0 for none), which it takes as a Taken would
+    // that caused it (sequence 0 for none), which it takes as a Taken would.
+    // Forward: what the station's input asked (Commands::Forwarded), its
+    // moment on the station's counter in `clock`.
     JournalCommand command;
+    // Offered: the id the sender gave (may be empty); Forward, Forwarded:
+    // the command's id; Seen: a line of SeenCommands.
+    std::string id;
 };
 
 // The record's bytes, ready to append.
@@ -131,8 +145,19 @@ struct JournalState {
     struct Pending {
         JournalCommand command;
         JournalClock moment;
+        std::string id;  // the sender's, if it gave one
     };
     std::vector<Pending> pending;
+    // The ids of the commands in the journal (Offered and Seen).
+    SeenCommands seen;
+    // A station's commands the clock has not confirmed, in the order taken.
+    struct Waiting {
+        std::string id;
+        int32_t command = 0;
+        JournalClock moment;
+        bool operator==(const Waiting&) const = default;
+    };
+    std::vector<Waiting> forwarded;
     // Whether anything a user would miss is there: a running or non-zero
     // clock, or laps.
     bool WorthRestoring() const;
@@ -142,6 +167,8 @@ JournalState FoldJournal(const std::vector<JournalRecord>& records);
 
 // The record of a command accepted and not yet taken.
 JournalRecord OfferedRecord(const JournalState::Pending& pending);
+// The record of a station's command the clock has not confirmed.
+JournalRecord ForwardRecord(const JournalState::Waiting& waiting);
 
 // The records a journal starts with to describe `state` (a compaction).
 std::vector<JournalRecord> SnapshotRecords(const JournalState& state);

@@ -585,11 +585,16 @@ JournalState ClockSession::JournalNow() const {
 void ClockSession::OpenJournal() {
     if (journal_->file()) return;
     journal_->Begin(restoreUnasked_);
+    ResumeForwarded();
     adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
 }
 
 void ClockSession::ClockChanged(Change change) {
     journal_->ClockChanged(change);
+    // A station's moment before this belongs to the session just ended; a
+    // standing clock's reset keeps the last moment it read (a lenient bound).
+    if (change == Change::Reset)
+        resetMoment_ = commands_->lastMoment().value_or(counter_.read().value_or(INT64_MIN));
 }
 
 void ClockSession::RestoreJournal(const JournalState& state) {

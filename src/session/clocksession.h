@@ -165,7 +165,7 @@ class ClockSession final : public QObject,
         AdapterCommand command;  // code 0 for what the journal has no command for
         LiveCommandRequest request;
     };
-    std::optional<LiveOffer> OfferLiveCommand(const LiveCommandRequest& request);
+    LiveVerdict OfferLiveCommand(const LiveCommandRequest& request, LiveOffer& offer);
     void LiveCommand(const LiveOffer& offer);
     // The live view's tokens, made when it was switched on without them,
     // into the profile's key at once.
@@ -356,6 +356,8 @@ class ClockSession final : public QObject,
     int64_t stationDownSince_ = 0;  // wall clock, ms; 0 while connected
     int stationTicks_ = 0;
     void StartStation();
+    void ResumeForwarded();
+    std::string stationName_;  // this run's, the start of its commands' ids
     void ShowStationTime();
     QString liveStatus_;
 
@@ -364,10 +366,10 @@ class ClockSession final : public QObject,
     std::unique_ptr<SessionJournal> journal_;
     // Live view commands are numbered apart from the adapter's; a repeated
     // id is taken once.
-    std::mutex liveOfferLock_;
     std::atomic<uint64_t> liveSequence_{uint64_t{1} << 62};
-    std::unordered_set<std::string> liveIds_;  // the ids taken, the newest few thousand
-    std::deque<std::string> liveIdOrder_;
+    // The counter at the clock's last reset: a moment before it belongs to
+    // a session that is gone (none before the first reset of this run).
+    std::atomic<int64_t> resetMoment_{INT64_MIN};
     bool restored_ = false;
 };
 

@@ -25,6 +25,14 @@ struct LiveCommandRequest {
 enum class LiveVerdict {
     Taken,     // in the journal (where it is one) and on its way to the clock
     Repeated,  // its id was taken before: nothing done again
+    // Refused: its moment is before the clock's last reset, in a session
+    // that is gone (a station's command held back too long).
+    BeforeReset,
 };
+
+// Why a command was refused, for the answer; empty for the others.
+inline const char* LiveRefusal(LiveVerdict verdict) {
+    return verdict == LiveVerdict::BeforeReset ? "at: before the clock's last reset" : "";
+}
 
 }  // namespace temparix

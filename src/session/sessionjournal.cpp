@@ -85,6 +85,11 @@ JournalState SessionJournal::Now() const {
     state.lapCounter = parts_.laps.counter();
     for (const LapList::Line& line : parts_.laps.lines())
         state.laps.push_back({line.number, line.seconds, line.split, line.display, line.lap});
+    {
+        std::lock_guard<std::mutex> hold(offerLock_);
+        state.seen = seen_;
+    }
+    state.forwarded = forwarded_;
     return state;
 }
 
@@ -118,6 +123,53 @@ void SessionJournal::Offered(const AdapterCommand& command) {
     if (command.moment) r.clock.counter = *command.moment;
     r.clock.wall = WallNanoseconds();
     journal->Append(r);
+}
+
+bool SessionJournal::Offered(const AdapterCommand& command, const std::string& id) {
+    if (id.empty()) {
+        if (command.command != 0) Offered(command);
+        return true;
+    }
+    std::lock_guard<std::mutex> hold(offerLock_);
+    if (!seen_.Add(id)) return false;
+    JournalFile* journal = offerFile_.load();
+    if (!journal) return true;
+    JournalRecord r;
+    if (command.command != 0) {
+        r.kind = JournalKind::Offered;
+        r.command = {command.sequence, command.command};
+        if (command.moment) r.clock.counter = *command.moment;
+        r.clock.wall = WallNanoseconds();
+    } else {
+        r.kind = JournalKind::Seen;
+        r.id = SeenCommands::LineOf(id);
+    }
+    if (r.kind == JournalKind::Offered) r.id = id;
+    journal->Append(r);
+    return true;
+}
+
+bool SessionJournal::Seen(const std::string& id) const {
+    std::lock_guard<std::mutex> hold(offerLock_);
+    return !id.empty() && seen_.Has(id);
+}
+
+void SessionJournal::Forward(const std::string& id, int32_t command, int64_t moment) {
+    JournalState::Waiting w{id, command, {}};
+    w.moment.counter = moment;
+    w.moment.wall = WallNanoseconds();
+    forwarded_.push_back(w);
+    if (file_) file_->Append(ForwardRecord(w), true);
+}
+
+void SessionJournal::Forwarded(const std::string& id) {
+    const size_t before = forwarded_.size();
+    std::erase_if(forwarded_, [&](const JournalState::Waiting& w) { return w.id == id; });
+    if (forwarded_.size() == before || !file_) return;
+    JournalRecord r;
+    r.kind = JournalKind::Forwarded;
+    r.id = id;
+    file_->Append(r);
 }
 
 void SessionJournal::Taken(const AdapterCommand& command) {
@@ -391,6 +443,25 @@ void SessionJournal::Begin(bool restoreUnasked) {
     bool restore = false;
     const bool sameBoot = !found.bootId.empty() && found.bootId == CurrentBootId() &&
                           found.frequency == parts_.counter.frequency();
+    // The ids taken and a station's unconfirmed commands are carried over
+    // whatever becomes of the session: a peer may send either again.
+    {
+        std::lock_guard<std::mutex> hold(offerLock_);
+        seen_ = found.seen;
+    }
+    std::vector<JournalState::Waiting> carried = found.forwarded;
+    if (!sameBoot) {
+        // The counter began again with the machine: the moments by the wall clock.
+        const std::optional<int64_t> now = parts_.counter.read();
+        const int64_t wall = WallNanoseconds();
+        for (JournalState::Waiting& w : carried)
+            w.moment.counter = now.value_or(0) -
+                               static_cast<int64_t>(static_cast<long double>(wall - w.moment.wall) *
+                                                    parts_.counter.frequency() / 1e9L);
+    }
+    // Then what this run sent before its journal began.
+    carried.insert(carried.end(), forwarded_.begin(), forwarded_.end());
+    forwarded_ = std::move(carried);
     if (offer) {
         restore = restoreUnasked;
         if (!restore) {

@@ -8,9 +8,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "clock/commands.h"
 #include "journal/journal.h"
+#include "journal/seencommands.h"
 
 namespace temparix {
 
@@ -76,6 +78,19 @@ class SessionJournal {
     // An input's command was accepted (from its own thread): it is in the
     // journal before the input is answered.
     void Offered(const AdapterCommand& command);
+    // The same for a command that came with the sender's id (a station's, a
+    // client's), which is kept with it: false, and nothing kept, when that
+    // id was taken before, in this run or one the journal remembers. Where
+    // the journal has no command for it (`command` 0), only the id is kept.
+    bool Offered(const AdapterCommand& command, const std::string& id);
+    bool Seen(const std::string& id) const;
+    // A station's side: a command of its inputs sent to the clock, its
+    // moment on this counter; the clock's answer that it has it.
+    void Forward(const std::string& id, int32_t command, int64_t moment);
+    void Forwarded(const std::string& id);
+    // What the last session sent and its clock did not confirm, its moments
+    // on this run's counter; the station sends it again.
+    const std::vector<JournalState::Waiting>& forwarded() const { return forwarded_; }
     // The command runs now: the first record of what it does names it.
     void Running(uint64_t sequence) { running_ = sequence; }
     // It ran; one that did nothing is marked taken here.
@@ -100,8 +115,10 @@ class SessionJournal {
     std::unique_ptr<JournalFile> file_;
     // The journal as the inputs' threads see it: set once it has begun,
     // cleared under the lock before it closes.
-    std::mutex offerLock_;
+    mutable std::mutex offerLock_;
     std::atomic<JournalFile*> offerFile_{nullptr};
+    SeenCommands seen_;  // under offerLock_
+    std::vector<JournalState::Waiting> forwarded_;
     JournalSettings journaledSettings_;
     JournalClock journaledClock_;
     bool quiet_ = false;

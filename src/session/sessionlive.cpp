@@ -37,12 +37,9 @@ const char* LiveLogLine(const std::string& word) {
     return "Live Preset";
 }
 
-constexpr size_t kLiveIdsKept = 10000;
 }  // namespace
 
-std::optional<ClockSession::LiveOffer> ClockSession::OfferLiveCommand(
-    const LiveCommandRequest& request) {
-    LiveOffer offer;
+LiveVerdict ClockSession::OfferLiveCommand(const LiveCommandRequest& request, LiveOffer& offer) {
     offer.request = request;
     offer.command.command = LiveCommandCode(request.command);
     offer.command.sequence = ++liveSequence_;
@@ -50,20 +47,17 @@ std::optional<ClockSession::LiveOffer> ClockSession::OfferLiveCommand(
         // From the messages' ns to the counter's own units.
         offer.command.moment = static_cast<int64_t>(static_cast<long double>(*request.atNs) *
                                                     counter_.frequency() / 1e9L);
+        const int64_t latest =
+            static_cast<int64_t>(static_cast<long double>(*request.atNs + request.errorNs) *
+                                 counter_.frequency() / 1e9L);
+        // One taken before is answered as such, whenever its moment.
+        if (latest < resetMoment_.load())
+            return journal_->Seen(request.id) ? LiveVerdict::Repeated : LiveVerdict::BeforeReset;
     } else {
         offer.command.moment = counter_.read();
     }
-    std::lock_guard<std::mutex> hold(liveOfferLock_);
-    if (!request.id.empty()) {
-        if (!liveIds_.insert(request.id).second) return std::nullopt;
-        liveIdOrder_.push_back(request.id);
-        if (liveIdOrder_.size() > kLiveIdsKept) {
-            liveIds_.erase(liveIdOrder_.front());
-            liveIdOrder_.pop_front();
-        }
-    }
-    if (offer.command.command != 0) journal_->Offered(offer.command);
-    return offer;
+    return journal_->Offered(offer.command, request.id) ? LiveVerdict::Taken
+                                                        : LiveVerdict::Repeated;
 }
 
 void ClockSession::LiveCommand(const LiveOffer& offer) {

@@ -10,6 +10,7 @@
 #include "session/clocksession.h"
 #include "session/clockview.h"
 #include "session/language.h"
+#include "session/sessionjournal.h"
 #include "session/stationclient.h"
 #include "settings/stationlink.h"
 
@@ -43,10 +44,20 @@ void ClockSession::StartStation() {
         const std::optional<int64_t> now = counter_.read();
         return now ? Nanoseconds(*now, counter_.frequency()) : int64_t{0};
     };
-    station_.reset(
-        new StationClient(*link, name, StationClient::Hooks{nowNs, [this](const std::string& line) {
-                                                                log_->LogEvent("%s", line.c_str());
-                                                            }}));
+    // Each command is in the station's journal before it goes out, until
+    // the clock has it: a crash of this program loses none.
+    StationClient::Hooks hooks{
+        .nowNs = nowNs,
+        .log = [this](const std::string& line) { log_->LogEvent("%s", line.c_str()); },
+        .taken =
+            [this](const std::string& id, Commands::Forwarded command, int64_t momentNs) {
+                journal_->Forward(id, static_cast<int32_t>(command),
+                                  static_cast<int64_t>(static_cast<__int128>(momentNs) *
+                                                       counter_.frequency() / 1'000'000'000));
+            },
+        .confirmed = [this](const std::string& id) { journal_->Forwarded(id); }};
+    station_.reset(new StationClient(*link, name, std::move(hooks)));
+    stationName_ = name;
     commands_->ForwardTo([this](Commands::Forwarded command, int64_t moment) {
         station_->Take(command, Nanoseconds(moment, counter_.frequency()));
     });
@@ -61,6 +72,22 @@ void ClockSession::StartStation() {
     stationFace_->setTimerType(Qt::PreciseTimer);
     connect(stationFace_, &QTimer::timeout, this, [this] { ShowStationTime(); });
     stationFace_->start(10);
+}
+
+void ClockSession::ResumeForwarded() {
+    // What an earlier run took and its clock did not confirm, from the
+    // journal that has just begun, goes first (this run's ids are its own).
+    if (!station_) return;
+    size_t resumed = 0;
+    for (const JournalState::Waiting& w : journal_->forwarded()) {
+        if (w.id.rfind(stationName_ + ":", 0) == 0) continue;
+        if (w.command < 0 || w.command > static_cast<int32_t>(Commands::Forwarded::Reset)) continue;
+        station_->Resume(w.id, static_cast<Commands::Forwarded>(w.command),
+                         Nanoseconds(w.moment.counter, counter_.frequency()));
+        ++resumed;
+    }
+    if (resumed)
+        log_->LogEvent("Station: %zu commands of the last run go to the clock again.", resumed);
 }
 
 QString ClockSession::stationStatus() const {

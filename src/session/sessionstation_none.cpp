@@ -15,6 +15,8 @@ void ClockSession::StartStation() {
 
 void ClockSession::ShowStationTime() {}
 
+void ClockSession::ResumeForwarded() {}
+
 QString ClockSession::stationStatus() const {
     return QString();
 }

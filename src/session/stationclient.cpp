@@ -69,8 +69,13 @@ void StationClient::Open(int pingMs) {
 }
 
 void StationClient::Take(Commands::Forwarded command, int64_t momentNs) {
-    outbox_.Take(Word(command), momentNs);
+    const std::string id = outbox_.Take(Word(command), momentNs);
+    if (hooks_.taken) hooks_.taken(id, command, momentNs);
     SendDue();
+}
+
+void StationClient::Resume(const std::string& id, Commands::Forwarded command, int64_t momentNs) {
+    outbox_.Resume(id, Word(command), momentNs);
 }
 
 void StationClient::Ping() {
@@ -125,7 +130,9 @@ void StationClient::Received(const QString& text) {
             hooks_.log("Station: the clock refused " + id + ": " +
                        m.value(QStringLiteral("error")).toString().toStdString() + ".");
         }
+        const size_t before = outbox_.waiting();
         outbox_.Confirmed(id);
+        if (outbox_.waiting() != before && hooks_.confirmed) hooks_.confirmed(id);
     }
 }
 

@@ -27,6 +27,10 @@ class StationClient final : public QObject {
     struct Hooks {
         std::function<int64_t()> nowNs;               // the station's counter, ns
         std::function<void(const std::string&)> log;  // a line for the event log
+        // A command taken (its id, what it asks, its moment in ns) and the
+        // clock's answer that it has it, for the station's journal.
+        std::function<void(const std::string&, Commands::Forwarded, int64_t)> taken;
+        std::function<void(const std::string&)> confirmed;
     };
     // `station`: the name that starts the commands' ids, unique to this run.
     StationClient(StationLink link, std::string station, Hooks hooks, QObject* parent = nullptr);
@@ -36,6 +40,8 @@ class StationClient final : public QObject {
     void Open(int pingMs = 100);
     // A command of the station's own inputs, at its moment on the station's counter (ns).
     void Take(Commands::Forwarded command, int64_t momentNs);
+    // One that an earlier run took and the clock did not confirm.
+    void Resume(const std::string& id, Commands::Forwarded command, int64_t momentNs);
     // One round trip now.
     void Ping();
 

@@ -301,6 +301,9 @@ LiveAnswer LiveApi::Answer(const LiveRequest& r, const Tokens& tokens, const Liv
         return a;
     }
     const LiveVerdict verdict = command(request);
+    if (*LiveRefusal(verdict))
+        return Json(409,
+                    QJsonObject{{QStringLiteral("error"), QLatin1String(LiveRefusal(verdict))}});
     QJsonObject answer{{QStringLiteral("accepted"), QString::fromStdString(request.command)}};
     if (!request.id.empty())
         answer.insert(QStringLiteral("id"), QString::fromStdString(request.id));

@@ -568,6 +568,8 @@ void LiveServer::Received(Viewer& viewer, const QByteArray& text) {
         if (viewer.access != LiveAccess::Control)
             error = QStringLiteral("the control token is needed");
         if (error.isEmpty()) verdict = command_(request);
+        if (error.isEmpty() && *LiveRefusal(verdict))
+            error = QString::fromLatin1(LiveRefusal(verdict));
         if (error.isEmpty() && !viewer.station.isEmpty()) {
             viewer.lastCommand = QString::fromStdString(request.command);
             viewer.lastCommandAt = request.atNs ? *request.atNs : now_();

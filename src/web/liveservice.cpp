@@ -88,10 +88,11 @@ void LiveService::Configure() {
             };
             // In the journal before the client hears that it was taken.
             auto command = [session](const LiveCommandRequest& request) {
-                auto offer = session->OfferLiveCommand(request);
-                if (!offer) return LiveVerdict::Repeated;
+                ClockSession::LiveOffer offer;
+                const LiveVerdict verdict = session->OfferLiveCommand(request, offer);
+                if (verdict != LiveVerdict::Taken) return verdict;
                 QMetaObject::invokeMethod(session,
-                                          [session, o = *offer] { session->LiveCommand(o); });
+                                          [session, o = offer] { session->LiveCommand(o); });
                 return LiveVerdict::Taken;
             };
             server_ = new LiveServer(session->live(), now, command);

@@ -26,8 +26,8 @@ std::vector<std::string> Ids(const std::vector<StationOutbox::Outgoing>& out) {
 
 TEST(StationOutboxTest, CommandsWaitForTheOffsetAndGoOutInOrderWithTheClocksMoments) {
     StationOutbox outbox("finish");
-    EXPECT_EQ(outbox.Take("startstop", 1500 * kMs), 1u);
-    EXPECT_EQ(outbox.Take("lap", 1700 * kMs), 2u);
+    EXPECT_EQ(outbox.Take("startstop", 1500 * kMs), "finish:1");
+    EXPECT_EQ(outbox.Take("lap", 1700 * kMs), "finish:2");
     EXPECT_TRUE(outbox.Due(ClockOffset()).empty()) << "nothing before the offset is known";
     const auto out = outbox.Due(KnownOffset());
     ASSERT_EQ(Ids(out), (std::vector<std::string>{"finish:1", "finish:2"}));
@@ -53,6 +53,20 @@ TEST(StationOutboxTest, OnlyWhatTheClockConfirmedIsLetGoAndTheRestGoesAgainAfter
     EXPECT_EQ(Ids(outbox.Due(offset)), (std::vector<std::string>{"start:42", "start:44"}))
         << "the same ids, in the order taken";
     EXPECT_EQ(outbox.next(), 45u);
+}
+
+// What a killed run of the station left unconfirmed goes first, under the
+// ids it had, then what this run takes.
+TEST(StationOutboxTest, CommandsOfAnEarlierRunGoFirstUnderTheirOwnIds) {
+    StationOutbox outbox("gate-2");
+    outbox.Take("lap", 1800 * kMs);
+    outbox.Resume("gate-1:7", "lap", 1500 * kMs);
+    outbox.Resume("gate-1:9", "startstop", 1600 * kMs);
+    const auto out = outbox.Due(KnownOffset());
+    EXPECT_EQ(Ids(out), (std::vector<std::string>{"gate-1:7", "gate-1:9", "gate-2:1"}));
+    EXPECT_EQ(out[0].at, 1500 * kMs + 10'000'000'000'000);
+    outbox.Confirmed("gate-1:7");
+    EXPECT_EQ(outbox.waiting(), 2u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 
 #include "journal/journal.h"
 #include "journal/journalrecords.h"
+#include "journal/seencommands.h"
 
 namespace temparix {
 namespace {
@@ -95,6 +97,88 @@ TEST(JournalTest, SnapshotDescribesTheSameSession) {
     EXPECT_EQ(again.profile, "3");
     ASSERT_EQ(again.pending.size(), 1u);
     EXPECT_EQ(again.pending[0].command.sequence, 4u);
+}
+
+// The ids of the commands taken, and a station's commands not yet
+// confirmed, are in the journal and in every snapshot of it; an Offered
+// record without an id (as older journals have them) reads as before.
+TEST(JournalTest, CommandIdsAndStationCommandsSurviveTheJournal) {
+    JournalRecord offered = Command(JournalKind::Offered, 7);
+    offered.id = "desk-1:5";
+    JournalRecord seen = Kind(JournalKind::Seen);
+    seen.id = "desk-1:1-4";
+    JournalRecord plain = Kind(JournalKind::Seen);
+    plain.id = "=a browser's request";
+    auto forward = [](const std::string& id, int command, int64_t at) {
+        JournalRecord r;
+        r.kind = JournalKind::Forward;
+        r.id = id;
+        r.command.command = command;
+        r.clock.counter = at;
+        r.clock.wall = 1700000000000000000 + at;
+        return r;
+    };
+    JournalRecord confirmed;
+    confirmed.kind = JournalKind::Forwarded;
+    confirmed.id = "gate-9:1";
+    const std::vector<JournalRecord> records = {Begin(2.0, true),
+                                                seen,
+                                                plain,
+                                                offered,
+                                                Command(JournalKind::Offered, 8),
+                                                forward("gate-9:1", 2, 100),
+                                                forward("gate-9:2", 2, 200),
+                                                forward("gate-9:3", 1, 300),
+                                                confirmed};
+    const JournalState state = FoldJournal(ReadJournal(Bytes(records)).records);
+    EXPECT_EQ(state.clock.counter, 5000) << "a command's record is not where the clock stands";
+    for (const char* id : {"desk-1:1", "desk-1:4", "desk-1:5", "a browser's request"})
+        EXPECT_TRUE(state.seen.Has(id)) << id;
+    EXPECT_FALSE(state.seen.Has("desk-1:6"));
+    ASSERT_EQ(state.pending.size(), 2u);
+    EXPECT_EQ(state.pending[0].id, "desk-1:5");
+    EXPECT_EQ(state.pending[1].id, "");
+    ASSERT_EQ(state.forwarded.size(), 2u);
+    EXPECT_EQ(state.forwarded[0].id, "gate-9:2");
+    EXPECT_EQ(state.forwarded[1].command, 1);
+    EXPECT_EQ(state.forwarded[1].moment.counter, 300);
+
+    const JournalState again = FoldJournal(ReadJournal(Bytes(SnapshotRecords(state))).records);
+    EXPECT_EQ(again.seen.Lines(), state.seen.Lines());
+    EXPECT_EQ(again.forwarded, state.forwarded);
+    ASSERT_EQ(again.pending.size(), 2u);
+    EXPECT_EQ(again.pending[0].id, "desk-1:5");
+}
+
+// A station's ids are kept as ranges whatever order they come in; other
+// ids as they came; what the journal keeps reads back as the same set.
+TEST(JournalTest, SeenCommandsCountEachIdOnce) {
+    SeenCommands seen;
+    for (const char* id : {"s:3", "s:1", "s:2", "s:5", "t:1", "x", "a:b", "s:0", "s:07"})
+        EXPECT_TRUE(seen.Add(id)) << id;
+    for (const char* id : {"s:1", "s:2", "s:3", "s:5", "t:1", "x", "a:b", "s:0", "s:07"})
+        EXPECT_FALSE(seen.Add(id)) << "a repeat: " << id;
+    EXPECT_FALSE(seen.Has("s:4"));
+    EXPECT_TRUE(seen.Add("s:4"));
+    // s:1 to s:5 joined into one range; "s:07" is s:7 (gap from 5).
+    SeenCommands read;
+    for (const std::string& line : seen.Lines()) read.AddLine(line);
+    SeenCommands back;
+    back = read;  // as the journal hands it on
+    read = SeenCommands();
+    EXPECT_TRUE(back.Add("u:1"));
+    seen.Add("u:1");
+    EXPECT_EQ(back.Lines(), seen.Lines());
+    for (const char* id : {"s:1", "s:4", "s:5", "t:1", "x", "a:b", "s:0"})
+        EXPECT_TRUE(back.Has(id)) << id;
+    EXPECT_FALSE(back.Has("s:6"));
+    const std::vector<std::string> lines = seen.Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "s:1-5"), lines.end());
+
+    // A day of one station stays one line.
+    SeenCommands day;
+    for (int i = 1; i <= 50000; ++i) day.Add("gate:" + std::to_string(i));
+    EXPECT_EQ(day.Lines(), std::vector<std::string>{"gate:1-50000"});
 }
 
 // Damage of every kind: the longest valid prefix is read, the rest is named.

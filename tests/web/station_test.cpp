@@ -32,6 +32,7 @@ class StationTest : public ::testing::Test {
         server_ = std::make_unique<LiveServer>(
             feed_, [this] { return station_ + kApart; },
             [this](const LiveCommandRequest& r) {
+                if (r.atNs && *r.atNs + r.errorNs < resetAt_) return LiveVerdict::BeforeReset;
                 if (!r.id.empty() && !ids_.insert(r.id).second) return LiveVerdict::Repeated;
                 taken_.push_back(r);
                 return LiveVerdict::Taken;
@@ -48,8 +49,12 @@ class StationTest : public ::testing::Test {
         StationLink link{"127.0.0.1", port, token.toStdString()};
         auto client = std::make_unique<StationClient>(
             link, "finish",
-            StationClient::Hooks{[this] { return station_; },
-                                 [this](const std::string& l) { log_.push_back(l); }});
+            StationClient::Hooks{
+                .nowNs = [this] { return station_; },
+                .log = [this](const std::string& l) { log_.push_back(l); },
+                .taken = [this](const std::string& id, Commands::Forwarded,
+                                int64_t) { journaled_.push_back(id); },
+                .confirmed = [this](const std::string& id) { std::erase(journaled_, id); }});
         client->Open(20);
         return client;
     }
@@ -60,6 +65,8 @@ class StationTest : public ::testing::Test {
     std::set<std::string> ids_;
     std::vector<LiveCommandRequest> taken_;
     std::vector<std::string> log_;
+    std::vector<std::string> journaled_;  // what the station's journal would hold
+    int64_t resetAt_ = INT64_MIN;         // the clock's last reset, on its counter
 };
 
 TEST_F(StationTest, CommandsReachTheClockOnceAtTheirMomentsOnItsCounter) {
@@ -116,6 +123,7 @@ TEST_F(StationTest, WhatItTookWhileTheClockWasGoneArrivesInOrderWhenItIsBack) {
     EXPECT_EQ(taken_[1].command, "lap");
     EXPECT_EQ(taken_[2].command, "reset");
     EXPECT_EQ(taken_[2].atNs, taken + 2000 + kApart);
+    EXPECT_TRUE(journaled_.empty()) << "each let go of in the journal once the clock had it";
 }
 
 TEST_F(StationTest, AStationWithoutTheControlTokenIsRefusedAndSaysSo) {
@@ -128,6 +136,25 @@ TEST_F(StationTest, AStationWithoutTheControlTokenIsRefusedAndSaysSo) {
     EXPECT_EQ(station->outbox().waiting(), 0u) << "sending it again would change nothing";
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "Station: the clock refused finish:1: the control token is needed.");
+}
+
+// A moment before the clock's last reset belongs to a session that is gone:
+// refused with the reason, and one after it still taken.
+TEST_F(StationTest, AMomentBeforeTheClocksLastResetIsRefused) {
+    Serve();
+    auto station = Station(server_->port(), kControl);
+    ASSERT_TRUE(Until([&] { return station->offset().trips() > 0; }));
+    resetAt_ = station_ + kApart - 1'000'000;  // the clock was reset 1 ms ago
+    station->Take(Commands::Forwarded::Lap, station_ - 50'000'000);
+    station->Take(Commands::Forwarded::Lap, station_);
+    ASSERT_TRUE(Until([&] { return station->outbox().waiting() == 0; }));
+    EXPECT_EQ(station->refused(), 1);
+    ASSERT_EQ(taken_.size(), 1u);
+    EXPECT_EQ(taken_[0].id, "finish:2");
+    EXPECT_NE(std::find(log_.begin(), log_.end(),
+                        "Station: the clock refused finish:1: at: before the clock's last reset."),
+              log_.end());
+    EXPECT_TRUE(journaled_.empty());
 }
 
 }  // namespace

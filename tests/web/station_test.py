@@ -222,7 +222,8 @@ check(wait_for(lambda: station.title().endswith("wartende Befehle: 1"), 20),
 clock.store({"LivePort": "dword:%08x" % port})
 clock.start()
 check(wait_for(lambda: clock_state().get("running"), 30),
-      "the start taken while the clock was gone started it once it was back")
+      "the start taken while the clock was gone started it once it was back: "
+      f"{station.lines()[-8:]} {clock.lines()[-8:]}")
 check(wait_for(lambda: "wartende" not in station.title(), 20), "nothing waits any more")
 station.key("space")
 check(wait_for(lambda: not clock_state().get("running"), 20), "and the station stops it again")
