@@ -208,6 +208,7 @@ void Commands::Resume(double seconds, double lapStart, int64_t counter) {
     // The commands that follow keep their own moments, also those before
     // the counter reading (a tick's) the journal last saw.
     lastMoment_.reset();
+    resumedAt_ = counter;
     resumedFrom_ = seconds;
     s.lapStart = lapStart;
     s.startValue = seconds;
@@ -240,7 +241,10 @@ void Commands::FinishResume() {
         s.stopArmed = stopAhead;
         timers_.setEnabled(TimerId::MinimisedTitle, true);
     }
-    lastMoment_ = s.lastCounter;
+    // Commands held elsewhere while the program was gone (a station's) may
+    // still come with moments of that span: only the journal's last moment,
+    // or a later one of the commands just run, bounds them.
+    lastMoment_ = std::max(lastMoment_.value_or(resumedAt_), resumedAt_);
     engine_.RenderTime(s.currentSeconds);
     host_.ButtonsChanged();
 }

@@ -241,6 +241,7 @@ class Commands final : public ViewControls {
     CommandHost& host_;
     CommandButtons buttons_;
     bool actionsGuard_ = false;
+    int64_t resumedAt_ = 0;              // the counter a resumed session continued from
     std::optional<int64_t> lastMoment_;  // the counter reading the last command acted at
     struct Held {
         enum class Kind { StartStop, Lap, Reset } kind;

@@ -39,6 +39,7 @@ StationClient::StationClient(StationLink link, std::string station, Hooks hooks,
             reopen_.start();
     });
     connect(&socket_, &QWebSocket::disconnected, this, [this] {
+        lastHeard_ = 0;
         // What the clock has not confirmed goes again on the next link.
         outbox_.LinkLost();
         emit linkChanged();
@@ -62,7 +63,9 @@ void StationClient::Open(int pingMs) {
                        .arg(host)
                        .arg(link_.port)
                        .arg(QString::fromStdString(link_.token)));
-    pings_.start(pingMs);
+    pingMs_ = pingMs;
+    // Many round trips at first, so the offset is good before commands go.
+    pings_.start(offset_.trips() < kEarlyTrips ? std::min(pingMs, kEarlyPingMs) : pingMs);
     if (socket_.state() != QAbstractSocket::UnconnectedState) return;
     ++attempts_;
     socket_.open(url);
@@ -80,13 +83,25 @@ void StationClient::Resume(const std::string& id, Commands::Forwarded command, i
 
 void StationClient::Ping() {
     if (!connected()) return;
+    // A link that answers nothing for a while is broken (a cable pulled, a
+    // partition), though TCP would wait minutes to say so: it is opened
+    // again, and what the clock has not confirmed goes again.
+    const int64_t now = hooks_.nowNs();
+    if (lastHeard_ != 0 && now - lastHeard_ > kSilentNs) {
+        hooks_.log("Station: the clock has not answered for " +
+                   std::to_string((now - lastHeard_) / 1'000'000'000) + " s.");
+        lastHeard_ = 0;
+        socket_.abort();
+        return;
+    }
+    if (lastHeard_ == 0) lastHeard_ = now;
     const QJsonObject ping{{QStringLiteral("type"), QStringLiteral("ping")},
                            {QStringLiteral("t"), static_cast<qint64>(hooks_.nowNs())}};
     socket_.sendTextMessage(QString::fromUtf8(QJsonDocument(ping).toJson(QJsonDocument::Compact)));
 }
 
 void StationClient::SendDue() {
-    if (!connected()) return;
+    if (!connected() || offset_.trips() < kTripsBeforeSending) return;
     for (const StationOutbox::Outgoing& o : outbox_.Due(offset_)) {
         const QJsonObject command{{QStringLiteral("type"), QStringLiteral("command")},
                                   {QStringLiteral("command"), QString::fromStdString(o.command)},
@@ -101,19 +116,23 @@ void StationClient::SendDue() {
 void StationClient::Received(const QString& text) {
     const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString type = m.value(QStringLiteral("type")).toString();
+    lastHeard_ = hooks_.nowNs();
     if (type == QLatin1String("pong")) {
         const int64_t received = hooks_.nowNs();
         const QJsonValue t = m.value(QStringLiteral("t")), now = m.value(QStringLiteral("now"));
         if (t.isDouble() && now.isDouble())
             offset_.Add({static_cast<int64_t>(t.toDouble()), static_cast<int64_t>(now.toDouble()),
                          received});
+        if (offset_.trips() >= kEarlyTrips && pings_.interval() != pingMs_)
+            pings_.setInterval(pingMs_);
         // The clock lists its stations with how well each knows its counter:
         // said at the first round trip and then every tenth.
         if (offset_.trips() > 0 && pongs_++ % 10 == 0) {
             const QJsonObject station{
                 {QStringLiteral("type"), QStringLiteral("station")},
                 {QStringLiteral("name"), QString::fromStdString(name_)},
-                {QStringLiteral("error"), static_cast<qint64>(offset_.bestError())}};
+                {QStringLiteral("error"), static_cast<qint64>(offset_.bestError())},
+                {QStringLiteral("trips"), static_cast<qint64>(offset_.trips())}};
             socket_.sendTextMessage(
                 QString::fromUtf8(QJsonDocument(station).toJson(QJsonDocument::Compact)));
         }

@@ -74,6 +74,14 @@ class StationClient final : public QObject {
     int refused_ = 0;
     int attempts_ = 0;
     uint64_t pongs_ = 0;
+    // When the clock was last heard on this link (station's counter, ns); 0: not yet.
+    int64_t lastHeard_ = 0;
+    static constexpr int64_t kSilentNs = 3'000'000'000;
+    // The first round trips come every 10 ms; commands wait for the first 50.
+    static constexpr int kEarlyPingMs = 10;
+    static constexpr size_t kEarlyTrips = 300;
+    static constexpr size_t kTripsBeforeSending = 50;
+    int pingMs_ = 100;
     bool closing_ = false;
 };
 

@@ -221,6 +221,7 @@ struct LiveServer::Viewer {
     // A station of this clock says its name and its moments' bound.
     QString station;
     qint64 stationError = 0;  // ns
+    qint64 stationTrips = 0;  // the round trips its offset is learnt from
     QString lastCommand;
     qint64 lastCommandAt = 0;  // the server's counter, ns
 };
@@ -595,6 +596,7 @@ void LiveServer::Received(Viewer& viewer, const QByteArray& text) {
         } else {
             viewer.station = name;
             viewer.stationError = static_cast<qint64>(bound);
+            viewer.stationTrips = message.value(QStringLiteral("trips")).toInteger();
             return;  // nothing to answer
         }
     } else {
@@ -610,7 +612,8 @@ QJsonArray LiveServer::Stations() const {
         if (v->station.isEmpty()) continue;
         QJsonObject station{{QStringLiteral("name"), v->station},
                             {QStringLiteral("address"), v->address},
-                            {QStringLiteral("error"), v->stationError}};
+                            {QStringLiteral("error"), v->stationError},
+                            {QStringLiteral("trips"), v->stationTrips}};
         if (!v->lastCommand.isEmpty()) {
             station.insert(QStringLiteral("lastCommand"), v->lastCommand);
             station.insert(QStringLiteral("lastCommandAt"), v->lastCommandAt);
