@@ -30,6 +30,7 @@ StationClient::StationClient(StationLink link, std::string station, Hooks hooks,
     connect(&socket_, &QWebSocket::textMessageReceived, this, &StationClient::Received);
     connect(&socket_, &QWebSocket::connected, this, [this] {
         hooks_.log("Station: connected to " + link_.host + ":" + std::to_string(link_.port) + ".");
+        pongs_ = 0;  // the clock hears who this is at the first round trip of each link
         Ping();
         emit linkChanged();
     });
@@ -126,7 +127,7 @@ void StationClient::Received(const QString& text) {
         if (offset_.trips() >= kEarlyTrips && pings_.interval() != pingMs_)
             pings_.setInterval(pingMs_);
         // The clock lists its stations with how well each knows its counter:
-        // said at the first round trip and then every tenth.
+        // said at a link's first round trip and then every tenth.
         if (offset_.trips() > 0 && pongs_++ % 10 == 0) {
             const QJsonObject station{
                 {QStringLiteral("type"), QStringLiteral("station")},

@@ -342,6 +342,10 @@ check(worst < 0.010, f"every lap within 10 ms of its edge: worst {worst * 1e3:.3
 check(not any("refused" in line for s in stations for line in s.lines()),
       "no station's command was refused")
 
+relisted = wait_for(lambda: len(in_clock("/api/state").get("stations", [])) == 3, 20)
+check(relisted, f"the clock that came back lists the three stations again: "
+                f"{in_clock('/api/state').get('stations')}")
+
 # Out of bounds: a moment after now, one before the clock's last reset; a wrong token.
 probe = ("import asyncio,json,sys,websockets\n"
          "async def main():\n"

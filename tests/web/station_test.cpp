@@ -59,6 +59,21 @@ class StationTest : public ::testing::Test {
         return client;
     }
 
+    // The clock's /api/state as it answers it.
+    QByteArray State() {
+        QTcpSocket http;
+        http.connectToHost(QStringLiteral("127.0.0.1"), server_->port());
+        if (!Until([&] { return http.state() == QAbstractSocket::ConnectedState; })) return {};
+        http.write("GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + kView +
+                   "\r\n\r\n");
+        QByteArray answer;
+        Until([&] {
+            answer += http.readAll();
+            return answer.contains("\"stations\"") && answer.endsWith("}");
+        });
+        return answer;
+    }
+
     LiveFeed feed_;
     std::unique_ptr<LiveServer> server_;
     int64_t station_ = 5'000'000'000;  // the station's counter, ns
@@ -86,16 +101,7 @@ TEST_F(StationTest, CommandsReachTheClockOnceAtTheirMomentsOnItsCounter) {
     EXPECT_EQ(taken_[1].id, "finish:2");
     EXPECT_EQ(station->refused(), 0);
     // The clock lists it, with its name, address, bound and last command.
-    QTcpSocket http;
-    http.connectToHost(QStringLiteral("127.0.0.1"), server_->port());
-    ASSERT_TRUE(Until([&] { return http.state() == QAbstractSocket::ConnectedState; }));
-    http.write("GET /api/state HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + kView +
-               "\r\n\r\n");
-    QByteArray answer;
-    ASSERT_TRUE(Until([&] {
-        answer += http.readAll();
-        return answer.contains("\"stations\"") && answer.endsWith("}");
-    })) << answer.constData();
+    const QByteArray answer = State();
     EXPECT_TRUE(answer.contains("\"name\":\"finish\"")) << answer.constData();
     EXPECT_TRUE(answer.contains("\"lastCommand\":\"lap\"")) << answer.constData();
 }
@@ -124,6 +130,10 @@ TEST_F(StationTest, WhatItTookWhileTheClockWasGoneArrivesInOrderWhenItIsBack) {
     EXPECT_EQ(taken_[2].command, "reset");
     EXPECT_EQ(taken_[2].atNs, taken + 2000 + kApart);
     EXPECT_TRUE(journaled_.empty()) << "each let go of in the journal once the clock had it";
+    // The clock that came back lists it again.
+    QByteArray answer;
+    EXPECT_TRUE(Until([&] { return (answer = State()).contains("\"name\":\"finish\""); }))
+        << answer.constData();
 }
 
 TEST_F(StationTest, AStationWithoutTheControlTokenIsRefusedAndSaysSo) {
