@@ -585,6 +585,7 @@ JournalState ClockSession::JournalNow() const {
 void ClockSession::OpenJournal() {
     if (journal_->file()) return;
     journal_->Begin(restoreUnasked_);
+    journalOpened_ = true;
     ResumeForwarded();
     adapter_->LoadAdapter(settings_.adapterPath, profileSuffix_);
 }

@@ -173,6 +173,10 @@ class ClockSession final : public QObject,
     void SetLiveStatus(const QString& status) { liveStatus_ = status; }
     void LiveViewChanged() override { emit LiveSettingsChanged(); }
     QString LiveViewStatus() const override { return liveStatus_; }
+    QStringList LiveStations() const override { return liveStations_; }
+    void SetLiveStations(QStringList stations) { liveStations_ = std::move(stations); }
+    void StationChanged() override;
+    QString StationStatus() const override { return stationStatus(); }
 
   signals:
     // The live view's settings may have changed: at the start, after the
@@ -356,7 +360,10 @@ class ClockSession final : public QObject,
     int64_t stationDownSince_ = 0;  // wall clock, ms; 0 while connected
     int stationTicks_ = 0;
     void StartStation();
+    void StopStation();
     void ResumeForwarded();
+    bool journalOpened_ = false;  // the journal has begun: what it forwarded can be resumed
+    QStringList liveStations_;
     std::string stationName_;  // this run's, the start of its commands' ids
     void ShowStationTime();
     QString liveStatus_;

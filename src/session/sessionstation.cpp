@@ -67,11 +67,32 @@ void ClockSession::StartStation() {
         stationDownSince_ = station_->connected() ? 0 : QDateTime::currentMSecsSinceEpoch();
         view_->UpdateCaption();
     });
+    if (journalOpened_) ResumeForwarded();
     station_->Open();
     stationFace_ = new QTimer(this);
     stationFace_->setTimerType(Qt::PreciseTimer);
     connect(stationFace_, &QTimer::timeout, this, [this] { ShowStationTime(); });
     stationFace_->start(10);
+}
+
+void ClockSession::StopStation() {
+    if (!station_) return;
+    // What the clock has not confirmed stays in the journal, for the next
+    // link to a clock.
+    commands_->ForwardTo(nullptr);
+    delete stationFace_;
+    stationFace_ = nullptr;
+    station_.reset();
+    stationName_.clear();
+    log_->LogEvent("Station: no longer following a clock.");
+    engine_->RenderTime(engine_->state().currentSeconds);
+}
+
+void ClockSession::StationChanged() {
+    // The link as the settings have it now, from a clean start of it.
+    StopStation();
+    StartStation();
+    view_->UpdateCaption();
 }
 
 void ClockSession::ResumeForwarded() {

@@ -17,6 +17,12 @@ void ClockSession::ShowStationTime() {}
 
 void ClockSession::ResumeForwarded() {}
 
+void ClockSession::StopStation() {}
+
+void ClockSession::StationChanged() {
+    StartStation();
+}
+
 QString ClockSession::stationStatus() const {
     return QString();
 }

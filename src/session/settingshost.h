@@ -85,6 +85,14 @@ class SettingsHost {
     // how it stands ("" while off; where it serves, or why it cannot).
     virtual void LiveViewChanged() = 0;
     virtual QString LiveViewStatus() const = 0;
+    // The stations following this clock, a line each (name, address, bound,
+    // last command); none while the live view is off.
+    virtual QStringList LiveStations() const = 0;
+    // The link to the clock this program follows changed (it becomes a
+    // station, follows another clock, or counts on its own again), and how
+    // that link stands ("" while not a station).
+    virtual void StationChanged() = 0;
+    virtual QString StationStatus() const = 0;
 };
 
 }  // namespace temparix

@@ -71,6 +71,8 @@ class LiveServer final : public QAbstractHttpServer {
     bool viewersFull() const { return viewers() >= LiveApi::kMaxViewers; }
     // Connections held now, viewers among them.
     int connections() const;
+    // The stations connected: name, address, bound, round trips, last command.
+    QJsonArray Stations() const;
 
     // What a WebSocket handshake's request says.
     struct UpgradeHead {
@@ -95,8 +97,6 @@ class LiveServer final : public QAbstractHttpServer {
     // `early`: frames that came with the handshake.
     void Accept(std::unique_ptr<LiveSocket> socket, LiveAccess access, const QByteArray& early,
                 const QString& address);
-    // The stations connected: name, address, bound, last command.
-    QJsonArray Stations() const;
     void Received(Viewer& viewer, const QByteArray& message);
     void Drop(LiveSocket* socket);
     void KeepAlive();

@@ -1,11 +1,14 @@
 #include "web/liveservice.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QThread>
 
 #include "clock/counter.h"
 #include "log/eventlog.h"
 #include "session/clocksession.h"
+#include "session/language.h"
 #include "session/livetokens.h"
 
 namespace temparix {
@@ -20,6 +23,29 @@ LiveService::LiveService(ClockSession& session) : session_(session) {
         });
     });
     connect(&session_, &ClockSession::LiveSettingsChanged, this, &LiveService::Configure);
+    stations_ = new QTimer(this);
+    stations_->setInterval(1000);
+    connect(stations_, &QTimer::timeout, this, [this] {
+        QMetaObject::invokeMethod(anchor_, [this] {
+            if (!server_) return;
+            const QJsonArray stations = server_->Stations();
+            QMetaObject::invokeMethod(this, [this, stations] {
+                QStringList lines;
+                for (const QJsonValue& v : stations) {
+                    const QJsonObject s = v.toObject();
+                    const double ms = s.value(QStringLiteral("error")).toDouble() / 1e6;
+                    QString line = QStringLiteral("%1 (%2), ± %3 ms")
+                                       .arg(s.value(QStringLiteral("name")).toString(),
+                                            s.value(QStringLiteral("address")).toString(),
+                                            Language::Locale().toString(ms, 'f', 1));
+                    const QString last = s.value(QStringLiteral("lastCommand")).toString();
+                    if (!last.isEmpty()) line += QStringLiteral(", ") + last;
+                    lines << line;
+                }
+                session_.SetLiveStations(lines);
+            });
+        });
+    });
 }
 
 LiveService::~LiveService() {
@@ -110,11 +136,14 @@ void LiveService::Configure() {
                       .arg(config.address.isEmpty() ? QStringLiteral("*") : config.address)
                       .arg(port_);
         session_.log().LogEvent("Live view on %s", status_.toUtf8().constData());
+        stations_->start();
     }
     session_.SetLiveStatus(status_);
 }
 
 void LiveService::Stop() {
+    if (stations_) stations_->stop();
+    session_.SetLiveStations({});
     if (!thread_) return;
     QMetaObject::invokeMethod(
         anchor_,

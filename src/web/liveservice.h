@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <atomic>
 
 #include "web/liveserver.h"
@@ -34,6 +35,8 @@ class LiveService final : public QObject {
     QThread* thread_ = nullptr;
     QObject* anchor_ = nullptr;  // lives in the thread: work is posted to it
     LiveServer* server_ = nullptr;
+    // Every second while it serves: the stations it has, for the Live page.
+    QTimer* stations_ = nullptr;
     LiveConfig config_;
     QString status_;
     quint16 port_ = 0;

@@ -55,6 +55,12 @@ class QuietSettingsHost final : public SettingsHost {
     void StopMediaPlayer() override { calls.push_back("StopMediaPlayer"); }
     void LiveViewChanged() override { calls.push_back("LiveViewChanged"); }
     QString LiveViewStatus() const override { return {}; }
+    QStringList LiveStations() const override { return stations; }
+    void StationChanged() override { calls.push_back("StationChanged"); }
+    QString StationStatus() const override { return stationStatus; }
+
+    QStringList stations;   // what the Live page lists
+    QString stationStatus;  // what the Station page says
 
     std::vector<std::string> calls;  // the actions asked for, by name
     Settings settings_;

@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -67,6 +69,37 @@ TEST_F(SettingsDialogAloneTest, AppliesToTheHostsSettingsAndCancelLeavesThem) {
         QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(host.settings_.lapFreeze, 40);
+}
+
+// The station page: what the text is (none, no link and why, whose), the
+// link applied in the form the clock's page gives it and said to the host
+// once, how the link stands; the Live page lists the clock's stations.
+TEST_F(SettingsDialogAloneTest, StationPageSaysWhatItFollowsAndTheLivePageItsStations) {
+    host.stationStatus = QStringLiteral("Station: verbunden, ± 0,4 ms");
+    host.stations = {QStringLiteral("gate-1 (10.0.0.7), ± 0,3 ms, lap")};
+    auto text = [](SettingsDialog& d, const char* name) {
+        return d.findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    Run([&](SettingsDialog& d) {
+        auto* link = d.findChild<QLineEdit*>(QStringLiteral("StationOf"));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->text(), QString());
+        EXPECT_TRUE(text(d, "StationVerdict").contains("Keine Station"));
+        EXPECT_TRUE(text(d, "StationStatus").contains("verbunden, ± 0,4 ms"));
+        EXPECT_TRUE(text(d, "LiveStations").contains("gate-1 (10.0.0.7), ± 0,3 ms, lap"));
+        link->setText(QStringLiteral("ftp://clock:4010/?token=abc"));
+        EXPECT_TRUE(text(d, "StationVerdict").startsWith("Kein Link einer Uhr:"))
+            << text(d, "StationVerdict").toStdString();
+        link->setText(QStringLiteral("  http://[fd00::1]:4010/?token=control-1  "));
+        EXPECT_TRUE(text(d, "StationVerdict").contains("[fd00::1]:4010"))
+            << text(d, "StationVerdict").toStdString();
+        QTest::mouseClick(d.closeButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(host.settings_.stationOf, "http://[fd00::1]:4010/?token=control-1");
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "StationChanged"), 1);
+    // Applied again unchanged: the link is not opened anew.
+    Run([](SettingsDialog& d) { QTest::mouseClick(d.closeButton(), Qt::LeftButton); });
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "StationChanged"), 1);
 }
 
 }  // namespace

@@ -696,6 +696,30 @@ sondern mit -00:01</translation>
         <source>Live-Ansicht</source>
         <translation>Live-Ansicht</translation>
     </message>
+    <message>
+        <source>Stationen:</source>
+        <translation>Stationen:</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Als Station einer anderen Uhr: ihr Link zum Bedienen (wie ihre Seite &quot;Live-Ansicht&quot; ihn zeigt):</source>
+        <translation>Als Station einer anderen Uhr: ihr Link zum Bedienen (wie ihre Seite &quot;Live-Ansicht&quot; ihn zeigt):</translation>
+    </message>
+    <message>
+        <source>Keine Station: diese Uhr zählt selbst.</source>
+        <translation>Keine Station: diese Uhr zählt selbst.</translation>
+    </message>
+    <message>
+        <source>Kein Link einer Uhr: %1.</source>
+        <translation>Kein Link einer Uhr: %1.</translation>
+    </message>
+    <message>
+        <source>Station der Uhr %1:%2: sie zeigt deren Zeit und schickt jeden Befehl dorthin.</source>
+        <translation>Station der Uhr %1:%2: sie zeigt deren Zeit und schickt jeden Befehl dorthin.</translation>
+    </message>
 </context>
 <context>
     <name>temparix::AboutBox</name>

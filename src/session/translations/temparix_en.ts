@@ -695,6 +695,30 @@ sondern mit -00:01</source>
         <source>Live-Ansicht</source>
         <translation>Live view</translation>
     </message>
+    <message>
+        <source>Stationen:</source>
+        <translation>Stations:</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Als Station einer anderen Uhr: ihr Link zum Bedienen (wie ihre Seite &quot;Live-Ansicht&quot; ihn zeigt):</source>
+        <translation>As a station of another clock: its control link (as its page &quot;Live view&quot; shows it):</translation>
+    </message>
+    <message>
+        <source>Keine Station: diese Uhr zählt selbst.</source>
+        <translation>No station: this clock counts on its own.</translation>
+    </message>
+    <message>
+        <source>Kein Link einer Uhr: %1.</source>
+        <translation>Not a clock&apos;s link: %1.</translation>
+    </message>
+    <message>
+        <source>Station der Uhr %1:%2: sie zeigt deren Zeit und schickt jeden Befehl dorthin.</source>
+        <translation>Station of the clock %1:%2: it shows that clock&apos;s time and sends every command there.</translation>
+    </message>
 </context>
 <context>
     <name>temparix::AboutBox</name>

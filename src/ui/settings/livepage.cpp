@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "session/livetokens.h"
 #include "session/settingshost.h"
@@ -96,7 +97,23 @@ LivePage::LivePage(SettingsDialog& d) : SettingsPage("TabSheet11", d) {
     status_->setObjectName(QStringLiteral("LiveStatus"));
     status_->setWordWrap(true);
     col->addWidget(status_);
+    stations_ = new QLabel(page);
+    stations_->setObjectName(QStringLiteral("LiveStations"));
+    stations_->setWordWrap(true);
+    col->addWidget(stations_);
     col->addStretch();
+    auto* refresh = new QTimer(this);
+    refresh->setInterval(1000);
+    QObject::connect(refresh, &QTimer::timeout, this, [this] { ShowStations(); });
+    refresh->start();
+}
+
+void LivePage::ShowStations() {
+    const QStringList stations = host().LiveStations();
+    stations_->setText(stations.isEmpty()
+                           ? QString()
+                           : Said(QT_TRANSLATE_NOOP("Settings", "Stationen:")) +
+                                 QStringLiteral("\n") + stations.join(QLatin1Char('\n')));
 }
 
 void LivePage::Load(const Settings& s) {
@@ -150,6 +167,7 @@ void LivePage::ShowLinks() {
             ? Said(QT_TRANSLATE_NOOP(
                   "Settings", "Die Live-Ansicht ist aus. Beim Einschalten entstehen die Links."))
             : Said(QT_TRANSLATE_NOOP("Settings", "Stand: %1")).arg(status));
+    ShowStations();
 }
 
 }  // namespace temparix

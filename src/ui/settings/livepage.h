@@ -23,6 +23,7 @@ class LivePage final : public SettingsPage {
 
   private:
     void ShowLinks();
+    void ShowStations();
     QString Link(const QString& path, const QString& token) const;
 
     QCheckBox* on_ = nullptr;
@@ -34,6 +35,7 @@ class LivePage final : public SettingsPage {
     QLineEdit* controlLink_ = nullptr;
     QLabel* qr_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* stations_ = nullptr;  // the stations following this clock, every second
     QString viewToken_;
     QString controlToken_;
 };

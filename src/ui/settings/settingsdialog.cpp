@@ -28,6 +28,7 @@
 #include "ui/settings/precisionpage.h"
 #include "ui/settings/profilespage.h"
 #include "ui/settings/serialpage.h"
+#include "ui/settings/stationpage.h"
 #include "ui/settings/surfacepage.h"
 
 namespace temparix {
@@ -53,6 +54,8 @@ constexpr Node kNodes[10] = {
 };
 // Below "Sonstiges", folded: the ten pages keep their places in the tree.
 constexpr Node kLiveNode{QT_TRANSLATE_NOOP("Settings", "Live-Ansicht"), 11};
+// Below "Live-Ansicht": this program as a station of another clock.
+constexpr Node kStationNode{QT_TRANSLATE_NOOP("Settings", "Station"), 12};
 
 }  // namespace
 
@@ -77,7 +80,9 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
     auto* root = new QTreeWidgetItem(tree_);
     root->setData(0, Qt::UserRole, kRoot.page);
     for (const Node& n : kNodes) (new QTreeWidgetItem(root))->setData(0, Qt::UserRole, n.page);
-    (new QTreeWidgetItem(root->child(kOthers - 1)))->setData(0, Qt::UserRole, kLiveNode.page);
+    auto* live = new QTreeWidgetItem(root->child(kOthers - 1));
+    live->setData(0, Qt::UserRole, kLiveNode.page);
+    (new QTreeWidgetItem(live))->setData(0, Qt::UserRole, kStationNode.page);
 
     // Creation: the pages on one area, controls filled, the first page shown.
     stack_ = new QStackedWidget(this);
@@ -97,7 +102,8 @@ SettingsDialog::SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyD
               noise_,
               new ProfilesPage(*this, host_),
               others_,
-              new LivePage(*this)};
+              new LivePage(*this),
+              new StationPage(*this)};
     for (SettingsPage* page : pages_) stack_->addWidget(page);
 
     cancel_ = new QPushButton(this);
@@ -164,7 +170,7 @@ int SettingsDialog::coverMode() const {
 }
 
 void SettingsDialog::ShowPage(int page) {
-    if (page < 1 || page > kLive) {
+    if (page < 1 || page > kStation) {
         stack_->hide();
         return;
     }
@@ -178,6 +184,7 @@ void SettingsDialog::Retranslate() {
     root->setText(0, Said(kRoot.text));
     for (int i = 0; i < 10; ++i) root->child(i)->setText(0, Said(kNodes[i].text));
     root->child(kOthers - 1)->child(0)->setText(0, Said(kLiveNode.text));
+    root->child(kOthers - 1)->child(0)->child(0)->setText(0, Said(kStationNode.text));
     for (SettingsPage* page : pages_) page->Retranslate();
     UpdateDialogCaption();
 }

@@ -50,7 +50,8 @@ class SettingsDialog final : public QDialog {
         kNoise,
         kProfiles,
         kOthers,
-        kLive
+        kLive,
+        kStation
     };
 
     SettingsDialog(SettingsHost& host, PresetDialog& preset, HotkeyDialog& hotkeys,
