@@ -135,7 +135,7 @@ void Commands::StartStop(std::optional<int64_t> moment) {
     const bool stopping = engine_.state().running;
     moment = Bounded(moment);
     const bool counterRead = stopping ? engine_.TakeInElapsed(moment) : engine_.ReadCounter(moment);
-    if (counterRead) lastMoment_ = engine_.state().lastCounter;
+    if (counterRead) lastMoment_ = stateMoment_ = engine_.state().lastCounter;
     if (!counterRead) {
         char text[128];
         std::snprintf(text, sizeof text, "Error %d in QueryPerformanceCounter()",
@@ -143,10 +143,12 @@ void Commands::StartStop(std::optional<int64_t> moment) {
         host_.ShowMessageText(text);
         return;
     }
-    if (stopping)
+    if (stopping) {
         Stop();
-    else
+    } else {
         Start();
+        MarkState();
+    }
 }
 
 void Commands::Start() {
@@ -245,6 +247,8 @@ void Commands::FinishResume() {
     // still come with moments of that span: only the journal's last moment,
     // or a later one of the commands just run, bounds them.
     lastMoment_ = std::max(lastMoment_.value_or(resumedAt_), resumedAt_);
+    stateMoment_ = resumedAt_;
+    MarkState();
     engine_.RenderTime(s.currentSeconds);
     host_.ButtonsChanged();
 }
@@ -268,6 +272,11 @@ void Commands::Stop() {
     if (settings_.sheetAtStop) host_.EnterInSpreadsheet(s.currentSeconds, true);
 }
 
+void Commands::MarkState() {
+    lateFirst_ = laps_.lines().size();
+    lateFrom_ = engine_.state().lapStart;
+}
+
 void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     if (holding_) {
         held_.push_back({Held::Kind::Lap, fromStop, false, moment ? moment : engine_.CounterNow()});
@@ -281,7 +290,20 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
     if (!s.running && !fromStop) return;
     // The lap gets the time of the command, not that of the last tick; a
     // stop has taken it in already. An unreadable counter leaves the last tick's.
-    if (s.running && engine_.TakeInElapsed(Bounded(moment))) lastMoment_ = s.lastCounter;
+    // A station's lap that comes after later ones (held by its link) is
+    // taken at its own moment, as long as the clock ran through it since its
+    // last start, stop or reset: listed where it comes, its time and split
+    // its own; the laps after it in time keep theirs.
+    const bool late = lapsAtTheirMoments_ && s.running && !fromStop && moment && lastMoment_ &&
+                      *moment < *lastMoment_ && (!stateMoment_ || *moment >= *stateMoment_);
+    if (late) {
+        const int64_t latest = *lastMoment_;
+        if (!engine_.TakeInElapsed(*moment)) return;
+        lastMoment_ = latest;
+        log_.LogEvent("A lap of an earlier moment.");
+    } else if (s.running && engine_.TakeInElapsed(Bounded(moment))) {
+        lastMoment_ = s.lastCounter;
+    }
     if (settings_.lapFreeze > 0 && !fromStop) {
         // The held digits show the moment of this lap.
         engine_.RenderTime(s.currentSeconds);
@@ -292,7 +314,21 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
         SetLapEnabled(false);
     }
     log_.LogEvent("Zwischenzeit()");
-    const double lap = std::fabs(s.currentSeconds - s.lapStart);
+    double from = s.lapStart;
+    if (late) {
+        // From the lap before it in time, or where the laps began.
+        from = lateFrom_;
+        const bool up = engine_.countUp();
+        const LapLines& lines = laps_.lines();
+        for (size_t i = lines.size(); i-- > 0 && i >= lateFirst_;) {
+            const double t = lines[i].seconds;
+            if (up ? t <= s.currentSeconds : t >= s.currentSeconds) {
+                from = t;
+                break;
+            }
+        }
+    }
+    const double lap = std::fabs(s.currentSeconds - from);
     if (settings_.copyAtLap) host_.CopyTimeToClipboard();
     if (settings_.sheetAtLap) host_.EnterInSpreadsheet(s.currentSeconds, false);
     if (!host_.LapWindowVisible()) {
@@ -310,7 +346,7 @@ void Commands::TakeLap(bool fromStop, std::optional<int64_t> moment) {
                          lap);
         host_.LapListChanged();
     }
-    s.lapStart = s.currentSeconds;
+    if (!late) s.lapStart = s.currentSeconds;
     if (listed) host_.ClockChanged(CommandHost::Change::Lap);
 }
 
@@ -329,7 +365,8 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
     // A running clock counts on from the preset as of the reset's moment.
     auto setPreset = [&] {
         engine_.SetSeconds(PresetSeconds(settings_));
-        if (s.running && engine_.ReadCounter(Bounded(moment))) lastMoment_ = s.lastCounter;
+        if (s.running && engine_.ReadCounter(Bounded(moment)))
+            lastMoment_ = stateMoment_ = s.lastCounter;
     };
     if (settings_.resetWithoutPreset && !offerPreset) {
         s.stopArmed = s.blinkArmed = s.actionArmed = false;
@@ -364,6 +401,7 @@ void Commands::ResetClock(bool withDialog, std::optional<int64_t> moment, bool o
     }
     log_.LogEvent("Reset()");
     s.lapStart = s.currentSeconds;
+    MarkState();
     engine_.RenderTime(s.currentSeconds);
     engine_.ShowTimeInMinimisedTitle();
     host_.ClockChanged(CommandHost::Change::Reset);

@@ -215,6 +215,10 @@ class Commands final : public ViewControls {
     // its own release, lock-outs and log to them. An empty function ends it.
     enum class Forwarded { StartStop, Lap, Reset };
     using Forward = std::function<void(Forwarded command, int64_t moment)>;
+    // While on, a lap whose moment is before the last command's (a station's,
+    // whose link held it) is taken at that moment instead of the later one,
+    // back to the last start, stop or reset.
+    void TakeLapsAtTheirMoments(bool on) { lapsAtTheirMoments_ = on; }
     // The moment of the last command that read the counter (none before one).
     std::optional<int64_t> lastMoment() const { return lastMoment_; }
     void ForwardTo(Forward forward) { forward_ = std::move(forward); }
@@ -241,7 +245,15 @@ class Commands final : public ViewControls {
     CommandHost& host_;
     CommandButtons buttons_;
     bool actionsGuard_ = false;
-    int64_t resumedAt_ = 0;              // the counter a resumed session continued from
+    int64_t resumedAt_ = 0;  // the counter a resumed session continued from
+    // The moment of the last start, stop, reset or resume: a late lap goes
+    // no further back; and where the laps since then begin (the first line
+    // and the lap start), for a late lap's split.
+    std::optional<int64_t> stateMoment_;
+    size_t lateFirst_ = 0;
+    double lateFrom_ = 0;
+    void MarkState();
+    bool lapsAtTheirMoments_ = false;
     std::optional<int64_t> lastMoment_;  // the counter reading the last command acted at
     struct Held {
         enum class Kind { StartStop, Lap, Reset } kind;

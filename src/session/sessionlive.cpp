@@ -67,7 +67,10 @@ void ClockSession::LiveCommand(const LiveOffer& offer) {
     if (r.errorNs > 0) log_->LogEvent("The station's moment within %.3f ms.", r.errorNs / 1e6);
     if (offer.command.command != 0) {
         journal_->Running(offer.command.sequence);
+        // A station's laps keep their moments, whatever came between.
+        commands_->TakeLapsAtTheirMoments(r.errorNs > 0);
         AdapterInput::RunCommand(*commands_, offer.command.command, offer.command.moment);
+        commands_->TakeLapsAtTheirMoments(false);
         journal_->Taken(offer.command);
     } else if (r.command == "clearlaps") {
         commands_->ClearLapList();

@@ -76,6 +76,34 @@ TEST_F(CommandTest, AStationForwardsItsCommandsWithTheirMomentsAndActsOnNone) {
     EXPECT_TRUE(running()) << "acting here again";
 }
 
+// A station's lap held by its link comes after later laps: it is taken at
+// its own moment with its own split, and the laps after it keep theirs; no
+// further back than the last start; other inputs' laps never go back.
+TEST_F(CommandTest, AStationsLateLapKeepsItsMomentBackToTheLastStart) {
+    const int64_t second = 1'000'000'000;
+    commands->StartStop();  // at 1 s of the counter
+    const int64_t start = counter.now;
+    Wait(3000);
+    commands->TakeLapsAtTheirMoments(true);
+    commands->TakeLap(false, start + 2 * second);  // 2 s
+    commands->TakeLap(false, start + 1 * second);  // 1 s, late
+    commands->TakeLap(false, start - second / 2);  // before the start: kept at 2 s
+    commands->TakeLapsAtTheirMoments(false);
+    commands->TakeLap(false, start + second / 2);  // not a station's: kept at 2 s
+    commands->TakeLap(false);                      // now, 3 s
+    const LapLines& lines = laps.lines();
+    ASSERT_EQ(lines.size(), 5u);
+    const double seconds[] = {2.0, 1.0, 2.0, 2.0, 3.0};
+    const double splits[] = {2.0, 1.0, 0.0, 0.0, 1.0};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(lines[i].seconds, seconds[i], 1e-9) << "lap " << i + 1;
+        EXPECT_NEAR(lines[i].split, splits[i], 1e-9) << "lap " << i + 1;
+    }
+    EXPECT_TRUE(running());
+    Wait(1000);
+    EXPECT_NEAR(state().currentSeconds, 4.0, 0.011) << "the clock runs on from now";
+}
+
 TEST_F(CommandTest, StopTakesInTheTimeSinceTheLastTick) {
     commands->StartStop();
     Wait(1005);  // the last tick was 5 ms ago

@@ -7,9 +7,9 @@ link. Each station's input is a serial port whose lines the modem-line
 library serves, flipped by this script, which knows when each edge truly
 happened on the machine's counter.
 
-Every edge a station took must be one lap at the clock, at its moment
-within 1 ms: in a flood from all three, across a 10 s partition of one, a
-kill -9 of a station and one of the clock in the middle of the edges. A
+Every edge a station took must be one lap at the clock, at its moment: in
+a flood from all three, across a 10 s partition of one, a kill -9 of a
+station and one of the clock, the others taking edges all the while. A
 station with a wrong token and moments out of bounds are refused.
 
 STATIONS_TEST_MINUTES=10 adds a long run of edges, for measuring.
@@ -267,31 +267,41 @@ subprocess.run(part + [f"add rule inet partition out ip daddr {CLOCK_ADDRESS} dr
 subprocess.run(part + [f"add rule inet partition in ip saddr {CLOCK_ADDRESS} drop"], check=True)
 cut = time.monotonic()
 before = len(edges)
+held = 0
+i = 0
 while time.monotonic() - cut < 10:
-    edge(1)
-    time.sleep(0.5)  # paced: the partition's length is the script's
-check(lap_count() == before, f"nothing of the partitioned station arrived: {lap_count()}")
+    # The flood goes on at all three; the partitioned station's edges wait.
+    edge(i % 3)
+    held += i % 3 == 1
+    i += 1
+    time.sleep(0.1)  # paced: the partition's length is the script's
+check(lap_count() == len(edges) - held,
+      f"nothing of the partitioned station arrived, the others' did: {lap_count()} laps, "
+      f"{len(edges)} edges, {held} held")
 check(wait_for(lambda: "Station: the clock has not answered for " in "".join(stations[1].lines()),
                10), "the station found its link silent")
 subprocess.run(part + ["delete table inet partition"], check=True)
 check(all_there(), f"after the partition its {len(edges) - before} edges are laps: {lap_count()}")
 
-# A kill -9 of the first station just after it took an edge: restarted, it
-# sends what the clock had not confirmed.
+# A kill -9 of the first station just after it took an edge, the others
+# going on: restarted, it sends what the clock had not confirmed, and those
+# laps take their places among the others'.
 edge(0)
 stations[0].kill()
+for i in range(6):
+    edge(1 + i % 2)  # the others go on meanwhile
 stations[0].start()
 check(all_there(), f"the killed station's edge is a lap: {lap_count()} of {len(edges)}")
-for _ in range(3):
-    edge(0)
+for i in range(6):
+    edge(i % 3)
 check(all_there(), "and its edges after the restart")
 
 # A kill -9 of the clock just after the third station took an edge; while it
-# is gone that station takes more; back with its journal, it has every one.
+# is gone all three take more; back with its journal, it has every one.
 edge(2)
 clock.kill()
-for _ in range(3):
-    edge(2)
+for i in range(6):
+    edge(i % 3)  # all three take edges while it is gone
 clock.start("-restore")
 check(all_there(), f"the clock killed: every edge a lap once it is back: {lap_count()} of "
                    f"{len(edges)}")
@@ -308,8 +318,9 @@ if MINUTES:
         time.sleep(0.05)
     check(all_there(120), f"the long run's {len(edges)} edges are laps")
 
-# Each edge once, at its moment.
-got = laps()
+# Each edge once, at its moment: in time order (a late one is listed where
+# it came, with its own time).
+got = sorted(laps(), key=lambda lap: lap["seconds"])
 check(len(got) == len(edges), f"one lap per edge: {len(got)} laps, {len(edges)} edges")
 truth = sorted(edges, key=lambda e: e[1])
 errors = {n: [] for n in range(3)}
