@@ -26,35 +26,34 @@ StationClient::StationClient(StationLink link, std::string station, Hooks hooks,
       link_(std::move(link)),
       hooks_(std::move(hooks)),
       name_(station),
-      outbox_(std::move(station)) {
-    connect(&socket_, &QWebSocket::textMessageReceived, this, &StationClient::Received);
-    connect(&socket_, &QWebSocket::connected, this, [this] {
+      outbox_(std::move(station)),
+      socket_(StationSocket::Create()) {
+    connect(socket_.get(), &StationSocket::Received, this, &StationClient::Received);
+    connect(socket_.get(), &StationSocket::Connected, this, [this] {
         hooks_.log("Station: connected to " + link_.host + ":" + std::to_string(link_.port) + ".");
         pongs_ = 0;  // the clock hears who this is at the first round trip of each link
         Ping();
         emit linkChanged();
     });
-    // A link that cannot be had is tried again, as one that broke.
-    connect(&socket_, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState now) {
-        if (!closing_ && now == QAbstractSocket::UnconnectedState && !reopen_.isActive())
-            reopen_.start();
-    });
-    connect(&socket_, &QWebSocket::disconnected, this, [this] {
+    // A link that broke, or could not be had, is tried again; what the clock
+    // has not confirmed goes again on the next link.
+    connect(socket_.get(), &StationSocket::Disconnected, this, [this] {
         lastHeard_ = 0;
-        // What the clock has not confirmed goes again on the next link.
         outbox_.LinkLost();
+        if (!closing_ && !reopen_.isActive()) reopen_.start();
         emit linkChanged();
     });
     pings_.setTimerType(Qt::PreciseTimer);
     connect(&pings_, &QTimer::timeout, this, &StationClient::Ping);
     reopen_.setSingleShot(true);
     reopen_.setInterval(1000);
-    connect(&reopen_, &QTimer::timeout, this, [this] { Open(pings_.interval()); });
+    connect(&reopen_, &QTimer::timeout, this, [this] { Open(pingMs_); });
 }
 
 StationClient::~StationClient() {
     closing_ = true;
-    socket_.abort();
+    socket_->disconnect(this);
+    socket_->Abort();
 }
 
 void StationClient::Open(int pingMs) {
@@ -67,9 +66,9 @@ void StationClient::Open(int pingMs) {
     pingMs_ = pingMs;
     // Many round trips at first, so the offset is good before commands go.
     pings_.start(offset_.trips() < kEarlyTrips ? std::min(pingMs, kEarlyPingMs) : pingMs);
-    if (socket_.state() != QAbstractSocket::UnconnectedState) return;
+    if (!socket_->idle()) return;
     ++attempts_;
-    socket_.open(url);
+    socket_->Open(url);
 }
 
 void StationClient::Take(Commands::Forwarded command, int64_t momentNs) {
@@ -92,13 +91,13 @@ void StationClient::Ping() {
         hooks_.log("Station: the clock has not answered for " +
                    std::to_string((now - lastHeard_) / 1'000'000'000) + " s.");
         lastHeard_ = 0;
-        socket_.abort();
+        socket_->Abort();
         return;
     }
     if (lastHeard_ == 0) lastHeard_ = now;
     const QJsonObject ping{{QStringLiteral("type"), QStringLiteral("ping")},
                            {QStringLiteral("t"), static_cast<qint64>(hooks_.nowNs())}};
-    socket_.sendTextMessage(QString::fromUtf8(QJsonDocument(ping).toJson(QJsonDocument::Compact)));
+    socket_->Send(QString::fromUtf8(QJsonDocument(ping).toJson(QJsonDocument::Compact)));
 }
 
 void StationClient::SendDue() {
@@ -109,8 +108,7 @@ void StationClient::SendDue() {
                                   {QStringLiteral("at"), static_cast<qint64>(o.at)},
                                   {QStringLiteral("error"), static_cast<qint64>(o.error)},
                                   {QStringLiteral("id"), QString::fromStdString(o.id)}};
-        socket_.sendTextMessage(
-            QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
+        socket_->Send(QString::fromUtf8(QJsonDocument(command).toJson(QJsonDocument::Compact)));
     }
 }
 
@@ -134,8 +132,7 @@ void StationClient::Received(const QString& text) {
                 {QStringLiteral("name"), QString::fromStdString(name_)},
                 {QStringLiteral("error"), static_cast<qint64>(offset_.bestError())},
                 {QStringLiteral("trips"), static_cast<qint64>(offset_.trips())}};
-            socket_.sendTextMessage(
-                QString::fromUtf8(QJsonDocument(station).toJson(QJsonDocument::Compact)));
+            socket_->Send(QString::fromUtf8(QJsonDocument(station).toJson(QJsonDocument::Compact)));
         }
         SendDue();
     } else if (type == QLatin1String("state")) {

@@ -3,19 +3,20 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
-#include <QWebSocket>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "clock/clockoffset.h"
 #include "clock/commands.h"
 #include "clock/stationoutbox.h"
+#include "session/stationsocket.h"
 #include "settings/stationlink.h"
 
 namespace temparix {
 
 // A station's side of the link to the clock it follows, over the clock's
-// live WebSocket with its control token: round trips learn the offset
+// live WebSocket (StationSocket) with its control token: round trips learn the offset
 // between the two counters (ClockOffset), the station's commands go out from
 // its outbox with their moments converted to the clock's counter and their
 // bound, each let go when the clock's answer says it has it; the clock's
@@ -45,7 +46,7 @@ class StationClient final : public QObject {
     // One round trip now.
     void Ping();
 
-    bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+    bool connected() const { return socket_->connected(); }
     const ClockOffset& offset() const { return offset_; }
     const StationOutbox& outbox() const { return outbox_; }
     // The clock's last published state (its "state" message), empty before one.
@@ -68,7 +69,7 @@ class StationClient final : public QObject {
     std::string name_;
     ClockOffset offset_;
     StationOutbox outbox_;
-    QWebSocket socket_;
+    std::unique_ptr<StationSocket> socket_;
     QTimer pings_, reopen_;
     QJsonObject state_;
     int refused_ = 0;
