@@ -95,6 +95,25 @@ void ClockOffset::Fit() {
         offset_ = base;
         origin_ = shortest->middle;
     }
+    // Each way's shortest delay, over all the trips: the clock's reading is
+    // at most the offset plus the shortest way there after the send, and at
+    // least the offset less the shortest way back before the receipt. The
+    // offset lies between the two envelopes, whichever trips were short each
+    // way (a jittery link seldom gives one trip short both ways).
+    double upper = std::numeric_limits<double>::infinity();
+    double lower = -upper;
+    for (const Trip& t : trips_) {
+        const double line = slope_ * static_cast<double>(t.middle - origin_);
+        upper = std::min(upper, static_cast<double>(t.offset + t.half) - line);
+        lower = std::max(lower, static_cast<double>(t.offset - t.half) - line);
+    }
+    envelope_ = -1;
+    if (lower <= upper) {
+        offset_ = (upper + lower) / 2;
+        envelope_ = (upper - lower) / 2;
+        envelopeSpan_ = trips_.back().middle - trips_.front().middle;
+        best_ = std::min(best_, static_cast<int64_t>(std::ceil(envelope_)));
+    }
     limits_.clear();
     for (const Trip& t : trips_) {
         if (!good(t)) continue;
@@ -114,6 +133,12 @@ std::optional<ClockEstimate> ClockOffset::ToClock(int64_t local) const {
     double bound = std::numeric_limits<double>::max();
     for (const Limit& l : limits_)
         bound = std::min(bound, l.miss + rate * std::fabs(static_cast<double>(local - l.middle)));
+    // The envelopes hold over the trips' span: the slope's uncertainty
+    // across it, and on to `local`.
+    if (envelope_ >= 0)
+        bound =
+            std::min(bound, envelope_ + rate * (static_cast<double>(envelopeSpan_) +
+                                                std::fabs(static_cast<double>(local - origin_))));
     ClockEstimate e;
     e.clock = local + static_cast<int64_t>(std::llround(line));
     e.error = static_cast<int64_t>(std::ceil(bound));

@@ -73,6 +73,8 @@ class ClockOffset {
     double slopeError_ = 0;  // the slope's standard error
     bool fitted_ = false;    // the trips span enough time for a rate
     int64_t best_ = 0;
+    double envelope_ = -1;      // half the gap between the two ways' envelopes; -1: none
+    int64_t envelopeSpan_ = 0;  // the span of the trips they come from
     // The good trips' residuals and halves, for the bound: each trip limits
     // the line at its own moment.
     struct Limit {

@@ -360,7 +360,7 @@ check(relisted, f"the clock that came back lists the three stations again: "
 # Out of bounds: a moment after now, one before the clock's last reset; a wrong token.
 probe = ("import asyncio,json,sys,websockets\n"
          "async def main():\n"
-         f"  async with websockets.connect('ws://{CLOCK_ADDRESS}:{PORT}/ws?token={CONTROL}') as w:\n"
+         f"  async with websockets.connect('ws://{CLOCK_ADDRESS}:{PORT}/ws?token={CONTROL}', max_size=None) as w:\n"
          "    async def ask(m):\n"
          "      await w.send(json.dumps(m))\n"
          "      while True:\n"
