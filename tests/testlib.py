@@ -67,3 +67,23 @@ def live_port(log_path, said_before=0, seconds=30.0):
         ports = live_ports(log_path)
         return ports[-1] if len(ports) > said_before else None
     return wait_for(read, seconds)
+
+
+def log_lines(path):
+    """The program's log lines without their time stamps; none before there is a log."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return [line.rstrip("\r\n")[25:] for line in f]
+    except FileNotFoundError:
+        return []
+
+
+def store_values(settings, values, who="the first run"):
+    """Replaces values in a settings file the program wrote (each must be there once)."""
+    with open(settings, encoding="utf-8") as f:
+        text = f.read()
+    for name, value in values.items():
+        text, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', text)
+        check(count == 1, f"{who} stored {name}")
+    with open(settings, "w", encoding="utf-8") as f:
+        f.write(text)

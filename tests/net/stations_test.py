@@ -15,11 +15,9 @@ station with a wrong token and moments out of bounds are refused.
 STATIONS_TEST_MINUTES=10 adds a long run of edges, for measuring.
 """
 
-import asyncio
 import atexit
 import json
 import os
-import re
 import shutil
 import signal
 import subprocess
@@ -28,7 +26,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from testlib import check, summary, wait_for  # noqa: E402
+from testlib import check, log_lines, store_values, summary, wait_for  # noqa: E402
 
 BIN, WORK, LINES_LIB, RATE_LIB, MODEMCTL, CLOCK_NS = sys.argv[1:7]
 STATION_NS = sys.argv[7:10]
@@ -92,20 +90,10 @@ class Program:
         self.process.wait(timeout=20)
 
     def lines(self):
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                return [line.rstrip("\r\n")[25:] for line in f]
-        except FileNotFoundError:
-            return []
+        return log_lines(self.log)
 
     def store(self, values):
-        with open(self.settings, encoding="utf-8") as f:
-            text = f.read()
-        for name, value in values.items():
-            text, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', text)
-            check(count == 1, f"the first run of {self.name} stored {name}")
-        with open(self.settings, "w", encoding="utf-8") as f:
-            f.write(text)
+        store_values(self.settings, values, f"the first run of {self.name}")
 
 
 class Lines:

@@ -19,7 +19,7 @@ import sys
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from testlib import check, live_port, summary, wait_for  # noqa: E402
+from testlib import check, log_lines, store_values, live_port, summary, wait_for  # noqa: E402
 
 BIN, WORK, LINES_LIB, MODEMCTL = sys.argv[1:5]
 VIEW, CONTROL = "view-5d2c81f0a93e4b17", "control-7e04b9a6c13d5f28"
@@ -49,20 +49,10 @@ class Program:
         self.process.wait(timeout=20)
 
     def lines(self):
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                return [line.rstrip("\r\n")[25:] for line in f]
-        except FileNotFoundError:
-            return []
+        return log_lines(self.log)
 
     def store(self, values):
-        with open(self.settings, encoding="utf-8") as f:
-            text = f.read()
-        for name, value in values.items():
-            text, count = re.subn(r'"%s"=[^\r\n]*' % name, lambda m: f'"{name}"={value}', text)
-            check(count == 1, f"the first run stored {name}")
-        with open(self.settings, "w", encoding="utf-8") as f:
-            f.write(text)
+        store_values(self.settings, values)
 
     def window(self):
         """The program's main window: its title begins with the program's name."""
