@@ -20,12 +20,15 @@ void StationOutbox::Resume(const std::string& id, const std::string& command, in
     entries_.insert(at, {id, command, local, false});
 }
 
-std::vector<StationOutbox::Outgoing> StationOutbox::Due(const ClockOffset& offset) {
+std::vector<StationOutbox::Outgoing> StationOutbox::Due(
+    const ClockOffset& offset, const std::optional<ClockEstimate>& system) {
     std::vector<Outgoing> due;
     for (Entry& e : entries_) {
         if (e.sent) continue;
-        const auto estimate = offset.ToClock(e.local);
+        auto estimate = offset.ToClock(e.local);
         if (!estimate) break;  // nothing goes out before the offset is known
+        if (system && system->error < estimate->error)
+            estimate = ClockEstimate{e.local + system->clock, system->error};
         due.push_back({e.id, e.command, estimate->clock, estimate->error});
         e.sent = true;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,12 @@ class StationOutbox {
     // station's journal), under its id, before anything taken from now on.
     void Resume(const std::string& id, const std::string& command, int64_t local);
     // Those not sent on this link yet, in the order they were taken, now
-    // counted as sent; nothing while the offset is not known.
-    std::vector<Outgoing> Due(const ClockOffset& offset);
+    // counted as sent; nothing while the offset is not known. Where both
+    // machines' time services give the offset (`system`: the station's
+    // counter to the clock's, ns, and its error) with a smaller error than
+    // the round trips, it converts the moment.
+    std::vector<Outgoing> Due(const ClockOffset& offset,
+                              const std::optional<ClockEstimate>& system = std::nullopt);
     // The clock has the command in its journal: it is let go. An id that
     // is not waiting (a repeat's answer, another station's) changes nothing.
     void Confirmed(const std::string& id);

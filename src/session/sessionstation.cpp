@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "clock/counter.h"
+#include "clock/systemclock.h"
 #include "log/eventlog.h"
 #include "session/clocksession.h"
 #include "session/clockview.h"
@@ -55,7 +56,8 @@ void ClockSession::StartStation() {
                                   static_cast<int64_t>(static_cast<__int128>(momentNs) *
                                                        counter_.frequency() / 1'000'000'000));
             },
-        .confirmed = [this](const std::string& id) { journal_->Forwarded(id); }};
+        .confirmed = [this](const std::string& id) { journal_->Forwarded(id); },
+        .systemClock = &ReadSystemClock};
     station_.reset(new StationClient(*link, name, std::move(hooks)));
     stationName_ = name;
     commands_->ForwardTo([this](Commands::Forwarded command, int64_t moment) {
@@ -120,9 +122,13 @@ QString ClockSession::stationStatus() const {
             .arg(since)
             .arg(station_->outbox().waiting());
     }
-    if (station_->offset().trips() == 0) return tr("Station: verbunden");
-    const double ms = station_->offset().bestError() / 1e6;
-    return tr("Station: verbunden, ± %1 ms").arg(Language::Locale().toString(ms, 'f', 1));
+    if (station_->offset().trips() == 0 && !station_->bySystemClock())
+        return tr("Station: verbunden");
+    const QString ms = Language::Locale().toString(station_->bound() / 1e6, 'f', 1);
+    // Which of the two gives the moments: the system clocks' time services,
+    // or the round trips.
+    if (station_->bySystemClock()) return tr("Station: verbunden, ± %1 ms (Systemuhr)").arg(ms);
+    return tr("Station: verbunden, ± %1 ms").arg(ms);
 }
 
 void ClockSession::ShowStationTime() {

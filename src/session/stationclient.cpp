@@ -81,6 +81,14 @@ void StationClient::Resume(const std::string& id, Commands::Forwarded command, i
     outbox_.Resume(id, Word(command), momentNs);
 }
 
+int64_t StationClient::bound() const {
+    return bySystemClock() ? system_->error : offset_.bestError();
+}
+
+bool StationClient::bySystemClock() const {
+    return system_ && (offset_.trips() == 0 || system_->error < offset_.bestError());
+}
+
 void StationClient::Ping() {
     if (!connected()) return;
     // A link that answers nothing for a while is broken (a cable pulled, a
@@ -102,7 +110,7 @@ void StationClient::Ping() {
 
 void StationClient::SendDue() {
     if (!connected() || offset_.trips() < kTripsBeforeSending) return;
-    for (const StationOutbox::Outgoing& o : outbox_.Due(offset_)) {
+    for (const StationOutbox::Outgoing& o : outbox_.Due(offset_, system_)) {
         const QJsonObject command{{QStringLiteral("type"), QStringLiteral("command")},
                                   {QStringLiteral("command"), QString::fromStdString(o.command)},
                                   {QStringLiteral("at"), static_cast<qint64>(o.at)},
@@ -124,13 +132,23 @@ void StationClient::Received(const QString& text) {
                          received});
         if (offset_.trips() >= kEarlyTrips && pings_.interval() != pingMs_)
             pings_.setInterval(pingMs_);
+        // Both machines' time services, where both keep their clocks.
+        system_.reset();
+        const QJsonValue sys = m.value(QStringLiteral("sys"));
+        const QJsonValue sysError = m.value(QStringLiteral("sysError"));
+        if (sys.isDouble() && sysError.isDouble() && hooks_.systemClock) {
+            if (const std::optional<SystemClockReading> own = hooks_.systemClock())
+                system_ =
+                    ClockEstimate{own->wallMinusCounterNs - static_cast<int64_t>(sys.toDouble()),
+                                  own->errorNs + static_cast<int64_t>(sysError.toDouble())};
+        }
         // The clock lists its stations with how well each knows its counter:
         // said at a link's first round trip and then every tenth.
         if (offset_.trips() > 0 && pongs_++ % 10 == 0) {
             const QJsonObject station{
                 {QStringLiteral("type"), QStringLiteral("station")},
                 {QStringLiteral("name"), QString::fromStdString(name_)},
-                {QStringLiteral("error"), static_cast<qint64>(offset_.bestError())},
+                {QStringLiteral("error"), static_cast<qint64>(bound())},
                 {QStringLiteral("trips"), static_cast<qint64>(offset_.trips())}};
             socket_->Send(QString::fromUtf8(QJsonDocument(station).toJson(QJsonDocument::Compact)));
         }

@@ -5,11 +5,13 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "clock/clockoffset.h"
 #include "clock/commands.h"
 #include "clock/stationoutbox.h"
+#include "clock/systemclock.h"
 #include "session/stationsocket.h"
 #include "settings/stationlink.h"
 
@@ -32,6 +34,9 @@ class StationClient final : public QObject {
         // clock's answer that it has it, for the station's journal.
         std::function<void(const std::string&, Commands::Forwarded, int64_t)> taken;
         std::function<void(const std::string&)> confirmed;
+        // The station's system clock against its counter, where a time
+        // service keeps it (nothing: round trips alone).
+        std::function<std::optional<SystemClockReading>()> systemClock;
     };
     // `station`: the name that starts the commands' ids, unique to this run.
     StationClient(StationLink link, std::string station, Hooks hooks, QObject* parent = nullptr);
@@ -48,6 +53,13 @@ class StationClient final : public QObject {
 
     bool connected() const { return socket_->connected(); }
     const ClockOffset& offset() const { return offset_; }
+    // The offset both machines' time services give (added to the station's
+    // counter, with its error), where both say they are synchronized.
+    const std::optional<ClockEstimate>& systemOffset() const { return system_; }
+    // The bound the station's moments go out with now, and whether the
+    // system clocks give it rather than the round trips.
+    int64_t bound() const;
+    bool bySystemClock() const;
     const StationOutbox& outbox() const { return outbox_; }
     // The clock's last published state (its "state" message), empty before one.
     const QJsonObject& clockState() const { return state_; }
@@ -77,6 +89,7 @@ class StationClient final : public QObject {
     uint64_t pongs_ = 0;
     // When the clock was last heard on this link (station's counter, ns); 0: not yet.
     int64_t lastHeard_ = 0;
+    std::optional<ClockEstimate> system_;
     static constexpr int64_t kSilentNs = 3'000'000'000;
     // The first round trips come every 10 ms; commands wait for the first 50.
     static constexpr int kEarlyPingMs = 10;

@@ -554,6 +554,12 @@ void LiveServer::Received(Viewer& viewer, const QByteArray& text) {
         answer = {{QStringLiteral("type"), QStringLiteral("pong")},
                   {QStringLiteral("t"), message.value(QStringLiteral("t"))},
                   {QStringLiteral("now"), static_cast<qint64>(now_())}};
+        if (systemClock_) {
+            if (const std::optional<SystemClockReading> sys = systemClock_()) {
+                answer.insert(QStringLiteral("sys"), static_cast<qint64>(sys->wallMinusCounterNs));
+                answer.insert(QStringLiteral("sysError"), static_cast<qint64>(sys->errorNs));
+            }
+        }
     } else if (type == QLatin1String("laps")) {
         // The whole list again, for a page that lost its place in it.
         viewer.lapsSent = 0;

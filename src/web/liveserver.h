@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/systemclock.h"
 #include "session/livefeed.h"
 #include "web/liveapi.h"
 
@@ -73,6 +74,11 @@ class LiveServer final : public QAbstractHttpServer {
     int connections() const;
     // The stations connected: name, address, bound, round trips, last command.
     QJsonArray Stations() const;
+    // How the system's wall clock stands against `now`, where a time
+    // service keeps it: said in every pong, for stations kept the same way.
+    void SetSystemClock(std::function<std::optional<SystemClockReading>()> read) {
+        systemClock_ = std::move(read);
+    }
 
     // What a WebSocket handshake's request says.
     struct UpgradeHead {
@@ -87,6 +93,7 @@ class LiveServer final : public QAbstractHttpServer {
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
   private:
+    std::function<std::optional<SystemClockReading>()> systemClock_;
     struct Viewer;
     // 0 when a WebSocket handshake may go on; else its HTTP status.
     int UpgradeRefusal(const UpgradeHead& head) const;

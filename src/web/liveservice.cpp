@@ -122,6 +122,7 @@ void LiveService::Configure() {
                 return LiveVerdict::Taken;
             };
             server_ = new LiveServer(session->live(), now, command);
+            server_->SetSystemClock(&ReadSystemClock);
             failure = server_->Start(config);
             port_ = server_->port();
         },

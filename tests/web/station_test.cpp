@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clock/systemclock.h"
 #include "fakes/until.h"
 #include "session/stationclient.h"
 #include "web/liveserver.h"
@@ -37,6 +38,7 @@ class StationTest : public ::testing::Test {
                 taken_.push_back(r);
                 return LiveVerdict::Taken;
             });
+        server_->SetSystemClock([this] { return clockSystem_; });
         LiveConfig config;
         config.on = true;
         config.port = port;
@@ -50,11 +52,14 @@ class StationTest : public ::testing::Test {
         auto client = std::make_unique<StationClient>(
             link, "finish",
             StationClient::Hooks{
-                .nowNs = [this] { return station_; },
+                .nowNs = [this] { return station_ += step_; },
                 .log = [this](const std::string& l) { log_.push_back(l); },
                 .taken = [this](const std::string& id, Commands::Forwarded,
                                 int64_t) { journaled_.push_back(id); },
-                .confirmed = [this](const std::string& id) { std::erase(journaled_, id); }});
+                .confirmed = [this](const std::string& id) { std::erase(journaled_, id); },
+                .systemClock = [this]() -> std::optional<SystemClockReading> {
+                    return stationSystem_;
+                }});
         client->Open(20);
         return client;
     }
@@ -82,6 +87,9 @@ class StationTest : public ::testing::Test {
     std::vector<std::string> log_;
     std::vector<std::string> journaled_;  // what the station's journal would hold
     int64_t resetAt_ = INT64_MIN;         // the clock's last reset, on its counter
+    // The two machines' time services, where they keep the clocks.
+    std::optional<SystemClockReading> stationSystem_, clockSystem_;
+    int64_t step_ = 0;  // how far the station's counter moves at each reading
 };
 
 TEST_F(StationTest, CommandsReachTheClockOnceAtTheirMomentsOnItsCounter) {
@@ -146,6 +154,36 @@ TEST_F(StationTest, AStationWithoutTheControlTokenIsRefusedAndSaysSo) {
     EXPECT_EQ(station->outbox().waiting(), 0u) << "sending it again would change nothing";
     ASSERT_FALSE(log_.empty());
     EXPECT_EQ(log_.back(), "Station: the clock refused finish:1: the control token is needed.");
+}
+
+// Where both machines' time services keep their clocks and say so, and
+// their errors are smaller than the round trips', the moments go by the
+// system clocks; when either stops saying so, by the round trips again.
+TEST_F(StationTest, SystemClocksKeptByTimeServicesGiveTheMomentsWhenTheyAreBetter) {
+    // Wall clocks: the station's counter + 1 000 s, the clock's counter +
+    // 1 000 s - 10 000 s, each said within 40 µs.
+    stationSystem_ = SystemClockReading{1'000'000'000'000, 40'000};
+    clockSystem_ = SystemClockReading{1'000'000'000'000 - kApart, 40'000};
+    step_ = 1'000'000;  // round trips of a millisecond or more
+    Serve();
+    auto station = Station(server_->port(), kControl);
+    ASSERT_TRUE(Until([&] { return station->systemOffset().has_value(); }));
+    EXPECT_EQ(station->systemOffset()->clock, kApart);
+    EXPECT_EQ(station->systemOffset()->error, 80'000);
+    EXPECT_TRUE(station->bySystemClock()) << "the trips' bound is larger than 80 µs";
+    const int64_t edge = station_;
+    station->Take(Commands::Forwarded::Lap, edge);
+    ASSERT_TRUE(Until([&] { return taken_.size() == 1; }));
+    EXPECT_EQ(taken_[0].atNs, edge + kApart);
+    EXPECT_EQ(taken_[0].errorNs, 80'000) << "the system clocks' bound";
+
+    clockSystem_.reset();  // the clock's service lost its sources
+    ASSERT_TRUE(Until([&] { return !station->systemOffset(); }));
+    EXPECT_FALSE(station->bySystemClock());
+    const int64_t later = station_;
+    station->Take(Commands::Forwarded::Lap, later);
+    ASSERT_TRUE(Until([&] { return taken_.size() == 2; }));
+    EXPECT_GT(taken_[1].errorNs, 80'000) << "the round trips' bound";
 }
 
 // A moment before the clock's last reset belongs to a session that is gone:

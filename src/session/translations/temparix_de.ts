@@ -971,6 +971,10 @@ Soll die Sitzung wiederhergestellt werden? Wenn nicht, geht sie verloren: sie ko
         <source>Station: verbunden, ± %1 ms</source>
         <translation>Station: verbunden, ± %1 ms</translation>
     </message>
+    <message>
+        <source>Station: verbunden, ± %1 ms (Systemuhr)</source>
+        <translation>Station: verbunden, ± %1 ms (Systemuhr)</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>

@@ -970,6 +970,10 @@ Restore the session? If not, it is lost: it could not be set aside.</translation
         <source>Station: verbunden, ± %1 ms</source>
         <translation>Station: connected, ± %1 ms</translation>
     </message>
+    <message>
+        <source>Station: verbunden, ± %1 ms (Systemuhr)</source>
+        <translation>Station: connected, ± %1 ms (system clock)</translation>
+    </message>
 </context>
 <context>
     <name>temparix::ControlPanel</name>
