@@ -38,23 +38,27 @@ TEST_P(ClockOffsetTest, TheTruthIsWithinTheBoundAndTheBoundIsTight) {
     std::mt19937_64 random(7);
     std::uniform_int_distribution<int64_t> jitter(-link.jitter, link.jitter);
     ClockOffset offset;
-    std::vector<int64_t> misses;
+    std::vector<int64_t> misses, early;  // all, and those of the first 20 s
     int64_t worstBound = 0;
-    // Ten minutes, a trip every 100 ms; asked at a moment between trips.
-    for (int64_t now = kSecond; now < 601 * kSecond; now += 100 * kMs) {
+    // Ten minutes, as a station pings: 300 trips 10 ms apart, then one every
+    // 100 ms; asked at a moment between trips once 50 trips are in.
+    int trips = 0;
+    for (int64_t now = kSecond; now < 601 * kSecond; now += ++trips <= 300 ? 10 * kMs : 100 * kMs) {
         const int64_t up = link.up + jitter(random), down = link.down + jitter(random);
         const int64_t answered = now + up;
         ASSERT_TRUE(offset.Add({now, ClockAt(link, answered), answered + 50'000 + down}));
-        if (now < 11 * kSecond) continue;  // the first seconds learn the rate
-        const int64_t asked = now + 37 * kMs;
+        if (trips < 50) continue;
+        const int64_t asked = now + 7 * kMs;
         const auto estimate = offset.ToClock(asked);
         ASSERT_TRUE(estimate);
         const int64_t miss = estimate->clock - ClockAt(link, asked);
         ASSERT_LE(std::abs(miss), estimate->error)
             << link.name << ": the truth is outside the bound at " << now / kSecond << " s";
         misses.push_back(std::abs(miss));
+        if (now < 21 * kSecond) early.push_back(std::abs(miss));
         worstBound = std::max(worstBound, estimate->error);
     }
+    std::sort(early.begin(), early.end());
     std::sort(misses.begin(), misses.end());
     const int64_t median = misses[misses.size() / 2], p99 = misses[misses.size() * 99 / 100];
     EXPECT_LE(misses.back(), link.accuracy) << link.name << ": worst " << misses.back() << " ns";
@@ -62,8 +66,10 @@ TEST_P(ClockOffsetTest, TheTruthIsWithinTheBoundAndTheBoundIsTight) {
     if (link.ppm != 0) {
         EXPECT_NEAR(offset.driftPpm(), link.ppm, 5) << link.name;
     }
-    std::printf("%-22s median %6.3f ms, p99 %6.3f ms, worst %6.3f ms, bound up to %6.3f ms\n",
-                link.name, median / 1e6, p99 / 1e6, misses.back() / 1e6, worstBound / 1e6);
+    std::printf("%-22s median %6.3f ms, p99 %6.3f ms, worst %6.3f ms, bound up to %6.3f ms; "
+                "the first 20 s: median %6.3f ms, worst %6.3f ms\n",
+                link.name, median / 1e6, p99 / 1e6, misses.back() / 1e6, worstBound / 1e6,
+                early[early.size() / 2] / 1e6, early.back() / 1e6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ClockOffsetTest,
