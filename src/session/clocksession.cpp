@@ -595,7 +595,7 @@ void ClockSession::ClockChanged(Change change) {
     // A station's moment before this belongs to the session just ended; a
     // standing clock's reset keeps the last moment it read (a lenient bound).
     if (change == Change::Reset)
-        resetMoment_ = commands_->lastMoment().value_or(counter_.read().value_or(INT64_MIN));
+        RaiseResetMoment(commands_->lastMoment().value_or(counter_.read().value_or(INT64_MIN)));
 }
 
 void ClockSession::RestoreJournal(const JournalState& state) {

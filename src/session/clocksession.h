@@ -377,6 +377,7 @@ class ClockSession final : public QObject,
     // The counter at the clock's last reset: a moment before it belongs to
     // a session that is gone (none before the first reset of this run).
     std::atomic<int64_t> resetMoment_{INT64_MIN};
+    void RaiseResetMoment(int64_t moment);  // from any thread; never lowers it
     bool restored_ = false;
 };
 

@@ -56,8 +56,18 @@ LiveVerdict ClockSession::OfferLiveCommand(const LiveCommandRequest& request, Li
     } else {
         offer.command.moment = counter_.read();
     }
-    return journal_->Offered(offer.command, request.id) ? LiveVerdict::Taken
-                                                        : LiveVerdict::Repeated;
+    if (!journal_->Offered(offer.command, request.id)) return LiveVerdict::Repeated;
+    // A reset bounds the commands offered after it at once, before it runs
+    // on the clock's thread.
+    if (offer.command.command == AdapterInput::kReset && offer.command.moment)
+        RaiseResetMoment(*offer.command.moment);
+    return LiveVerdict::Taken;
+}
+
+void ClockSession::RaiseResetMoment(int64_t moment) {
+    int64_t was = resetMoment_.load();
+    while (moment > was && !resetMoment_.compare_exchange_weak(was, moment)) {
+    }
 }
 
 void ClockSession::LiveCommand(const LiveOffer& offer) {

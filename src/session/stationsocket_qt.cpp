@@ -1,5 +1,6 @@
 // A station's WebSocket on the toolkit's client.
 
+#include <QAbstractSocket>
 #include <QWebSocket>
 
 #include "session/stationsocket.h"
@@ -10,7 +11,12 @@ namespace {
 class QtStationSocket final : public StationSocket {
   public:
     QtStationSocket() {
-        connect(&socket_, &QWebSocket::connected, this, &StationSocket::Connected);
+        connect(&socket_, &QWebSocket::connected, this, [this] {
+            // Each ping at once, not held for the last message's acknowledgement.
+            for (QAbstractSocket* tcp : socket_.findChildren<QAbstractSocket*>())
+                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            emit Connected();
+        });
         connect(&socket_, &QWebSocket::textMessageReceived, this, &StationSocket::Received);
         // A link that could not be made ends as one that broke.
         connect(&socket_, &QWebSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {

@@ -17,7 +17,11 @@ constexpr qint64 kLongestMessage = 16 * 1024 * 1024;  // no message of the clock
 class TcpStationSocket final : public StationSocket {
   public:
     TcpStationSocket() {
-        connect(&socket_, &QTcpSocket::connected, this, [this] { Handshake(); });
+        connect(&socket_, &QTcpSocket::connected, this, [this] {
+            // Each ping at once, not held for the last message's acknowledgement.
+            socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            Handshake();
+        });
         connect(&socket_, &QTcpSocket::readyRead, this, [this] { Read(); });
         connect(&socket_, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState s) {
             if (s != QAbstractSocket::UnconnectedState) return;

@@ -447,6 +447,9 @@ void LiveServer::Handshake(QTcpSocket* socket, const QByteArray& request) {
         "Connection: Upgrade\r\nSec-WebSocket-Accept: " +
         websocket::AcceptKey(head.key) + "\r\n\r\n");
     tcp_->TakenAsViewer(socket);
+    // Small messages at once, not held for the last one's acknowledgement:
+    // a station's round trips measure the link, not the stack's batching.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     QByteArray token = LiveApi::BearerOf(head.authorization);
     if (token.isEmpty()) token = head.queryToken;
     const QString address = socket->peerAddress().toString();

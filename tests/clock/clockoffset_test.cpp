@@ -66,10 +66,11 @@ TEST_P(ClockOffsetTest, TheTruthIsWithinTheBoundAndTheBoundIsTight) {
     if (link.ppm != 0) {
         EXPECT_NEAR(offset.driftPpm(), link.ppm, 5) << link.name;
     }
-    std::printf("%-22s median %6.3f ms, p99 %6.3f ms, worst %6.3f ms, bound up to %6.3f ms; "
-                "the first 20 s: median %6.3f ms, worst %6.3f ms\n",
-                link.name, median / 1e6, p99 / 1e6, misses.back() / 1e6, worstBound / 1e6,
-                early[early.size() / 2] / 1e6, early.back() / 1e6);
+    std::printf(
+        "%-22s median %6.3f ms, p99 %6.3f ms, worst %6.3f ms, bound up to %6.3f ms; "
+        "the first 20 s: median %6.3f ms, worst %6.3f ms\n",
+        link.name, median / 1e6, p99 / 1e6, misses.back() / 1e6, worstBound / 1e6,
+        early[early.size() / 2] / 1e6, early.back() / 1e6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ClockOffsetTest,

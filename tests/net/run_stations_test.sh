@@ -10,12 +10,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 id=tx$$
-hub=$id-hub clock=$id-c
+hub=$id-hub clock=$id-c probe=$id-p
 stations=("$id-s1" "$id-s2" "$id-s3")
 delays=("5+2" "5+2" "1")
 cleanup() {
     pkill -KILL -f -- "$work/" 2>/dev/null || true
-    for ns in "$hub" "$clock" "${stations[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+    for ns in "$hub" "$clock" "$probe" "${stations[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
     [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
@@ -23,14 +23,20 @@ if [ "$(id -u)" != 0 ] || ! ip netns add "$hub"; then
     echo "FAIL: network namespaces need root here" >&2
     exit 1
 fi
-for ns in "$clock" "${stations[@]}"; do ip netns add "$ns"; done
-for ns in "$hub" "$clock" "${stations[@]}"; do ip -n "$ns" link set lo up; done
+for ns in "$clock" "$probe" "${stations[@]}"; do ip netns add "$ns"; done
+for ns in "$hub" "$clock" "$probe" "${stations[@]}"; do ip -n "$ns" link set lo up; done
 ip -n "$hub" link add br0 type bridge
 ip -n "$hub" link set br0 up
 ip -n "$hub" link add hc type veth peer name eth0 netns "$clock"
 ip -n "$hub" link set hc master br0 up
 ip -n "$clock" addr add 10.77.0.1/24 dev eth0
 ip -n "$clock" link set eth0 up
+# The script's own requests to the clock come from a host of their own, off
+# the stations' links.
+ip -n "$hub" link add hp type veth peer name eth0 netns "$probe"
+ip -n "$hub" link set hp master br0 up
+ip -n "$probe" addr add 10.77.0.20/24 dev eth0
+ip -n "$probe" link set eth0 up
 for i in 1 2 3; do
     ns=${stations[i - 1]}
     ip netns exec "$ns" vde_switch --daemon --sock "$work/switch$i-station" --tap eth0
@@ -45,4 +51,5 @@ mkdir -p "$work/runtime" "$work/home"
 chmod 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home DBUS_SESSION_BUS_ADDRESS=disabled:
 export QT_QPA_PLATFORM=offscreen
-/usr/bin/python3 -u "$here/stations_test.py" "$1" "$work" "$2" "$3" "$4" "$clock" "${stations[@]}"
+/usr/bin/python3 -u "$here/stations_test.py" "$1" "$work" "$2" "$3" "$4" "$clock" "$probe" \
+    "${stations[@]}"

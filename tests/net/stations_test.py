@@ -28,8 +28,8 @@ import urllib.request
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from testlib import check, log_lines, store_values, summary, wait_for  # noqa: E402
 
-BIN, WORK, LINES_LIB, RATE_LIB, MODEMCTL, CLOCK_NS = sys.argv[1:7]
-STATION_NS = sys.argv[7:10]
+BIN, WORK, LINES_LIB, RATE_LIB, MODEMCTL, CLOCK_NS, PROBE_NS = sys.argv[1:8]
+STATION_NS = sys.argv[8:11]
 MINUTES = float(os.environ.get("STATIONS_TEST_MINUTES", "0"))
 VIEW, CONTROL = "view-31c7e2a9d04f6b85", "control-a86f1d3e29b70c54"
 CLOCK_ADDRESS, PORT = "10.77.0.1", 8765
@@ -137,8 +137,8 @@ def request(path, token=VIEW):
 
 class Peek:
     """Requests to the clock from inside its network (the script is outside
-    it): a helper in the third station's namespace answers each path with
-    the clock's JSON on one line."""
+    it): a helper on a host of its own, off the stations' links, answers
+    each path with the clock's JSON on one line."""
 
     def __init__(self):
         helper = ("import sys,urllib.request as u\n"
@@ -147,7 +147,7 @@ class Peek:
                   f"headers={{'Authorization':'Bearer {VIEW}'}})\n"
                   "  try: print(u.urlopen(r,timeout=5).read().decode(),flush=True)\n"
                   "  except OSError: print('{}',flush=True)\n")
-        self.process = subprocess.Popen(["ip", "netns", "exec", STATION_NS[2], sys.executable,
+        self.process = subprocess.Popen(["ip", "netns", "exec", PROBE_NS, sys.executable,
                                          "-c", helper], stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, text=True)
         left.append(self.process)
@@ -360,7 +360,7 @@ probe = ("import asyncio,json,sys,websockets\n"
          "    out.append(await ask({'type':'command','command':'lap','at':now-10**9,'error':1000,'id':'p:3'}))\n"
          "    print(json.dumps(out))\n"
          "asyncio.run(main())\n")
-out = subprocess.run(["ip", "netns", "exec", STATION_NS[2], sys.executable, "-c", probe],
+out = subprocess.run(["ip", "netns", "exec", PROBE_NS, sys.executable, "-c", probe],
                      capture_output=True, text=True, timeout=30)
 try:
     answers = json.loads(out.stdout)
