@@ -446,8 +446,11 @@ void SessionJournal::Begin(bool restoreUnasked) {
     // The ids taken and a station's unconfirmed commands are carried over
     // whatever becomes of the session: a peer may send either again.
     {
+        // With those taken before the journal began (a station quick off the mark).
         std::lock_guard<std::mutex> hold(offerLock_);
-        seen_ = found.seen;
+        SeenCommands carried = found.seen;
+        for (const std::string& line : seen_.Lines()) carried.AddLine(line);
+        seen_ = std::move(carried);
     }
     std::vector<JournalState::Waiting> carried = found.forwarded;
     if (!sameBoot) {

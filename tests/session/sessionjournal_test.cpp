@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "clock/commandfixture.h"
+#include "inputs/adapterinput.h"
 #include "journal/journalfile.h"
 #include "session/sessionjournal.h"
 
@@ -22,8 +24,9 @@ namespace {
 class SessionJournalTest : public CommandTest {
   protected:
     SessionJournalTest() { settings.countUp = true; }
-    // A journal as a new start of the program makes it.
-    void Make() {
+    // A journal as a new start of the program makes it (`before`: what
+    // comes before it begins).
+    void Make(const std::function<void()>& before = {}) {
         journal = std::make_unique<SessionJournal>(
             SessionJournal::Parts{*engine, settings, laps, counter, profile, *commands, log},
             SessionJournal::Hooks{
@@ -37,6 +40,7 @@ class SessionJournalTest : public CommandTest {
                     },
                 .restore = [this](const JournalState& state) { restored.push_back(state); }},
             dir / "state");
+        if (before) before();
         journal->Begin(false);
     }
     // A run with two laps, each recorded as the command path reports it.
@@ -122,6 +126,34 @@ TEST_F(SessionJournalTest, AnUncleanEndIsSetAsideOfferedAndHeldCommandsRunAfter)
     EXPECT_EQ(restored[0].laps.size(), 2u);
     EXPECT_NE(running(), wasRunning) << "the Start/Stop of the question ran after it";
     EXPECT_EQ(Aside().size(), 2u) << "the copy of the first unclean end stays; the second goes";
+}
+
+// The ids of commands taken and a station's unconfirmed commands survive a
+// kill, and are kept with those that came before the journal began.
+TEST_F(SessionJournalTest, CommandIdsAndAStationsCommandsSurviveAKill) {
+    AdapterCommand lap;
+    lap.sequence = 1;
+    lap.command = 4;
+    lap.moment = counter.now;
+    AdapterCommand none;  // no command for the journal: only its id is kept
+    Make([&] { EXPECT_TRUE(journal->Offered(lap, "early:1")); });
+    EXPECT_TRUE(journal->Offered(lap, "gate:1"));
+    EXPECT_FALSE(journal->Offered(lap, "gate:1")) << "a repeat";
+    EXPECT_TRUE(journal->Offered(none, "browser-7"));
+    journal->Forward("station-a:1", 1, 5000);
+    journal->Forward("station-a:2", 2, 6000);
+    journal->Forwarded("station-a:1");
+    journal->file()->Flush();
+    journal.reset();  // killed
+
+    Make([&] { EXPECT_TRUE(journal->Offered(lap, "early:2")); });
+    for (const char* id : {"early:1", "gate:1", "browser-7", "early:2"})
+        EXPECT_FALSE(journal->Offered(lap, id)) << id << " was taken before";
+    EXPECT_TRUE(journal->Offered(lap, "gate:2"));
+    ASSERT_EQ(journal->forwarded().size(), 1u);
+    EXPECT_EQ(journal->forwarded()[0].id, "station-a:2");
+    EXPECT_EQ(journal->forwarded()[0].moment.counter, 6000);
+    EXPECT_EQ(journal->forwarded()[0].command, 2);
 }
 
 }  // namespace
