@@ -121,11 +121,12 @@ void StationClient::SendDue() {
 }
 
 void StationClient::Received(const QString& text) {
+    // The moment of receipt first: a round trip's length is the link's, not the parsing's.
+    const int64_t received = hooks_.nowNs();
     const QJsonObject m = QJsonDocument::fromJson(text.toUtf8()).object();
     const QString type = m.value(QStringLiteral("type")).toString();
-    lastHeard_ = hooks_.nowNs();
+    lastHeard_ = received;
     if (type == QLatin1String("pong")) {
-        const int64_t received = hooks_.nowNs();
         const QJsonValue t = m.value(QStringLiteral("t")), now = m.value(QStringLiteral("now"));
         if (t.isDouble() && now.isDouble())
             offset_.Add({static_cast<int64_t>(t.toDouble()), static_cast<int64_t>(now.toDouble()),
