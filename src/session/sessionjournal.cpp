@@ -117,12 +117,18 @@ void SessionJournal::Offered(const AdapterCommand& command) {
     std::lock_guard<std::mutex> hold(offerLock_);
     JournalFile* journal = offerFile_.load();
     if (!journal) return;
+    journal->Append(OfferedRecordOf(command, {}));
+}
+
+JournalRecord SessionJournal::OfferedRecordOf(const AdapterCommand& command,
+                                              const std::string& id) {
     JournalRecord r;
     r.kind = JournalKind::Offered;
     r.command = {command.sequence, command.command};
     if (command.moment) r.clock.counter = *command.moment;
     r.clock.wall = WallNanoseconds();
-    journal->Append(r);
+    r.id = id;
+    return r;
 }
 
 bool SessionJournal::Offered(const AdapterCommand& command, const std::string& id) {
@@ -134,18 +140,14 @@ bool SessionJournal::Offered(const AdapterCommand& command, const std::string& i
     if (!seen_.Add(id)) return false;
     JournalFile* journal = offerFile_.load();
     if (!journal) return true;
-    JournalRecord r;
     if (command.command != 0) {
-        r.kind = JournalKind::Offered;
-        r.command = {command.sequence, command.command};
-        if (command.moment) r.clock.counter = *command.moment;
-        r.clock.wall = WallNanoseconds();
+        journal->Append(OfferedRecordOf(command, id));
     } else {
+        JournalRecord r;
         r.kind = JournalKind::Seen;
         r.id = SeenCommands::LineOf(id);
+        journal->Append(r);
     }
-    if (r.kind == JournalKind::Offered) r.id = id;
-    journal->Append(r);
     return true;
 }
 

@@ -101,6 +101,7 @@ class SessionJournal {
 
   private:
     JournalClock ClockNow() const;
+    static JournalRecord OfferedRecordOf(const AdapterCommand& command, const std::string& id);
     void Failed(const std::string& why);
     // Copies the journal aside with its laps as CSV; the copies' path without
     // ".journal", or empty when nothing could be written.

@@ -7,6 +7,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
+class QTimer;
 
 namespace temparix {
 
@@ -20,6 +21,11 @@ class LivePage final : public SettingsPage {
     void Load(const Settings& settings) override;
     void Apply(Settings& settings) override;
     void Retranslate() override;
+
+  protected:
+    // The stations are listed anew every second while the page is shown.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void ShowLinks();
@@ -35,7 +41,8 @@ class LivePage final : public SettingsPage {
     QLineEdit* controlLink_ = nullptr;
     QLabel* qr_ = nullptr;
     QLabel* status_ = nullptr;
-    QLabel* stations_ = nullptr;  // the stations following this clock, every second
+    QLabel* stations_ = nullptr;  // the stations following this clock
+    QTimer* refresh_ = nullptr;
     QString viewToken_;
     QString controlToken_;
 };

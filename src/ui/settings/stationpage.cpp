@@ -38,7 +38,17 @@ StationPage::StationPage(SettingsDialog& d) : SettingsPage("TabSheet12", d) {
     refresh_ = new QTimer(this);
     refresh_->setInterval(1000);
     QObject::connect(refresh_, &QTimer::timeout, this, [this] { ShowStatus(); });
+}
+
+void StationPage::showEvent(QShowEvent* event) {
+    SettingsPage::showEvent(event);
+    ShowStatus();
     refresh_->start();
+}
+
+void StationPage::hideEvent(QHideEvent* event) {
+    SettingsPage::hideEvent(event);
+    refresh_->stop();
 }
 
 void StationPage::Load(const Settings& s) {

@@ -20,6 +20,11 @@ class StationPage final : public SettingsPage {
     void Apply(Settings& settings) override;
     void Retranslate() override;
 
+  protected:
+    // How the link stands is said every second while the page is shown.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
   private:
     void ShowVerdict();
     void ShowStatus();
