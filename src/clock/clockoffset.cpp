@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace temparix {
 
@@ -17,6 +18,19 @@ constexpr int64_t kGoodMargin = 50'000;  // ns
 constexpr int64_t kDriftSpan = 2'000'000'000;  // ns
 // The slope's uncertainty counts three standard errors.
 constexpr double kSlopeSigmas = 3.0;
+// The share of each way's trips the offset and the rate are read from: the
+// shortest few percent, so that a rare packet through early weighs little.
+constexpr double kShortShare = 0.05;
+// The rate: the window in stretches of at least this many trips, at most
+// this many stretches, a low share of each way's trips in each; a line
+// through at least this many.
+constexpr size_t kTripsPerStretch = 32;
+constexpr size_t kStretches = 8;
+constexpr double kStretchShare = 0.1;
+constexpr size_t kStretchesForRate = 3;
+// How often the line through the shortest is fitted again with its own
+// slope (the shortest of each way depend on the slope they are read with).
+constexpr int kEnvelopeRounds = 2;
 
 }  // namespace
 
@@ -95,22 +109,56 @@ void ClockOffset::Fit() {
         offset_ = base;
         origin_ = shortest->middle;
     }
-    // Each way's shortest delay, over all the trips: the clock's reading is
-    // at most the offset plus the shortest way there after the send, and at
-    // least the offset less the shortest way back before the receipt. The
-    // offset lies between the two envelopes, whichever trips were short each
-    // way (a jittery link seldom gives one trip short both ways).
-    double upper = std::numeric_limits<double>::infinity();
-    double lower = -upper;
-    for (const Trip& t : trips_) {
-        const double line = slope_ * static_cast<double>(t.middle - origin_);
-        upper = std::min(upper, static_cast<double>(t.offset + t.half) - line);
-        lower = std::max(lower, static_cast<double>(t.offset - t.half) - line);
+    // Each way on its own: the clock's reading is at most the offset plus
+    // the way there after the send, and at least the offset less the way
+    // back before the receipt, whichever trips were short each way (a
+    // jittery link seldom gives one trip short both ways). The shortest of
+    // each way bound the offset; the offset itself comes from each way's
+    // few shortest, a line through them for the rate where they span
+    // enough time: one packet through early (a link that delays in steps
+    // lets one through a step short now and then) moves the shortest, not
+    // a low share of them.
+    Envelopes envelopes = FitEnvelopes();
+    if (fitted_) {
+        for (int round = 0; round < kEnvelopeRounds; ++round) {
+            if (!envelopes.sloped) break;
+            slope_ = envelopes.slope;
+            envelopes = FitEnvelopes();
+        }
+        if (envelopes.sloped) slope_ = envelopes.slope;
+        // The slope's standard error from the good trips about the line:
+        // the midpoints say it more loosely than the envelopes, so the
+        // bound stays on the safe side.
+        double sw = 0, sx = 0, sr = 0;
+        size_t n = 0;
+        for (const Trip& t : trips_) {
+            if (!good(t)) continue;
+            const double w = weight(t);
+            const double x = static_cast<double>(t.middle - origin_);
+            sw += w;
+            sx += w * x;
+            sr += w * (static_cast<double>(t.offset) - base - slope_ * x);
+            ++n;
+        }
+        const double mx = sx / sw, mr = sr / sw;
+        double residuals = 0, spread = 0;
+        for (const Trip& t : trips_) {
+            if (!good(t)) continue;
+            const double w = weight(t);
+            const double x = static_cast<double>(t.middle - origin_);
+            const double r = static_cast<double>(t.offset) - base - slope_ * x - mr;
+            residuals += w * r * r;
+            spread += w * (x - mx) * (x - mx);
+        }
+        if (n > 2 && spread > 0)
+            slopeError_ = std::sqrt(residuals / static_cast<double>(n - 2) / spread);
+        envelopes = FitEnvelopes();
     }
     envelope_ = -1;
-    if (lower <= upper) {
-        offset_ = (upper + lower) / 2;
-        envelope_ = (upper - lower) / 2;
+    if (envelopes.lower <= envelopes.upper) {
+        offset_ = std::clamp((envelopes.upperShort + envelopes.lowerShort) / 2, envelopes.lower,
+                             envelopes.upper);
+        envelope_ = std::max(envelopes.upper - offset_, offset_ - envelopes.lower);
         envelopeSpan_ = trips_.back().middle - trips_.front().middle;
         best_ = std::min(best_, static_cast<int64_t>(std::ceil(envelope_)));
     }
@@ -121,6 +169,76 @@ void ClockOffset::Fit() {
         limits_.push_back({t.middle, std::fabs(line - static_cast<double>(t.offset)) +
                                          static_cast<double>(t.half)});
     }
+}
+
+ClockOffset::Envelopes ClockOffset::FitEnvelopes() const {
+    // Each trip's way there and back, less the line's slope, at its moment.
+    const size_t n = trips_.size();
+    std::vector<Way> there(n), back(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Trip& t = trips_[i];
+        const double x = static_cast<double>(t.middle - origin_);
+        const double line = slope_ * x;
+        there[i] = {x, static_cast<double>(t.offset + t.half) - line};
+        back[i] = {x, line - static_cast<double>(t.offset - t.half)};
+    }
+    Envelopes e;
+    e.upper = std::min_element(there.begin(), there.end(), Way::Shorter)->y;
+    e.lower = -std::min_element(back.begin(), back.end(), Way::Shorter)->y;
+    // The few shortest of each way.
+    const size_t k =
+        std::clamp<size_t>(static_cast<size_t>(static_cast<double>(n) * kShortShare), 1, n);
+    std::nth_element(there.begin(), there.begin() + (k - 1), there.end(), Way::Shorter);
+    std::nth_element(back.begin(), back.begin() + (k - 1), back.end(), Way::Shorter);
+    e.upperShort = there[k - 1].y;
+    e.lowerShort = -back[k - 1].y;
+    // The rate from each stretch of the window: a low share of each way's
+    // trips in it (not the very shortest, which a rare early packet makes),
+    // and one line, one slope for both ways, through them.
+    const size_t stretches = std::clamp<size_t>(n / kTripsPerStretch, 1, kStretches);
+    double sxy = 0, sxx = 0;
+    std::vector<Way> part;
+    for (const std::vector<Way>* ways : {&there, &back}) {
+        // The way back grows as the offset shrinks.
+        const double sign = ways == &there ? 1.0 : -1.0;
+        std::vector<Way> lows;
+        for (size_t b = 0; b < stretches; ++b) {
+            // `there` and `back` are reordered above: the stretches come from the trips.
+            const size_t from = b * n / stretches, to = (b + 1) * n / stretches;
+            part.clear();
+            double mx = 0;
+            for (size_t i = from; i < to; ++i) {
+                const Trip& t = trips_[i];
+                const double x = static_cast<double>(t.middle - origin_);
+                const double line = slope_ * x;
+                part.push_back({x, ways == &there ? static_cast<double>(t.offset + t.half) - line
+                                                  : line - static_cast<double>(t.offset - t.half)});
+                mx += x;
+            }
+            const size_t low = std::clamp<size_t>(
+                static_cast<size_t>(static_cast<double>(part.size()) * kStretchShare), 1,
+                part.size());
+            std::nth_element(part.begin(), part.begin() + (low - 1), part.end(), Way::Shorter);
+            lows.push_back({mx / static_cast<double>(part.size()), part[low - 1].y});
+        }
+        double mx = 0, my = 0;
+        for (const Way& w : lows) {
+            mx += w.x;
+            my += w.y;
+        }
+        mx /= static_cast<double>(lows.size());
+        my /= static_cast<double>(lows.size());
+        for (const Way& w : lows) {
+            sxx += (w.x - mx) * (w.x - mx);
+            sxy += (w.x - mx) * (w.y - my) * sign;
+        }
+    }
+    if (stretches >= kStretchesForRate &&
+        trips_.back().middle - trips_.front().middle >= kDriftSpan && sxx > 0) {
+        e.sloped = true;
+        e.slope = slope_ + sxy / sxx;
+    }
+    return e;
 }
 
 std::optional<ClockEstimate> ClockOffset::ToClock(int64_t local) const {

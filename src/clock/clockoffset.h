@@ -62,6 +62,21 @@ class ClockOffset {
         int64_t half;    // half the trip's length
     };
     void Fit();
+    // One way of a trip: its moment against the line's origin, and its
+    // length less the line (the way there: the clock's reading less the
+    // send; the way back: the receipt less the clock's reading).
+    struct Way {
+        double x;
+        double y;
+        static bool Shorter(const Way& a, const Way& b) { return a.y < b.y; }
+    };
+    struct Envelopes {
+        double upper = 0, lower = 0;            // the offset's bounds, by the shortest each way
+        double upperShort = 0, lowerShort = 0;  // by each way's few shortest
+        bool sloped = false;                    // the few shortest span enough time for a rate
+        double slope = 0;                       // the rate the lines through them give
+    };
+    Envelopes FitEnvelopes() const;
 
     size_t capacity_;
     int64_t span_;

@@ -24,6 +24,9 @@ struct Link {
     int64_t up, down;  // each way's delay, ns
     int64_t jitter;    // each way's delay varies evenly by up to this, ns
     int64_t accuracy;  // what the estimate must keep to, ns
+    // One packet in this many each way comes through up to 1 ms early (a
+    // link that delays in steps); 0: none.
+    int early = 0;
 };
 
 // The clock's counter at the station's (true) moment.
@@ -37,6 +40,12 @@ TEST_P(ClockOffsetTest, TheTruthIsWithinTheBoundAndTheBoundIsTight) {
     const Link link = GetParam();
     std::mt19937_64 random(7);
     std::uniform_int_distribution<int64_t> jitter(-link.jitter, link.jitter);
+    std::uniform_int_distribution<int> lot(1, std::max(link.early, 1));
+    std::uniform_int_distribution<int64_t> step(kMs / 4, kMs);
+    auto way = [&](int64_t delay) {
+        delay += jitter(random);
+        return link.early && lot(random) == 1 ? delay - step(random) : delay;
+    };
     ClockOffset offset;
     std::vector<int64_t> misses, early;  // all, and those of the first 20 s
     int64_t worstBound = 0;
@@ -44,7 +53,7 @@ TEST_P(ClockOffsetTest, TheTruthIsWithinTheBoundAndTheBoundIsTight) {
     // 100 ms; asked at a moment between trips once 50 trips are in.
     int trips = 0;
     for (int64_t now = kSecond; now < 601 * kSecond; now += ++trips <= 300 ? 10 * kMs : 100 * kMs) {
-        const int64_t up = link.up + jitter(random), down = link.down + jitter(random);
+        const int64_t up = way(link.up), down = way(link.down);
         const int64_t answered = now + up;
         ASSERT_TRUE(offset.Add({now, ClockAt(link, answered), answered + 50'000 + down}));
         if (trips < 50) continue;
@@ -73,19 +82,21 @@ TEST_P(ClockOffsetTest, TheTruthIsWithinTheBoundAndTheBoundIsTight) {
         early[early.size() / 2] / 1e6, early.back() / 1e6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, ClockOffsetTest,
-                         ::testing::Values(Link{"Steady", 0, 0, 5 * kMs, 5 * kMs, 0, kMs / 10},
-                                           Link{"Jittered", 0, 0, 5 * kMs, 5 * kMs, 2 * kMs, kMs},
-                                           Link{"ApartAndDrifting", 10'000 * kSecond, 100, 5 * kMs,
-                                                5 * kMs, 2 * kMs, kMs},
-                                           Link{"DriftingBackwards", -10'000 * kSecond, -100,
-                                                5 * kMs, 5 * kMs, 2 * kMs, kMs},
-                                           // One way slower than the other: no trip can tell, and
-                                           // the bound (half the trip) still holds the truth; the
-                                           // estimate is off by the difference's half.
-                                           Link{"Lopsided", 10'000 * kSecond, 50, 7 * kMs, 3 * kMs,
-                                                kMs, 3 * kMs}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Links, ClockOffsetTest,
+    ::testing::Values(
+        Link{"Steady", 0, 0, 5 * kMs, 5 * kMs, 0, kMs / 10},
+        Link{"Jittered", 0, 0, 5 * kMs, 5 * kMs, 2 * kMs, kMs},
+        Link{"ApartAndDrifting", 10'000 * kSecond, 100, 5 * kMs, 5 * kMs, 2 * kMs, kMs},
+        Link{"DriftingBackwards", -10'000 * kSecond, -100, 5 * kMs, 5 * kMs, 2 * kMs, kMs},
+        // Now and then a packet early, either way: the
+        // shortest of a way moves, the few shortest do not.
+        Link{"EarlyPackets", 10'000 * kSecond, 100, 5 * kMs, 5 * kMs, 2 * kMs, kMs * 4 / 10, 30},
+        // One way slower than the other: no trip can tell, and
+        // the bound (half the trip) still holds the truth; the
+        // estimate is off by the difference's half.
+        Link{"Lopsided", 10'000 * kSecond, 50, 7 * kMs, 3 * kMs, kMs, 3 * kMs}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClockOffsetTest2, NothingIsKnownBeforeATripAndABackwardsTripIsNotTaken) {
     ClockOffset offset;
