@@ -116,6 +116,7 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
             const uint32_t dsr = s->dsr, cts = s->cts;
             s->waiting = 1;
             for (;;) {
+                const uint32_t seen = s->flips;
                 if (s->unplugged) {
                     s->waiting = 0;
                     return Fail(EIO);
@@ -130,7 +131,7 @@ extern "C" int ioctl(int fd, unsigned long request, ...) {
                 }
                 // A signal ends the wait, as the kernel's does.
                 const timespec step{0, 100000};
-                if (::nanosleep(&step, nullptr) != 0 && errno == EINTR) {
+                if (!WaitForModemLines(s, seen, step)) {
                     s->waiting = 0;
                     return Fail(EINTR);
                 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
+#include <ctime>
 
 // The state a test shares with the modem-line library preloaded into the
 // program (tests/fakes/modemlines.cpp): a file of this layout, mapped by both.
@@ -27,4 +33,23 @@ struct ModemLinesState {
     };
     std::atomic<uint32_t> changes;
     OutputChange change[kChanges];
+    // Counts every flip and unplugging, each followed by a wake of the
+    // waits on it (a futex): a wait returns as soon as the kernel's would,
+    // not at its next look. A test that sets the counts by hand is seen
+    // within a look's step all the same.
+    std::atomic<uint32_t> flips;
 };
+
+// After a change of the lines: every wait looks at once.
+inline void WakeModemLineWaits(ModemLinesState* s) {
+    s->flips++;
+    ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&s->flips), FUTEX_WAKE, INT32_MAX, nullptr,
+              nullptr, 0);
+}
+
+// Waits until `flips` is no longer `seen` or `step` passed; false on a signal.
+inline bool WaitForModemLines(ModemLinesState* s, uint32_t seen, const timespec& step) {
+    const long r = ::syscall(SYS_futex, reinterpret_cast<uint32_t*>(&s->flips), FUTEX_WAIT, seen,
+                             &step, nullptr, 0);
+    return r == 0 || errno != EINTR;
+}

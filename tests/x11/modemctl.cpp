@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         // The level first, then the count the waiting program watches.
         s->inputs ^= what == "dsr" ? TIOCM_DSR : TIOCM_CTS;
         (what == "dsr" ? s->dsr : s->cts)++;
+        WakeModemLineWaits(s);
         std::printf("%lld\n", static_cast<long long>(Now()));
         return 0;
     }
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         return std::printf("%lld\n", static_cast<long long>(s->lastWake.load())) < 0;
     if (verb == "unplug") {
         s->unplugged = 1;
+        WakeModemLineWaits(s);
         return 0;
     }
     std::fprintf(stderr, "modemctl: unknown request\n");
