@@ -330,14 +330,17 @@ def figures(values):
 print("drift and jitter (stations 1, 2):", figures(errors[0] + errors[1]))
 print("neither (station 3):", figures(errors[2]))
 print("edge to lap at the clock:", figures(late))
-# No lap far from its edge: a clamped moment (a lap put at the moment of an
-# earlier command) is off by the time between them. How close they come is
-# measured above: on these emulated links within about a millisecond when
-# the machine is quiet, a few under load; the third station's bound is
-# said beside it.
+# The laps at their edges' moments: as a rule well within a millisecond
+# (the offset's error and the station's waking at the edge, which takes
+# 0.1 ms or so here); a station whose watching thread the machine runs
+# late, as a loaded one does, takes an edge a few milliseconds late, so
+# each lap is held to 10 ms, which a clamped moment (a lap put at the moment
+# of an earlier command) misses by far.
 print("the stations as the clock listed them before the edges:", found)
-worst = max(errors[0] + errors[1] + errors[2], default=1)
-check(worst < 0.010, f"every lap within 10 ms of its edge: worst {worst * 1e3:.3f} ms")
+every = sorted(errors[0] + errors[1] + errors[2]) or [1]
+check(every[len(every) // 2] < 0.001,
+      f"the laps within 1 ms of their edges as a rule: median {every[len(every) // 2] * 1e3:.3f} ms")
+check(every[-1] < 0.010, f"every lap within 10 ms of its edge: worst {every[-1] * 1e3:.3f} ms")
 check(not any("refused" in line for s in stations for line in s.lines()),
       "no station's command was refused")
 

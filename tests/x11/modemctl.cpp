@@ -59,11 +59,14 @@ int main(int argc, char** argv) {
     }
     const std::string what = argc > 3 ? argv[3] : "";
     if (verb == "flip" && (what == "dsr" || what == "cts")) {
-        // The level first, then the count the waiting program watches.
+        // The edge's moment, then the level, then the count the waiting
+        // program watches: the program learns of it after that moment,
+        // however soon the wake lets it run.
+        const int64_t moment = Now();
         s->inputs ^= what == "dsr" ? TIOCM_DSR : TIOCM_CTS;
         (what == "dsr" ? s->dsr : s->cts)++;
         WakeModemLineWaits(s);
-        std::printf("%lld\n", static_cast<long long>(Now()));
+        std::printf("%lld\n", static_cast<long long>(moment));
         return 0;
     }
     if (verb == "get" && what == "outputs") return std::printf("%d\n", s->outputs.load()) < 0;
