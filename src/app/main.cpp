@@ -16,6 +16,7 @@
 #include "session/qttimerservice.h"
 #include "settings/settingsstore.h"
 #include "ui/appicon.h"
+#include "ui/appstyle.h"
 #include "ui/mainwindow.h"
 #include "ui/screenglyphs.h"
 #include "web/liveservice.h"
@@ -37,6 +38,7 @@ int Run(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Brandolimex"));
     // Named in the live view's answers ("Server: Temparix/8.15.4").
     QApplication::setApplicationVersion(QLatin1String(temparix::UpdateCheck::kRunningVersion));
+    QApplication::setStyle(new temparix::AppStyle);
     // The session first: every view and every server takes it, and it outlives them all.
     temparix::ClockSession session({.logging = line.logging,
                                     .profileSuffix = line.profileSuffix,
