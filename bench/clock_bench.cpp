@@ -1,8 +1,9 @@
-// What the 10 ms tick and the lap text cost. Run: ./build/bench/clock_bench
+// What the 10 ms tick, the lap text and a station's round trip cost. Run: ./build/bench/clock_bench
 // The "allocs" counter is heap allocations per iteration.
 
 #include <benchmark/benchmark.h>
 
+#include "clock/clockoffset.h"
 #include "clock/engine.h"
 #include "fakes/countingnew.h"
 #include "fakes/fakecounter.h"
@@ -80,6 +81,25 @@ void BM_FormatLapTimeString(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormatLapTimeString);
+
+// A station's round trip taken with the window full (512 trips): what each
+// answer of the clock costs the station's thread.
+void BM_ClockOffsetAdd(benchmark::State& state) {
+    ClockOffset offset;
+    int64_t now = 1'000'000'000;
+    uint64_t jitter = 1;
+    auto trip = [&] {
+        jitter = jitter * 6364136223846793005u + 1442695040888963407u;  // a fixed sequence
+        const int64_t up = 3'000'000 + static_cast<int64_t>(jitter >> 42),
+                      down = 3'000'000 + static_cast<int64_t>((jitter >> 20) & 0x3fffff);
+        RoundTrip t{now, now + up + 10'000'000'000'000, now + up + down};
+        now += 100'000'000;
+        return t;
+    };
+    for (int i = 0; i < 600; ++i) offset.Add(trip());
+    for (auto _ : state) benchmark::DoNotOptimize(offset.Add(trip()));
+}
+BENCHMARK(BM_ClockOffsetAdd);
 
 }  // namespace
 }  // namespace temparix

@@ -172,7 +172,7 @@ void ClockOffset::Fit() {
 }
 
 ClockOffset::Envelopes ClockOffset::FitEnvelopes() const {
-    // Each trip's way there and back, less the line's slope, at its moment.
+    // Each trip's way there and back, less the line's slope, at its moment, in the trips' order.
     const size_t n = trips_.size();
     std::vector<Way> there(n), back(n);
     for (size_t i = 0; i < n; ++i) {
@@ -185,42 +185,34 @@ ClockOffset::Envelopes ClockOffset::FitEnvelopes() const {
     Envelopes e;
     e.upper = std::min_element(there.begin(), there.end(), Way::Shorter)->y;
     e.lower = -std::min_element(back.begin(), back.end(), Way::Shorter)->y;
+    // The k-th shortest of a stretch of one way's trips, and the stretch's middle moment.
+    auto low = [](std::vector<Way>::const_iterator from, std::vector<Way>::const_iterator to,
+                  double share) {
+        std::vector<Way> part(from, to);
+        const size_t k = std::clamp<size_t>(
+            static_cast<size_t>(static_cast<double>(part.size()) * share), 1, part.size());
+        std::nth_element(part.begin(), part.begin() + static_cast<std::ptrdiff_t>(k - 1),
+                         part.end(), Way::Shorter);
+        double x = 0;
+        for (const Way& w : part) x += w.x;
+        return Way{x / static_cast<double>(part.size()), part[k - 1].y};
+    };
     // The few shortest of each way.
-    const size_t k =
-        std::clamp<size_t>(static_cast<size_t>(static_cast<double>(n) * kShortShare), 1, n);
-    std::nth_element(there.begin(), there.begin() + (k - 1), there.end(), Way::Shorter);
-    std::nth_element(back.begin(), back.begin() + (k - 1), back.end(), Way::Shorter);
-    e.upperShort = there[k - 1].y;
-    e.lowerShort = -back[k - 1].y;
+    e.upperShort = low(there.begin(), there.end(), kShortShare).y;
+    e.lowerShort = -low(back.begin(), back.end(), kShortShare).y;
     // The rate from each stretch of the window: a low share of each way's
     // trips in it (not the very shortest, which a rare early packet makes),
     // and one line, one slope for both ways, through them.
     const size_t stretches = std::clamp<size_t>(n / kTripsPerStretch, 1, kStretches);
     double sxy = 0, sxx = 0;
-    std::vector<Way> part;
     for (const std::vector<Way>* ways : {&there, &back}) {
         // The way back grows as the offset shrinks.
         const double sign = ways == &there ? 1.0 : -1.0;
         std::vector<Way> lows;
-        for (size_t b = 0; b < stretches; ++b) {
-            // `there` and `back` are reordered above: the stretches come from the trips.
-            const size_t from = b * n / stretches, to = (b + 1) * n / stretches;
-            part.clear();
-            double mx = 0;
-            for (size_t i = from; i < to; ++i) {
-                const Trip& t = trips_[i];
-                const double x = static_cast<double>(t.middle - origin_);
-                const double line = slope_ * x;
-                part.push_back({x, ways == &there ? static_cast<double>(t.offset + t.half) - line
-                                                  : line - static_cast<double>(t.offset - t.half)});
-                mx += x;
-            }
-            const size_t low = std::clamp<size_t>(
-                static_cast<size_t>(static_cast<double>(part.size()) * kStretchShare), 1,
-                part.size());
-            std::nth_element(part.begin(), part.begin() + (low - 1), part.end(), Way::Shorter);
-            lows.push_back({mx / static_cast<double>(part.size()), part[low - 1].y});
-        }
+        for (size_t b = 0; b < stretches; ++b)
+            lows.push_back(low(ways->begin() + static_cast<std::ptrdiff_t>(b * n / stretches),
+                               ways->begin() + static_cast<std::ptrdiff_t>((b + 1) * n / stretches),
+                               kStretchShare));
         double mx = 0, my = 0;
         for (const Way& w : lows) {
             mx += w.x;

@@ -2,6 +2,7 @@
 
 #include <linux/serial.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -72,6 +73,13 @@ void SerialWatcher::Run(SerialPort& port) {
     sigfillset(&all);
     sigdelset(&all, kWakeSignal);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    // An edge's moment is read as this thread wakes for it: where the
+    // system allows it (a limit for real-time priority, as many give their
+    // audio users), the thread runs ahead of ordinary ones, so a busy
+    // machine wakes it late less often. It only ever waits or reads.
+    sched_param priority{};
+    priority.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority);
 
     log_.LogEvent("COM-Thread-Start.");
     Moment moment = now_();

@@ -62,6 +62,10 @@ void SerialWatcher::Stop() {
 
 void SerialWatcher::Run(SerialPort& port) {
     const HANDLE handle = Native(port.handle());
+    // An edge's moment is read as this thread wakes for it: it runs ahead
+    // of the program's other threads and of ordinary ones elsewhere. It only
+    // ever waits or reads.
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     log_.LogEvent("COM-Thread-Start.");
     OVERLAPPED wait{};
     wait.hEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
