@@ -88,18 +88,22 @@ void ClockOffset::Fit() {
         sxx += w * dx * dx;
         sxy += w * dx * (static_cast<double>(t.offset) - base - my);
     }
-    if (count >= 3 && last - first >= kDriftSpan && sxx > 0) {
-        slope_ = sxy / sxx;
-        offset_ = base + my - slope_ * mx;
-        // The slope's standard error from the weighted residuals.
+    // The standard error of a slope from the good trips' weighted residuals
+    // about the line of that slope through their weighted mean.
+    auto slopeError = [&](double slope) {
         double residuals = 0;
         for (const Trip& t : trips_) {
             if (!good(t)) continue;
-            const double x = static_cast<double>(t.middle - origin_);
-            const double r = static_cast<double>(t.offset) - (offset_ + slope_ * x);
+            const double dx = static_cast<double>(t.middle - origin_) - mx;
+            const double r = static_cast<double>(t.offset) - base - my - slope * dx;
             residuals += weight(t) * r * r;
         }
-        slopeError_ = std::sqrt(residuals / static_cast<double>(count - 2) / sxx);
+        return std::sqrt(residuals / static_cast<double>(count - 2) / sxx);
+    };
+    if (count >= 3 && last - first >= kDriftSpan && sxx > 0) {
+        slope_ = sxy / sxx;
+        offset_ = base + my - slope_ * mx;
+        slopeError_ = slopeError(slope_);
         fitted_ = true;
     } else {
         // Too little time for a rate: the shortest trip's offset, no drift.
@@ -129,29 +133,7 @@ void ClockOffset::Fit() {
         // The slope's standard error from the good trips about the line:
         // the midpoints say it more loosely than the envelopes, so the
         // bound stays on the safe side.
-        double sw = 0, sx = 0, sr = 0;
-        size_t n = 0;
-        for (const Trip& t : trips_) {
-            if (!good(t)) continue;
-            const double w = weight(t);
-            const double x = static_cast<double>(t.middle - origin_);
-            sw += w;
-            sx += w * x;
-            sr += w * (static_cast<double>(t.offset) - base - slope_ * x);
-            ++n;
-        }
-        const double mx = sx / sw, mr = sr / sw;
-        double residuals = 0, spread = 0;
-        for (const Trip& t : trips_) {
-            if (!good(t)) continue;
-            const double w = weight(t);
-            const double x = static_cast<double>(t.middle - origin_);
-            const double r = static_cast<double>(t.offset) - base - slope_ * x - mr;
-            residuals += w * r * r;
-            spread += w * (x - mx) * (x - mx);
-        }
-        if (n > 2 && spread > 0)
-            slopeError_ = std::sqrt(residuals / static_cast<double>(n - 2) / spread);
+        slopeError_ = slopeError(slope_);
         envelopes = FitEnvelopes();
     }
     envelope_ = -1;
