@@ -42,7 +42,8 @@ class Hive {
 // file of the registry's export form.
 class SystemHive : public Hive {
   public:
-    // The system's text for the last failed write, empty after a good one.
+    // The system's text for the last failed write (a good one after it
+    // leaves it), empty before any failed.
     virtual const std::string& lastError() const = 0;
 };
 std::unique_ptr<SystemHive> OpenSystemHive();

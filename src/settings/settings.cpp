@@ -80,26 +80,23 @@ bool ReadField(const Hive& hive, std::string_view key, const SettingField& f, Se
     return false;
 }
 
-void WriteField(Hive& hive, std::string_view key, const SettingField& f, const Settings& s) {
+bool WriteField(Hive& hive, std::string_view key, const SettingField& f, const Settings& s) {
     switch (f.kind) {
         case SettingKind::Dword:
-            hive.WriteDword(key, f.name, s.*f.dword);
-            break;
+            return hive.WriteDword(key, f.name, s.*f.dword);
         case SettingKind::Flag:
-            hive.WriteDword(key, f.name, s.*f.flag ? 1 : 0);
-            break;
+            return hive.WriteDword(key, f.name, s.*f.flag ? 1 : 0);
         case SettingKind::String:
-            hive.WriteString(key, f.name, s.*f.text);
-            break;
+            return hive.WriteString(key, f.name, s.*f.text);
         case SettingKind::Double: {
             uint64_t bits = 0;
             std::memcpy(&bits, &(s.*f.real), sizeof bits);
             std::vector<uint8_t> bytes(8);
             for (int i = 0; i < 8; ++i) bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
-            hive.WriteBinary(key, f.name, bytes);
-            break;
+            return hive.WriteBinary(key, f.name, bytes);
         }
     }
+    return false;
 }
 
 }  // namespace
@@ -179,9 +176,12 @@ LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& s,
     return result;
 }
 
-void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s) {
+const char* SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s) {
     hive.CreateKey(keyPath);
-    for (const SettingField& f : kFields) WriteField(hive, keyPath, f, s);
+    const char* refused = nullptr;
+    for (const SettingField& f : kFields)
+        if (!WriteField(hive, keyPath, f, s) && !refused) refused = f.name;
+    return refused;
 }
 
 bool SameSettingValue(const SettingField& f, const Settings& a, const Settings& b) {
@@ -198,9 +198,10 @@ bool SameSettingValue(const SettingField& f, const Settings& a, const Settings& 
     return false;
 }
 
-void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s, const Settings& atLoad,
-                  const LoadResult& loaded) {
+const char* SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s,
+                         const Settings& atLoad, const LoadResult& loaded) {
     hive.CreateKey(keyPath);
+    const char* refused = nullptr;
     for (const SettingField& f : kFields) {
         // A value missing from the key has nothing to keep: it is written.
         int32_t probe = 0;
@@ -209,8 +210,9 @@ void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& s, const
                           std::find(loaded.notTaken.begin(), loaded.notTaken.end(), &f) !=
                               loaded.notTaken.end() &&
                           SameSettingValue(f, s, atLoad);
-        if (!kept) WriteField(hive, keyPath, f, s);
+        if (!kept && !WriteField(hive, keyPath, f, s) && !refused) refused = f.name;
     }
+    return refused;
 }
 
 std::string LoadLanguage(const Hive& hive) {

@@ -204,12 +204,14 @@ std::string ProfileKeyPath(std::string_view profileSuffix);
 LoadResult LoadSettings(const Hive& hive, std::string_view keyPath, Settings& settings,
                         ScreenSize screen);
 
-// Writes every value into the key, in the table's order.
-void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings);
+// Writes every value into the key, in the table's order; one the hive
+// cannot keep costs no later one. The stored name of the first value not
+// kept, nullptr when every one was.
+const char* SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings);
 // The same, but a value the load did not take (`loaded.notTaken`) keeps
 // what the key holds unless `settings` differs from `atLoad` there.
-void SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings,
-                  const Settings& atLoad, const LoadResult& loaded);
+const char* SaveSettings(Hive& hive, std::string_view keyPath, const Settings& settings,
+                         const Settings& atLoad, const LoadResult& loaded);
 
 // "Language" under the vendor key: "deutsch" when missing or empty.
 std::string LoadLanguage(const Hive& hive);

@@ -85,16 +85,18 @@ bool SettingsStore::SaveSettings(const std::string& keyPath, const Settings& set
     RegDocument document = system_ ? RegDocument(root_) : Read();
     Hive& hive = system_ ? static_cast<Hive&>(*system_) : document;
     const auto it = loaded_.find(keyPath);
-    if (it != loaded_.end())
-        temparix::SaveSettings(hive, keyPath, settings, it->second.atLoad, it->second.result);
-    else
-        temparix::SaveSettings(hive, keyPath, settings);
+    const char* refused =
+        it != loaded_.end()
+            ? temparix::SaveSettings(hive, keyPath, settings, it->second.atLoad, it->second.result)
+            : temparix::SaveSettings(hive, keyPath, settings);
+    // A value not kept is said, whatever became of the others: the system's
+    // text for its failure where the system gives one.
     std::optional<std::string> error;
-    if (system_) {
-        if (!system_->lastError().empty()) error = system_->lastError();
-    } else {
-        error = Write(document);
-    }
+    if (!system_) error = Write(document);
+    if (!error && refused)
+        error = system_ && !system_->lastError().empty()
+                    ? system_->lastError()
+                    : std::string("the value ") + refused + " could not be kept";
     if (error) {
         if (report_) {
             char text[1024];

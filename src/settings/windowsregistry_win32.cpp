@@ -147,7 +147,6 @@ bool WindowsRegistry::Set(std::string_view path, std::string_view name, unsigned
         lastError_ = SystemText(status);
         return false;
     }
-    lastError_.clear();
     return true;
 }
 
@@ -173,7 +172,10 @@ bool WindowsRegistry::WriteDword(std::string_view path, std::string_view name, i
 bool WindowsRegistry::WriteString(std::string_view path, std::string_view name,
                                   std::string_view value) {
     // A NUL inside would cut the string short where it is read.
-    if (value.find('\0') != std::string_view::npos) return false;
+    if (value.find('\0') != std::string_view::npos) {
+        lastError_ = "a text with a NUL character cannot be stored";
+        return false;
+    }
     const std::wstring text = Wide(value);
     return Set(path, name, REG_SZ, text.c_str(),
                static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));

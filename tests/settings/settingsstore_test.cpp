@@ -275,6 +275,24 @@ TEST_F(SettingsStoreTest, FailedSaveReportsAndLeavesThePreviousFileWhole) {
 #endif
 }
 
+// A value the store cannot keep (a text with a NUL inside, as a client of
+// the automation interface can send) is said, not lost without a word; the
+// values after it are saved all the same, and the next good save is good.
+TEST_F(SettingsStoreTest, AValueThatCannotBeKeptIsSaidAndCostsNoOther) {
+    SettingsStore store = Store();
+    Settings s;
+    s.lapFileName = std::string("laps\0.csv", 9);
+    s.presetMinutes = 25;  // stored after the lap file's name
+    EXPECT_FALSE(store.SaveSettings(ProfileKeyPath(""), s));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "Error in writing the Registry (2): the value i10 could not be kept");
+    EXPECT_EQ(store.Peek(ProfileKeyPath("")).presetMinutes, 25);
+    s.lapFileName = "laps.csv";
+    EXPECT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    EXPECT_EQ(reports.size(), 1u);
+    EXPECT_EQ(store.Peek(ProfileKeyPath("")).lapFileName, "laps.csv");
+}
+
 #ifdef _WIN32
 // Another program (a virus scanner, a backup) holds the file a moment: the
 // save waits for it, replaces it, and says it did.

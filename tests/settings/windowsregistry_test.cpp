@@ -158,6 +158,24 @@ TEST_F(WindowsRegistryTest, TheProgramsStoreIsTheRegistry) {
     EXPECT_TRUE(said.empty()) << said.front();
 }
 
+// On the registry too a value it cannot keep is said, with the reason, and
+// costs no other; the next good save is good.
+TEST_F(WindowsRegistryTest, AValueTheRegistryCannotKeepIsSaidAndCostsNoOther) {
+    std::vector<std::string> said;
+    SettingsStore store("", [&](const std::string& m) { said.push_back(m); });
+    Settings s;
+    s.lapFileName = std::string("laps\0.csv", 9);
+    s.presetMinutes = 25;
+    EXPECT_FALSE(store.SaveSettings(ProfileKeyPath(""), s));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0],
+              "Error in writing the Registry (2): a text with a NUL character cannot be stored");
+    EXPECT_EQ(store.Peek(ProfileKeyPath("")).presetMinutes, 25);
+    s.lapFileName = "laps.csv";
+    EXPECT_TRUE(store.SaveSettings(ProfileKeyPath(""), s));
+    EXPECT_EQ(said.size(), 1u);
+}
+
 // What an export can hold comes back from the registry as it went in: the
 // kinds the program does not read itself, and the key's default value.
 TEST_F(WindowsRegistryTest, ImportAndExportCarryEveryKindAndTheDefaultValue) {
