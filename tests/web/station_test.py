@@ -172,8 +172,11 @@ if misses:
 check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits again")
 modem("flip", "dsr")  # falls
 check(wait_for(lambda: modem("get", "waiting") == "1", 20), "the station waits again")
+edges = len(laps())
 modem("flip", "dsr")  # rises: stop
 check(wait_for(lambda: not clock_state().get("running"), 20), "the next rising DSR stopped it")
+# The stop takes a lap of its own, published a moment after the stop.
+check(wait_for(lambda: len(laps()) == edges + 1, 20), f"and took its lap: {len(laps())}")
 before = len(laps())
 
 # Space starts the clock, Z takes a lap, Space stops it: at the clock, once each.
