@@ -163,6 +163,10 @@ for run in range(1, RUNS + 1):
             fail(f"run {run}: the clock came back at {state['seconds']:.6f}, not in {lo:.6f}..{hi:.6f}")
     summary.append(f"{len(acks)}/{len(laps)}")
 
+def set_aside():
+    return [f for f in os.listdir(os.path.dirname(JOURNAL)) if f.endswith(".csv")]
+
+
 # A journal cut inside its last record: what came before comes back.
 open(os.path.join(WORK, f"go-{RUNS + 1}"), "w").close()
 time.sleep(0.2)
@@ -186,6 +190,10 @@ laps = get("/api/laps") or []
 found, missing = match(laps, acks, offset) if offset else (0, "no offset")
 if found < len(acks) - 1:
     fail(f"cut journal: {missing}")
+# Its new journal begun (the copy it set aside gone): a kill before that
+# leaves the copy, as it should, and the end's check would find it.
+if not wait_for(lambda: not set_aside(), 20):
+    fail(f"the cut journal's session is still set aside: {set_aside()}")
 
 # Killed once more and started as a person would, without -restore: the
 # question comes up, Enter restores.
@@ -215,10 +223,6 @@ else:
         fail(f"the answer restored {len(get('/api/laps') or [])} laps, not {len(laps)}")
     if not (get("/api/state") or {}).get("running"):
         fail("the answer did not bring the clock back running")
-
-def set_aside():
-    return [f for f in os.listdir(os.path.dirname(JOURNAL)) if f.endswith(".csv")]
-
 
 # The copy set aside goes once the new journal has begun, a moment after the restore.
 wait_for(lambda: not set_aside(), 10)
