@@ -102,20 +102,7 @@ LivePage::LivePage(SettingsDialog& d) : SettingsPage("TabSheet11", d) {
     stations_->setWordWrap(true);
     col->addWidget(stations_);
     col->addStretch();
-    refresh_ = new QTimer(this);
-    refresh_->setInterval(1000);
-    QObject::connect(refresh_, &QTimer::timeout, this, [this] { ShowStations(); });
-}
-
-void LivePage::showEvent(QShowEvent* event) {
-    SettingsPage::showEvent(event);
-    ShowStations();
-    refresh_->start();
-}
-
-void LivePage::hideEvent(QHideEvent* event) {
-    SettingsPage::hideEvent(event);
-    refresh_->stop();
+    RefreshWhileShown([this] { ShowStations(); });
 }
 
 void LivePage::ShowStations() {

@@ -7,7 +7,6 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSpinBox;
-class QTimer;
 
 namespace temparix {
 
@@ -21,11 +20,6 @@ class LivePage final : public SettingsPage {
     void Load(const Settings& settings) override;
     void Apply(Settings& settings) override;
     void Retranslate() override;
-
-  protected:
-    // The stations are listed anew every second while the page is shown.
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     void ShowLinks();
@@ -42,7 +36,6 @@ class LivePage final : public SettingsPage {
     QLabel* qr_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* stations_ = nullptr;  // the stations following this clock
-    QTimer* refresh_ = nullptr;
     QString viewToken_;
     QString controlToken_;
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 #include <algorithm>
 
 #include "ui/clockface.h"
@@ -294,6 +295,25 @@ void SettingsPage::Time(QWidget* parent, QBoxLayout* into, TimeCopy& copy, const
     copy.button = Dots(parent, into, button, hint);
     SettingsDialog& d = dialog_;
     QObject::connect(copy.button, &QPushButton::clicked, &d, [&d, &copy] { d.PickTime(copy); });
+}
+
+void SettingsPage::RefreshWhileShown(std::function<void()> refresh) {
+    refresh_ = std::move(refresh);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setInterval(1000);
+    QObject::connect(refreshTimer_, &QTimer::timeout, this, [this] { refresh_(); });
+}
+
+void SettingsPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!refreshTimer_) return;
+    refresh_();
+    refreshTimer_->start();
+}
+
+void SettingsPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (refreshTimer_) refreshTimer_->stop();
 }
 
 }  // namespace temparix

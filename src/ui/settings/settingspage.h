@@ -20,6 +20,8 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 
+class QTimer;
+
 namespace temparix {
 
 class ColourSwatch;
@@ -100,11 +102,17 @@ class SettingsPage : public QWidget {
     void AddRow(Binding row);
     // Every change of the control while the dialog is armed enables Apply.
     void Watch(QWidget* control);
+    // `refresh` at each showing of the page and every second while it is shown.
+    void RefreshWhileShown(std::function<void()> refresh);
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     SettingsDialog& dialog_;
 
   private:
     std::vector<Binding> rows_;
+    std::function<void()> refresh_;
+    QTimer* refreshTimer_ = nullptr;
 };
 
 }  // namespace temparix

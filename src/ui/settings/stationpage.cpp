@@ -35,20 +35,7 @@ StationPage::StationPage(SettingsDialog& d) : SettingsPage("TabSheet12", d) {
     status_->setWordWrap(true);
     col->addWidget(status_);
     col->addStretch();
-    refresh_ = new QTimer(this);
-    refresh_->setInterval(1000);
-    QObject::connect(refresh_, &QTimer::timeout, this, [this] { ShowStatus(); });
-}
-
-void StationPage::showEvent(QShowEvent* event) {
-    SettingsPage::showEvent(event);
-    ShowStatus();
-    refresh_->start();
-}
-
-void StationPage::hideEvent(QHideEvent* event) {
-    SettingsPage::hideEvent(event);
-    refresh_->stop();
+    RefreshWhileShown([this] { ShowStatus(); });
 }
 
 void StationPage::Load(const Settings& s) {

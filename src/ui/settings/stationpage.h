@@ -4,7 +4,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 
 namespace temparix {
 
@@ -20,11 +19,6 @@ class StationPage final : public SettingsPage {
     void Apply(Settings& settings) override;
     void Retranslate() override;
 
-  protected:
-    // How the link stands is said every second while the page is shown.
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
   private:
     void ShowVerdict();
     void ShowStatus();
@@ -32,7 +26,6 @@ class StationPage final : public SettingsPage {
     QLineEdit* link_ = nullptr;
     QLabel* verdict_ = nullptr;
     QLabel* status_ = nullptr;
-    QTimer* refresh_ = nullptr;
     std::string loaded_;
 };
 
