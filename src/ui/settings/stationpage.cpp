@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "session/settingshost.h"
 #include "settings/stationlink.h"
